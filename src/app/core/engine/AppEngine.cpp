@@ -1,0 +1,55 @@
+#include "app/core/engine/AppEngine.h"
+
+#include "app/core/channels/MenuChannelRouter.h"
+#include "channel/MethodChannel.h"
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace zorvik {
+
+AppEngine::AppEngine(QQuickWindow* window, const PlatformServices& platform, QObject* parent)
+    : QObject(parent), platform_(platform), window_(window),
+      channel_(std::make_unique<MethodChannel>(MenuChannelRouter::kChannelName)),
+      qml_(std::make_unique<QQmlEngine>()), services_(std::make_unique<ServiceContainer>()) {
+    qml_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+AppEngine::~AppEngine() {
+    // Views go before the services they bind to, and services before the channel they use.
+    delete root_.data();
+    qml_.reset();
+    services_.reset();
+}
+
+bool AppEngine::runRootView(const QString& qmlPath, const QVariantMap& properties) {
+    QQmlComponent component(qml_.get(), QUrl(QStringLiteral("qrc:/qt/qml/Zorvik/") + qmlPath));
+    if (component.isError()) {
+        qWarning().noquote() << "[Engine] cannot load" << qmlPath << component.errorString();
+        return false;
+    }
+    QObject* object = component.createWithInitialProperties(properties);
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        qWarning().noquote() << "[Engine]" << qmlPath << "is not an item:" << component.errorString();
+        delete object;
+        return false;
+    }
+    if (window_) {
+        item->setParentItem(window_->contentItem());
+        item->setSize(window_->contentItem()->size());
+        QObject::connect(window_->contentItem(), &QQuickItem::widthChanged, item,
+                         [item, w = window_] { item->setWidth(w->contentItem()->width()); });
+        QObject::connect(window_->contentItem(), &QQuickItem::heightChanged, item,
+                         [item, w = window_] { item->setHeight(w->contentItem()->height()); });
+    }
+    root_ = item;
+    emit rootViewReady();
+    return true;
+}
+
+} // namespace zorvik

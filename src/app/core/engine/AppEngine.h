@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/core/di/ServiceContainer.h"
+#include "platform/PlatformServices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+
+class QQmlEngine;
+
+namespace zorvik {
+
+class MethodChannel;
+
+// One engine of the App: its own QML engine (own JavaScript heap), its own service container and
+// its own end of the menu channel. Engines share nothing in memory.
+class AppEngine : public QObject {
+    Q_OBJECT
+public:
+    // The window belongs to the host; the engine draws its root view into it.
+    AppEngine(QQuickWindow* window, const PlatformServices& platform, QObject* parent = nullptr);
+    ~AppEngine() override;
+
+    QQmlEngine& qml() { return *qml_; }
+    ServiceContainer& services() { return *services_; }
+    MethodChannel& channel() { return *channel_; }
+    const PlatformServices& platform() const { return platform_; }
+    QQuickWindow* window() const { return window_; }
+    QQuickItem* rootItem() const { return root_; }
+
+    // Builds the root view from a QML file of the Zorvik module (path inside the module, such as
+    // "features/home/presentation/MainApp.qml") and fills the window with it. Returns false (and
+    // logs why) when the view could not be built.
+    bool runRootView(const QString& qmlPath, const QVariantMap& properties = {});
+
+signals:
+    void rootViewReady();
+
+private:
+    PlatformServices platform_;
+    QPointer<QQuickWindow> window_;
+    std::unique_ptr<MethodChannel> channel_;
+    std::unique_ptr<QQmlEngine> qml_;
+    std::unique_ptr<ServiceContainer> services_;
+    QPointer<QQuickItem> root_;
+};
+
+} // namespace zorvik

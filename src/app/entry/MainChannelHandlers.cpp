@@ -1,0 +1,96 @@
+#include "app/entry/MainChannelHandlers.h"
+
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/engine/AppEngine.h"
+#include "app/core/engine/SettingsDrawerOpener.h"
+#include "app/core/telemetry/TelemetryTracker.h"
+
+#include <QFuture>
+
+namespace zorvik {
+
+void MainChannelHandlers::registerOpenSettings(AppEngine& engine) {
+    AppEngine* e = &engine;
+    MenuChannelRouter::instance(engine).addHandler(
+        QStringLiteral("openSettings"), [e](const MethodCall&) {
+            if (auto* opener = e->services().tryFind<SettingsDrawerOpener>())
+                opener->openSettingsDrawer();
+            return QtFuture::makeReadyFuture();
+        });
+}
+
+void MainChannelHandlers::registerTelemetry(AppEngine& engine) {
+    AppEngine* e = &engine;
+    MenuChannelRouter& router = MenuChannelRouter::instance(engine);
+    router.addHandler(QStringLiteral("shortcutUsed"), [e](const MethodCall& call) {
+        const auto id = readShortcutId(call.arguments);
+        auto* telemetry = e->services().tryFind<TelemetryTracker>();
+        if (id && telemetry)
+            telemetry->trackGlobalShortcut(*id);
+        return QtFuture::makeReadyFuture();
+    });
+    router.addHandler(QStringLiteral("telemetryEvent"), [e](const MethodCall& call) {
+        const auto event = readTelemetryEvent(call.arguments);
+        auto* telemetry = e->services().tryFind<TelemetryTracker>();
+        if (event && telemetry)
+            telemetry->track(event->name, event->properties);
+        return QtFuture::makeReadyFuture();
+    });
+}
+
+std::optional<int> MainChannelHandlers::readShortcutId(const QVariant& arguments) {
+    if (arguments.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariant id = arguments.toMap().value(QStringLiteral("id"));
+    if (id.typeId() != QMetaType::LongLong && id.typeId() != QMetaType::Int)
+        return std::nullopt;
+    const qint64 value = id.toLongLong();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+std::optional<MainChannelHandlers::TelemetryEventArgs>
+MainChannelHandlers::readTelemetryEvent(const QVariant& arguments) {
+    if (arguments.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = arguments.toMap();
+    const QVariant name = map.value(QStringLiteral("name"));
+    if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
+        return std::nullopt;
+    TelemetryEventArgs event{name.toString(), {}};
+    const QVariant props = map.value(QStringLiteral("props"));
+    if (props.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap entries = props.toMap();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            event.properties.insert(it.key(), textForm(it.value()));
+    }
+    return event;
+}
+
+QString MainChannelHandlers::textForm(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return QStringLiteral("null");
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::QVariantList: {
+        QStringList parts;
+        for (const QVariant& item : value.toList())
+            parts << textForm(item);
+        return "[" + parts.join(", ") + "]";
+    }
+    case QMetaType::QVariantMap: {
+        QStringList parts;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            parts << it.key() + ": " + textForm(it.value());
+        return "{" + parts.join(", ") + "}";
+    }
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace zorvik

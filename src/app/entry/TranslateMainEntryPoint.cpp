@@ -1,0 +1,12 @@
+#include "app/entry/TranslateMainEntryPoint.h"
+
+#include "app/core/engine/AppEngine.h"
+
+namespace zorvik {
+
+// The translate panel.
+void TranslateMainEntryPoint::run(AppEngine& engine) {
+    engine.runRootView(QStringLiteral("features/translate_shortcut/presentation/TranslateApp.qml"));
+}
+
+} // namespace zorvik

@@ -1,0 +1,9 @@
+import QtQuick
+import QtQuick.Controls.Material
+
+// The clipboard panel's application view: dark theme on a transparent window.
+Page {
+    Material.theme: Material.Dark
+    background: null
+    font.family: "MontserratAlternates"
+}

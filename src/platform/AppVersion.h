@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvik {
+
+struct AppVersion {
+    QString version;
+    QString buildNumber;
+};
+
+} // namespace zorvik

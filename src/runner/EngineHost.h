@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/PlatformServices.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QQuickWindow;
+
+namespace zorvik {
+
+class AppEngine;
+class MethodChannel;
+
+// The host's side of one engine: starts the App's entry point by name in a window, hands it the
+// platform services, and holds the host's end of its menu channel.
+class EngineHost : public QObject {
+    Q_OBJECT
+public:
+    EngineHost(const QString& entryPoint, QQuickWindow* window, const PlatformServices& services,
+               QObject* parent = nullptr);
+    ~EngineHost() override;
+
+    // Runs the entry point; false when the App has no entry point of that name.
+    bool start();
+
+    MethodChannel& channel() { return *channel_; }
+    AppEngine& engine() { return *engine_; }
+    const QString& entryPoint() const { return entryPoint_; }
+
+private:
+    QString entryPoint_;
+    std::unique_ptr<MethodChannel> channel_;
+    std::unique_ptr<AppEngine> engine_;
+};
+
+} // namespace zorvik

@@ -1,0 +1,17 @@
+#include "runner/AppDelegate.h"
+
+#include <QGuiApplication>
+#include <QQuickStyle>
+
+int main(int argc, char** argv) {
+    QGuiApplication::setApplicationName(QStringLiteral("zorvik"));
+    QGuiApplication::setOrganizationName(QStringLiteral("zorvik"));
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    zorvik::AppDelegate delegate;
+    if (!delegate.launch())
+        return 1;
+    return QGuiApplication::exec();
+}

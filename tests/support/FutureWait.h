@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFuture>
+
+namespace zorvik::test {
+
+// Runs the event loop until the future has finished or the time-out passed; true when finished.
+template <typename T> bool waitFor(const QFuture<T>& future, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return future.isFinished();
+}
+
+// Runs the event loop until the condition holds or the time-out passed.
+template <typename Condition> bool waitUntil(Condition condition, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+} // namespace zorvik::test
