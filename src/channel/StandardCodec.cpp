@@ -177,9 +177,9 @@ public:
         qsizetype n;
         if (!size(n))
             return false;
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        out = decoder.decode(QByteArrayView(data_.constData() + pos_, n));
-        if (decoder.hasError())
+        decoder_.resetState();
+        out = decoder_.decode(QByteArrayView(data_.constData() + pos_, n));
+        if (decoder_.hasError())
             return fail(QStringLiteral("invalid UTF-8 in string"));
         pos_ += n;
         return true;
@@ -276,6 +276,7 @@ private:
 
     const QByteArray& data_;
     qsizetype pos_ = 0;
+    QStringDecoder decoder_{QStringDecoder::Utf8};
 };
 
 template <typename T> Decoded<T> finish(Reader& reader, T value) {
