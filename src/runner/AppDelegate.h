@@ -19,6 +19,9 @@ public:
     explicit AppDelegate(QObject* parent = nullptr);
     ~AppDelegate() override;
 
+    // Process-wide set-up before the first window: the controls style and the scene graph.
+    static void prepareProcess();
+
     // Returns false when an engine could not be started.
     bool launch();
 

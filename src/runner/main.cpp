@@ -1,13 +1,12 @@
 #include "runner/AppDelegate.h"
 
 #include <QGuiApplication>
-#include <QQuickStyle>
 
 int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setOrganizationName(QStringLiteral("zorvik"));
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    zorvik::AppDelegate::prepareProcess();
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     zorvik::AppDelegate delegate;
