@@ -27,17 +27,23 @@ void waitFor(bool& flag) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Launch of the three engines until the main window's first frame is on screen.
+// Launches the three engines and waits for the main window's first frame.
+bool launchAndShow(AppDelegate& delegate, benchmark::State& state) {
+    bool shown = false;
+    QObject::connect(&delegate, &AppDelegate::mainWindowShown, [&] { shown = true; });
+    if (!delegate.launch()) {
+        state.SkipWithError("launch failed");
+        return false;
+    }
+    waitFor(shown);
+    return true;
+}
+
 void BM_StartupToMainWindowShown(benchmark::State& state) {
     for (auto _ : state) {
         AppDelegate delegate;
-        bool shown = false;
-        QObject::connect(&delegate, &AppDelegate::mainWindowShown, [&] { shown = true; });
-        if (!delegate.launch()) {
-            state.SkipWithError("launch failed");
+        if (!launchAndShow(delegate, state))
             return;
-        }
-        waitFor(shown);
         state.PauseTiming();
         delegate.mainWindow()->hide();
         QCoreApplication::processEvents();
@@ -49,13 +55,8 @@ void BM_StartupToMainWindowShown(benchmark::State& state) {
 void BM_IdleResidentMemory(benchmark::State& state) {
     for (auto _ : state) {
         AppDelegate delegate;
-        bool shown = false;
-        QObject::connect(&delegate, &AppDelegate::mainWindowShown, [&] { shown = true; });
-        if (!delegate.launch()) {
-            state.SkipWithError("launch failed");
+        if (!launchAndShow(delegate, state))
             return;
-        }
-        waitFor(shown);
         bool idle = false;
         QTimer::singleShot(1000, [&] { idle = true; });
         waitFor(idle);

@@ -1,21 +1,60 @@
 #include "runner/AppDelegate.h"
 
+#include "channel/MenuMethods.h"
+#include "platform/AppDirectories.h"
+#include "platform/linux/X11DesktopWatcher.h"
+#include "platform/linux/X11GlobalHotkeys.h"
+#include "platform/linux/X11KeyNames.h"
+#include "runner/ClipboardMonitor.h"
 #include "runner/EngineHost.h"
 #include "runner/HostServices.h"
+#include "runner/HotkeyChannelHandlers.h"
+#include "runner/HotkeyManager.h"
+#include "runner/MainWindow.h"
+#include "runner/TelemetryRelay.h"
+#include "runner/TranslationRelay.h"
+#include "runner/channel/HostMethodRouter.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 
 namespace zorvik {
+namespace {
+
+// The log line of a hot-key press; it names the default combination even after a rebinding.
+const char* hotkeyLogLine(int id) {
+    switch (id) {
+    case 2:
+        return "[Clipboard] hotkey Shift+Cmd+V (id=2) fired";
+    case 3:
+        return "[Translate] hotkey Control+Option+Cmd+T (id=3) fired";
+    case 4:
+        return "[Translate] hotkey Control+Option+Cmd+O (id=4) fired";
+    case 5:
+        return "[Translate] hotkey Control+Option+Cmd+E (id=5) fired";
+    case 6:
+        return "[Translate] hotkey Control+Option+Cmd+L (id=6) fired — restore last";
+    case 8:
+        return "[InputLock] hotkey (id=8) fired — toggle trackpad lock";
+    case 9:
+        return "[InputLock] hotkey (id=9) fired — lock keyboard";
+    case 10:
+        return "[MicMute] hotkey (id=10) fired — toggle mic mute";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent), services_(std::make_unique<HostServices>()) {}
 
 AppDelegate::~AppDelegate() {
     // Engines draw into the windows: they go first.
-    mainEngine_.reset();
     clipboardEngine_.reset();
     translateEngine_.reset();
 }
@@ -28,30 +67,67 @@ void AppDelegate::prepareProcess() {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-std::unique_ptr<QQuickWindow> AppDelegate::makeWindow(const QString& title, bool panel) const {
+std::unique_ptr<QQuickWindow> AppDelegate::makePanel(const QString& title) const {
     auto window = std::make_unique<QQuickWindow>();
     window->setTitle(title);
-    if (panel) {
-        window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        window->setColor(Qt::transparent);
-    }
+    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window->setColor(Qt::transparent);
     return window;
+}
+
+void AppDelegate::createHotkeys() {
+    keyNames_ = std::make_unique<X11KeyNames>();
+    globalHotkeys_ = std::make_unique<X11GlobalHotkeys>(*keyNames_);
+    hotkeyManager_ = std::make_unique<HotkeyManager>(*globalHotkeys_, *keyNames_,
+                                                     *services_->forEngines().userDefaults);
+    hotkeyHandlers_ = std::make_unique<HotkeyChannelHandlers>(*hotkeyManager_);
+    globalHotkeys_->setPressedHandler([this](int id) { onHotkeyPressed(id); });
+    hotkeyManager_->loadConfigs();
+}
+
+void AppDelegate::onHotkeyPressed(int id) {
+    // Usage telemetry hears of every press, known id or not, before the key's action.
+    if (EngineHost* engine = mainEngine())
+        engine->channel().invokeMethod(MenuMethods::kShortcutUsed, QVariantMap{{"id", qint64(id)}});
+    if (const char* line = hotkeyLogLine(id))
+        qInfo().noquote() << line;
 }
 
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
+    createHotkeys();
 
-    mainWindow_ = makeWindow(QStringLiteral("Zorvik"), false);
-    mainWindow_->setMinimumSize(QSize(900, 600));
+    mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
     mainWindow_->resize(1100, 720);
-    clipboardPanel_ = makeWindow(QStringLiteral("Zorvik Clipboard"), true);
-    translatePanel_ = makeWindow(QStringLiteral("Zorvik Translate"), true);
+    connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
+            &QCoreApplication::quit, Qt::QueuedConnection);
+    clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
+    translatePanel_ = makePanel(QStringLiteral("Zorvik Translate"));
+    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_.get()});
 
-    mainEngine_ = std::make_unique<EngineHost>("main", mainWindow_.get(), platform);
+    // The main chain, in order: the update handlers (to come), the hot keys, the agent
+    // visibility handlers (to come); the window adds its own methods last.
+    HotkeyChannelHandlers* hotkeys = hotkeyHandlers_.get();
+    const QList<HostMethodHandler> mainHandlers{
+        [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return hotkeys->handle(call, answer);
+        }};
+    if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
+        return false;
+
     clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
     translateEngine_ = std::make_unique<EngineHost>("translateMain", translatePanel_.get(), platform);
-    if (!mainEngine_->start() || !clipboardEngine_->start() || !translateEngine_->start())
+    // The panels' chains: the update handlers, then each panel's own switch (both to come).
+    HostMethodRouter().install(clipboardEngine_->channel());
+    HostMethodRouter().install(translateEngine_->channel());
+    if (!clipboardEngine_->start() || !translateEngine_->start())
         return false;
+    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
+        services_->pasteboard(), services_->frontmostApplication(),
+        platform.directories->appDataDir());
+    clipboardMonitor_->methodChannel = &clipboardEngine_->channel();
+    clipboardMonitor_->start();
+    hotkeyManager_->registerAll();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow_->geometry();

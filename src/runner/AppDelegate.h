@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runner/MainWindow.h"
+
 #include <QObject>
 
 #include <memory>
@@ -8,8 +10,13 @@ class QQuickWindow;
 
 namespace zorvik {
 
+class ClipboardMonitor;
 class EngineHost;
 class HostServices;
+class HotkeyChannelHandlers;
+class HotkeyManager;
+class X11GlobalHotkeys;
+class X11KeyNames;
 
 // Starts the application: the main window with its engine, and the two panels, each with its
 // own engine, created hidden.
@@ -25,24 +32,35 @@ public:
     // Returns false when an engine could not be started.
     bool launch();
 
-    QQuickWindow* mainWindow() const { return mainWindow_.get(); }
-    EngineHost* mainEngine() const { return mainEngine_.get(); }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
+    EngineHost* mainEngine() const { return mainWindow_ ? mainWindow_->engineHost() : nullptr; }
     EngineHost* clipboardEngine() const { return clipboardEngine_.get(); }
     EngineHost* translateEngine() const { return translateEngine_.get(); }
+    ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
+    HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
+    HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
 
 signals:
     void mainWindowShown();
 
 private:
-    std::unique_ptr<QQuickWindow> makeWindow(const QString& title, bool panel) const;
+    std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
+    void createHotkeys();
+    void onHotkeyPressed(int id);
 
     std::unique_ptr<HostServices> services_;
-    std::unique_ptr<QQuickWindow> mainWindow_;
+    // Before the windows: the main engine's handler chain uses the hot-key handlers.
+    std::unique_ptr<X11KeyNames> keyNames_;
+    std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
+    std::unique_ptr<HotkeyManager> hotkeyManager_;
+    std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
+    std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<QQuickWindow> clipboardPanel_;
     std::unique_ptr<QQuickWindow> translatePanel_;
-    std::unique_ptr<EngineHost> mainEngine_;
     std::unique_ptr<EngineHost> clipboardEngine_;
     std::unique_ptr<EngineHost> translateEngine_;
+    // Last, so it goes first: its captures read the pasteboard of the services.
+    std::unique_ptr<ClipboardMonitor> clipboardMonitor_;
 };
 
 } // namespace zorvik

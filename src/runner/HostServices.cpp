@@ -3,6 +3,8 @@
 #include "platform/linux/DesktopUrlOpener.h"
 #include "platform/linux/JsonFileKeyValueStore.h"
 #include "platform/linux/StandardAppDirectories.h"
+#include "platform/linux/X11FrontmostApplication.h"
+#include "platform/linux/X11Pasteboard.h"
 
 namespace zorvik {
 
@@ -12,7 +14,9 @@ HostServices::HostServices()
                                                            "/preferences.json")),
       userDefaults_(std::make_unique<JsonFileKeyValueStore>(directories_->configDir() +
                                                             "/user-defaults.json")),
-      urlOpener_(std::make_unique<DesktopUrlOpener>()) {}
+      urlOpener_(std::make_unique<DesktopUrlOpener>()),
+      pasteboard_(std::make_unique<X11Pasteboard>()),
+      frontmostApplication_(std::make_unique<X11FrontmostApplication>()) {}
 
 HostServices::~HostServices() = default;
 
@@ -21,9 +25,18 @@ PlatformServices HostServices::forEngines() const {
     services.directories = directories_.get();
     services.preferences = preferences_.get();
     services.userDefaults = userDefaults_.get();
+    services.pasteboard = pasteboard_.get();
     services.urlOpener = urlOpener_.get();
     services.version = {QStringLiteral(ZORVIK_VERSION), QStringLiteral(ZORVIK_BUILD_NUMBER)};
     return services;
+}
+
+Pasteboard& HostServices::pasteboard() const {
+    return *pasteboard_;
+}
+
+FrontmostApplication& HostServices::frontmostApplication() const {
+    return *frontmostApplication_;
 }
 
 } // namespace zorvik

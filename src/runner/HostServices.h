@@ -7,8 +7,11 @@
 namespace zorvik {
 
 class DesktopUrlOpener;
+class FrontmostApplication;
 class JsonFileKeyValueStore;
 class StandardAppDirectories;
+class X11FrontmostApplication;
+class X11Pasteboard;
 
 // The Linux platform services the host owns and hands to every engine.
 class HostServices {
@@ -17,12 +20,16 @@ public:
     ~HostServices();
 
     PlatformServices forEngines() const;
+    Pasteboard& pasteboard() const;
+    FrontmostApplication& frontmostApplication() const;
 
 private:
     std::unique_ptr<StandardAppDirectories> directories_;
     std::unique_ptr<JsonFileKeyValueStore> preferences_;
     std::unique_ptr<JsonFileKeyValueStore> userDefaults_;
     std::unique_ptr<DesktopUrlOpener> urlOpener_;
+    std::unique_ptr<X11Pasteboard> pasteboard_;
+    std::unique_ptr<X11FrontmostApplication> frontmostApplication_;
 };
 
 } // namespace zorvik

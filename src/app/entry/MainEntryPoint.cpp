@@ -1,14 +1,25 @@
 #include "app/entry/MainEntryPoint.h"
 
+#include "app/common/SharedViews.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/entry/MainChannelHandlers.h"
+#include "app/features/ai_assist/data/ModelRuntimeStartup.h"
+#include "app/features/ai_assist/presentation/AiAssistBinding.h"
+#include "app/features/notes/di/NotesBinding.h"
 
 namespace zorvik {
 
 // The main notes window. The order matters: the router's handlers exist before the first view.
 void MainEntryPoint::run(AppEngine& engine) {
+    SharedViews::install(engine);
+    // The model runtime before the rest, bounded: when it does not start the app runs on
+    // without the AI.
+    ModelRuntimeStartup::run(engine);
+    NotesBinding::dependencies(engine);
     MainChannelHandlers::registerOpenSettings(engine);
     MainChannelHandlers::registerTelemetry(engine);
+    // The AI objects the main page uses; the page's own run of the binding finds them.
+    AiAssistBinding::dependencies(engine);
     engine.runRootView(QStringLiteral("features/home/presentation/MainApp.qml"));
 }
 

@@ -1,11 +1,13 @@
 #include "app/entry/TranslateMainEntryPoint.h"
 
+#include "app/common/SharedViews.h"
 #include "app/core/engine/AppEngine.h"
 
 namespace zorvik {
 
 // The translate panel.
 void TranslateMainEntryPoint::run(AppEngine& engine) {
+    SharedViews::install(engine);
     engine.runRootView(QStringLiteral("features/translate_shortcut/presentation/TranslateApp.qml"));
 }
 

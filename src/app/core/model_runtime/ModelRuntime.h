@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/model_runtime/ModelDescriptor.h"
+#include "app/core/model_runtime/ModelInstallRecord.h"
 
 #include <QFuture>
 #include <QObject>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zorvik {
 
@@ -24,11 +26,16 @@ public:
 
     // Must complete before any other call.
     virtual QFuture<void> initialize() = 0;
-    // Downloads the file into the runtime's model folder and makes it the active model.
+    // Downloads the file into the runtime's model folder and makes it the active model. Progress
+    // is called on the runtime's thread with percent values that never go down and end at 100.
+    // Fails, keeping no file, when the transfer is cut short, the size differs from the expected
+    // one (or, when that is 0, from the one the server announced) or the SHA-256 differs.
     virtual QFuture<void> installFromNetwork(const ModelDescriptor& model, Progress onProgress) = 0;
     // Registers a local file as the active model.
     virtual QFuture<void> installFromFile(const QString& path) = 0;
     virtual QFuture<bool> isInstalled(const QString& fileName) = 0;
+    // The record of the active model when it is fileName; nothing otherwise.
+    virtual QFuture<std::optional<ModelInstallRecord>> installRecord(const QString& fileName) = 0;
     // Removes the record and, for a downloaded model, its file; fails when there is no record.
     virtual QFuture<void> uninstall(const QString& fileName) = 0;
     // Where a downloaded model file is stored.

@@ -1,0 +1,292 @@
+// Streaming generation of the llama.cpp runtime against llama.cpp's own llama-bench, built from
+// the same source, on a random-weight model of about 490 million parameters (Q8_0, ~520 MB:
+// larger than the caches, so decoding reads the weights from memory for every token).
+#include "app/core/model_runtime/LlamaLoadedModel.h"
+#include "app/core/model_runtime/LlamaModelRuntime.h"
+#include "app/core/model_runtime/LlamaPrompt.h"
+#include "app/core/model_runtime/RuntimeConversation.h"
+#include "app/core/model_runtime/RuntimeModel.h"
+
+#include "app/model_runtime/RandomGgufModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <llama.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+using namespace zorvik;
+
+namespace {
+
+constexpr int kGenerated = 128;
+constexpr int kPromptTokens = 200;
+
+struct Figures {
+    double ourTokensPerSecond = 0;
+    double llamaBenchTokensPerSecond = 0;
+    double ratio = 0;
+    double ourFirstPieceMs = 0;
+    double llamaBenchPrompt200Ms = 0;
+    double readGigabytesPerSecond = 0;
+} figures;
+
+QString cacheDir() {
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + "/.cache";
+    return base + "/zorvik/bench";
+}
+
+// Made once and kept in the cache: writing it takes a few seconds.
+const QString& modelPath() {
+    static const QString path = [] {
+        const QString file = cacheDir() + "/random-490m-q8_0.gguf";
+        if (!QFileInfo::exists(file)) {
+            QDir().mkpath(cacheDir());
+            test::RandomGgufModel spec;
+            spec.vocabPath = test::RandomGgufModel::vocabulary("qwen2");
+            spec.embedding = 1024;
+            spec.layers = 20;
+            spec.heads = 16;
+            spec.feedForward = 4096;
+            spec.weightType = GGML_TYPE_Q8_0;
+            spec.write(file + ".partial");
+            QFile::rename(file + ".partial", file);
+        }
+        return file;
+    }();
+    return path;
+}
+
+struct Loaded {
+    uint64_t bytes;
+    int threads;
+    QString prompt200;
+};
+
+// What the runtime chooses for this model, so llama-bench runs with the same threads.
+const Loaded& loaded() {
+    static const Loaded info = [] {
+        auto model = LlamaLoadedModel::load(modelPath(), 4096);
+        QString prompt;
+        for (int i = 0; LlamaPrompt::tokenize(model->model(), prompt).size() < kPromptTokens; ++i)
+            prompt += QString("word%1 ").arg(i);
+        return Loaded{llama_model_size(model->model()), model->threads(), prompt};
+    }();
+    return info;
+}
+
+// llama-bench's average tokens per second for one test.
+double llamaBench(const QStringList& test) {
+    QProcess process;
+    process.start(
+        QString(ZORVIK_LLAMA_PREFIX) + "/bin/llama-bench",
+        QStringList{"-m", modelPath(), "-t", QString::number(loaded().threads), "-o", "json"} +
+            test);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return 0;
+    const QJsonArray results = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    return results.isEmpty() ? 0 : results.first().toObject().value("avg_ts").toDouble();
+}
+
+void BM_LlamaBenchPrompt200(benchmark::State& state) {
+    for (auto _ : state) {
+        const double tokensPerSecond =
+            llamaBench({"-p", QString::number(kPromptTokens), "-n", "0", "-r", "3"});
+        if (tokensPerSecond <= 0) {
+            state.SkipWithError("llama-bench failed");
+            return;
+        }
+        figures.llamaBenchPrompt200Ms = 1000.0 * kPromptTokens / tokensPerSecond;
+        state.SetIterationTime(kPromptTokens / tokensPerSecond);
+    }
+}
+
+// The runtime with the bench model open; the event loop sleeps while waiting, as the app's does.
+struct OpenRuntime {
+    QTemporaryDir appData;
+    LlamaModelRuntime runtime{appData.path()};
+    std::shared_ptr<RuntimeModel> model;
+
+    OpenRuntime() {
+        wait(runtime.initialize());
+        wait(runtime.installFromFile(modelPath()));
+        auto opened = runtime.openActiveModel(4096);
+        wait(opened);
+        model = opened.result();
+    }
+    template <typename T> static void wait(const QFuture<T>& future) {
+        QEventLoop loop;
+        QFutureWatcher<T> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        if (!future.isFinished())
+            loop.exec();
+    }
+};
+
+struct Timing {
+    double firstPieceMs = 0;
+    double tokensPerSecond = 0;
+};
+
+// Sends the prompt, times the first piece and the next `pieces` ones, then stops.
+Timing converse(RuntimeModel& model, const QString& prompt, int pieces) {
+    auto conversation = model.createConversation(0.7);
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 firstNs = 0;
+    qint64 lastNs = 0;
+    int count = 0;
+    bool ended = false;
+    QObject::connect(conversation.get(), &RuntimeConversation::piece, [&](const QString&) {
+        if (count == 0)
+            firstNs = clock.nsecsElapsed();
+        if (count++ == pieces) {
+            lastNs = clock.nsecsElapsed();
+            loop.quit();
+        }
+    });
+    auto end = [&] {
+        ended = true;
+        loop.quit();
+    };
+    QObject::connect(conversation.get(), &RuntimeConversation::finished, end);
+    QObject::connect(conversation.get(), &RuntimeConversation::failed, end);
+    clock.start();
+    conversation->sendQuery(prompt);
+    loop.exec();
+    OpenRuntime::wait(conversation->stop());
+    conversation->close();
+    if (ended && count <= pieces)
+        return {};
+    return {firstNs / 1e6, pieces / ((lastNs - firstNs) / 1e9)};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Each round runs llama-bench, then the runtime, so both see the same load of the machine;
+// the ratio is the median of the rounds' ratios.
+void BM_GenerationAgainstLlamaBench(benchmark::State& state) {
+    OpenRuntime open;
+    converse(*open.model, "Hi", 8); // warm-up, like llama-bench's
+    std::vector<double> ours, reference, ratios;
+    for (auto _ : state) {
+        const double referenceRate =
+            llamaBench({"-p", "0", "-n", QString::number(kGenerated), "-r", "1"});
+        // Pieces are counted, not tokens: a token without text of its own makes this lower.
+        const double ourRate = converse(*open.model, "Hi", kGenerated).tokensPerSecond;
+        if (referenceRate <= 0 || ourRate <= 0) {
+            state.SkipWithError("llama-bench failed or the answer ended early");
+            return;
+        }
+        ours.push_back(ourRate);
+        reference.push_back(referenceRate);
+        ratios.push_back(ourRate / referenceRate);
+        state.SetIterationTime(kGenerated / ourRate);
+    }
+    figures.ourTokensPerSecond = median(ours);
+    figures.llamaBenchTokensPerSecond = median(reference);
+    figures.ratio = median(ratios);
+    state.counters["runtime_tokens_per_second"] = figures.ourTokensPerSecond;
+    state.counters["llama_bench_tokens_per_second"] = figures.llamaBenchTokensPerSecond;
+    state.counters["ratio"] = figures.ratio;
+}
+
+void BM_RuntimeFirstPiece200TokenPrompt(benchmark::State& state) {
+    OpenRuntime open;
+    converse(*open.model, "Hi", 1);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const Timing timing = converse(*open.model, loaded().prompt200, 1);
+        times.push_back(timing.firstPieceMs);
+        state.SetIterationTime(timing.firstPieceMs / 1000);
+    }
+    figures.ourFirstPieceMs = median(times);
+}
+
+// Sums with eight independent lanes, so the loop waits on memory, not on its own additions.
+uint64_t readAll(const std::vector<uint64_t>& words) {
+    uint64_t lanes[8] = {};
+    for (size_t i = 0; i + 8 <= words.size(); i += 8)
+        for (size_t lane = 0; lane < 8; ++lane)
+            lanes[lane] += words[i + lane];
+    return std::accumulate(std::begin(lanes), std::end(lanes), uint64_t(0));
+}
+
+// Memory read bandwidth with as many threads as decoding uses: the ceiling of decode speed.
+void BM_MemoryReadBandwidth(benchmark::State& state) {
+    const size_t perThread = (size_t(2) << 30) / size_t(loaded().threads) / sizeof(uint64_t);
+    std::vector<std::vector<uint64_t>> blocks(size_t(loaded().threads),
+                                              std::vector<uint64_t>(perThread, 1));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<std::thread> readers;
+        std::vector<uint64_t> sums(blocks.size());
+        for (size_t t = 0; t < blocks.size(); ++t)
+            readers.emplace_back([&, t] { sums[t] = readAll(blocks[t]); });
+        for (auto& reader : readers)
+            reader.join();
+        benchmark::DoNotOptimize(sums);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        figures.readGigabytesPerSecond = double(blocks.size() * perThread * 8) / seconds / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["GB_per_second"] = figures.readGigabytesPerSecond;
+    }
+}
+
+BENCHMARK(BM_GenerationAgainstLlamaBench)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LlamaBenchPrompt200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuntimeFirstPiece200TokenPrompt)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryReadBandwidth)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void printSummary() {
+    const double modelMb = double(loaded().bytes) / 1e6;
+    std::printf("\nmodel: %.0f MB of weights read per token, %d threads\n", modelMb,
+                loaded().threads);
+    std::printf("generation: runtime %.1f tokens/s, llama-bench %.1f tokens/s, ratio %.3f "
+                "(target 0.95)\n",
+                figures.ourTokensPerSecond, figures.llamaBenchTokensPerSecond, figures.ratio);
+    std::printf("first piece after a %d-token prompt: %.1f ms (llama-bench prompt alone %.1f ms)\n",
+                kPromptTokens, figures.ourFirstPieceMs, figures.llamaBenchPrompt200Ms);
+    std::printf("memory bandwidth: %.1f GB/s read, bound %.1f tokens/s\n",
+                figures.readGigabytesPerSecond, figures.readGigabytesPerSecond * 1e3 / modelMb);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    llama_log_set([](ggml_log_level, const char*, void*) {}, nullptr);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

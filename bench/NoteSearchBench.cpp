@@ -1,0 +1,164 @@
+// Normal and advanced note search over generated notes of about 2 KB each, beside the same normal
+// search done as a SQLite LIKE query over the same notes.
+#include "app/features/notes/domain/search/AdvancedSearchService.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+using namespace zorvik;
+
+namespace {
+
+const QString kNormalQuery = QStringLiteral("budget");
+const QString kAdvancedQuery = QStringLiteral("#meeting [work, home] || budget");
+constexpr int kContentLength = 2'000;
+
+const std::array<const char*, 48> kWords = {
+    "the",     "note",    "with",    "some",    "text",   "about",   "plans",   "for",
+    "next",    "week",    "call",    "Anna",    "review", "draft",   "design",  "server",
+    "release", "notes",   "fix",     "crash",   "on",     "start",   "update",  "docs",
+    "buy",     "milk",    "eggs",    "and",     "coffee", "travel",  "to",      "Lisbon",
+    "ideas",   "Garden",  "water",   "plants",  "weekly", "sync",    "agenda",  "topics",
+    "library", "returns", "invoice", "payment", "friday", "morning", "evening", "shopping"};
+const std::array<const char*, 5> kTags = {"work", "home", "ideas", "travel", "homework"};
+
+// A fixed pseudo-random sequence, so that every run searches the same notes.
+class Random {
+public:
+    unsigned next(unsigned bound) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<unsigned>(state_ >> 33) % bound;
+    }
+
+private:
+    unsigned long long state_ = 42;
+};
+
+Note generateNote(Random& random, qint64 id) {
+    QString title = QStringLiteral("Note %1 %2").arg(id).arg(kWords[random.next(kWords.size())]);
+    if (random.next(10) == 0)
+        title += QStringLiteral(" Meeting");
+    QString content;
+    content.reserve(kContentLength + 16);
+    while (content.size() < kContentLength) {
+        content += QLatin1String(kWords[random.next(kWords.size())]);
+        content += random.next(12) == 0 ? u'\n' : u' ';
+    }
+    if (random.next(50) == 0)
+        content.insert(random.next(kContentLength), QStringLiteral(" Budget "));
+    QStringList tags;
+    for (unsigned i = random.next(4); i > 0; --i)
+        tags.append(QLatin1String(kTags[random.next(kTags.size())]));
+    const QDateTime createdAt(QDate(2020, 1, 1).addDays(random.next(2'000)),
+                              QTime(random.next(24), random.next(60)));
+    return Note(id, title, content, tags, std::nullopt, createdAt);
+}
+
+// The same notes twice: in memory for the service, and in an in-memory SQLite table.
+struct Corpus {
+    QList<Note> notes;
+    std::unique_ptr<SQLite::Database> db;
+};
+
+void fillDatabase(Corpus& corpus) {
+    corpus.db = std::make_unique<SQLite::Database>(":memory:",
+                                                   SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    corpus.db->exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, title TEXT NOT NULL, "
+                    "body TEXT NOT NULL, tags TEXT, date_text TEXT)");
+    SQLite::Transaction transaction(*corpus.db);
+    SQLite::Statement insert(*corpus.db, "INSERT INTO notes VALUES (?, ?, ?, ?, ?)");
+    for (const Note& note : corpus.notes) {
+        insert.bind(1, static_cast<int64_t>(*note.id()));
+        insert.bind(2, note.title().toStdString());
+        insert.bind(3, note.content().toStdString());
+        insert.bind(4, note.tags()->join(u',').toStdString());
+        insert.bind(5,
+                    AdvancedSearchService::_formatDateForSearch(*note.createdAt()).toStdString());
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+const Corpus& corpus(qsizetype size) {
+    static std::map<qsizetype, Corpus> built;
+    Corpus& corpus = built[size];
+    if (corpus.notes.isEmpty()) {
+        Random random;
+        corpus.notes.reserve(size);
+        for (qsizetype i = 1; i <= size; ++i)
+            corpus.notes.append(generateNote(random, i));
+        fillDatabase(corpus);
+    }
+    return corpus;
+}
+
+void report(benchmark::State& state, qsizetype hits) {
+    state.SetComplexityN(state.range(0));
+    state.counters["hits"] = static_cast<double>(hits);
+}
+
+void BM_NormalSearch(benchmark::State& state) {
+    const QList<Note>& notes = corpus(state.range(0)).notes;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const QList<SearchResult> results =
+            AdvancedSearchService::searchNormal(kNormalQuery, notes);
+        hits = results.size();
+        benchmark::DoNotOptimize(results.constData());
+    }
+    report(state, hits);
+}
+
+void BM_AdvancedSearch(benchmark::State& state) {
+    const QList<Note>& notes = corpus(state.range(0)).notes;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const QList<SearchResult> results =
+            AdvancedSearchService::searchAdvanced(kAdvancedQuery, notes);
+        hits = results.size();
+        benchmark::DoNotOptimize(results.constData());
+    }
+    report(state, hits);
+}
+
+// The normal search as SQL: LIKE is case-insensitive for ASCII, which these notes are.
+void BM_SqliteLikeSearch(benchmark::State& state) {
+    SQLite::Database& db = *corpus(state.range(0)).db;
+    SQLite::Statement select(db, "SELECT id FROM notes WHERE title LIKE ?1 OR body LIKE ?1 "
+                                 "OR tags LIKE ?1 OR date_text LIKE ?1");
+    select.bind(1, "%" + kNormalQuery.toStdString() + "%");
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        QList<qint64> ids;
+        while (select.executeStep())
+            ids.append(select.getColumn(0).getInt64());
+        select.reset();
+        hits = ids.size();
+        benchmark::DoNotOptimize(ids.constData());
+    }
+    report(state, hits);
+}
+
+void configure(benchmark::internal::Benchmark* bench) {
+    bench->RangeMultiplier(10)
+        ->Range(1'000, 100'000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Complexity(benchmark::oN);
+}
+
+} // namespace
+
+BENCHMARK(BM_NormalSearch)->Apply(configure);
+BENCHMARK(BM_AdvancedSearch)->Apply(configure);
+BENCHMARK(BM_SqliteLikeSearch)->Apply(configure);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,166 @@
+#include "app/core/model_runtime/LlamaModelRuntime.h"
+
+#include "app/core/model_runtime/FailedFuture.h"
+#include "app/core/model_runtime/LlamaLoadedModel.h"
+#include "app/core/model_runtime/LlamaRuntimeModel.h"
+#include "app/core/model_runtime/ModelDownload.h"
+#include "app/core/model_runtime/ModelWorker.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QPromise>
+
+#include <llama.h>
+
+namespace zorvik {
+
+namespace {
+
+// llama.cpp talks a lot while loading; only its warnings and errors reach the log.
+void logFromLlama(ggml_log_level level, const char* text, void*) {
+    if (level == GGML_LOG_LEVEL_WARN || level == GGML_LOG_LEVEL_ERROR)
+        qWarning().noquote() << "[llama]" << QString::fromUtf8(text).trimmed();
+}
+
+// A descriptor's file name is joined to the model folder: it must stay inside it.
+bool isPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
+           !name.contains('\\');
+}
+
+template <typename T> void failPromise(QPromise<T>& promise, const std::exception& e) {
+    promise.setException(std::make_exception_ptr(std::runtime_error(e.what())));
+}
+
+} // namespace
+
+LlamaModelRuntime::LlamaModelRuntime(const QString& appDataDir, DownloadPolicy policy,
+                                     QObject* parent)
+    : ModelRuntime(parent), modelDir_(appDataDir + "/models"), policy_(policy),
+      store_(modelDir_ + "/installed-model.json"), worker_(ModelWorker::create()),
+      network_(new QNetworkAccessManager(this)) {}
+
+LlamaModelRuntime::~LlamaModelRuntime() = default;
+
+QFuture<void> LlamaModelRuntime::initialize() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    worker_->post([promise] {
+        llama_log_set(&logFromLlama, nullptr);
+        llama_backend_init();
+        promise->finish();
+    });
+    return promise->future();
+}
+
+QFuture<void> LlamaModelRuntime::installFromNetwork(const ModelDescriptor& model,
+                                                    Progress onProgress) {
+    if (!isPlainFileName(model.fileName))
+        return failedFuture("Invalid model file name: " + model.fileName);
+    if (downloading_)
+        return failedFuture("A model download is already running");
+    downloading_ = true;
+    const QString target = downloadedModelPath(model.fileName);
+    auto* download =
+        new ModelDownload(network_, model, target, policy_, std::move(onProgress), this);
+    return download->start()
+        .then(this,
+              [this, download, fileName = model.fileName, target](qint64 size) {
+                  downloading_ = false;
+                  download->deleteLater();
+                  activate(ModelInstallRecord{fileName, target, true, size});
+              })
+        .onFailed(this, [this, download](const std::exception& e) {
+            downloading_ = false;
+            download->deleteLater();
+            throw std::runtime_error(e.what());
+        });
+}
+
+QFuture<void> LlamaModelRuntime::installFromFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return failedFuture("Model file not found at " + path);
+    try {
+        activate(ModelInstallRecord{info.fileName(), info.absoluteFilePath(), false, info.size()});
+    } catch (const std::exception& e) {
+        return failedFuture(QString::fromUtf8(e.what()));
+    }
+    return QtFuture::makeReadyFuture();
+}
+
+void LlamaModelRuntime::activate(const ModelInstallRecord& record) {
+    QDir().mkpath(modelDir_);
+    const std::optional<ModelInstallRecord> previous = store_.load();
+    store_.save(record);
+    // There is one active model: a downloaded file it replaces is of no further use.
+    if (previous && previous->downloaded && previous->path != record.path)
+        QFile::remove(previous->path);
+}
+
+std::optional<ModelInstallRecord> LlamaModelRuntime::recordOf(const QString& fileName) const {
+    std::optional<ModelInstallRecord> record = store_.load();
+    return record && record->fileName == fileName ? record : std::nullopt;
+}
+
+QFuture<bool> LlamaModelRuntime::isInstalled(const QString& fileName) {
+    return QtFuture::makeReadyFuture(recordOf(fileName).has_value());
+}
+
+QFuture<std::optional<ModelInstallRecord>>
+LlamaModelRuntime::installRecord(const QString& fileName) {
+    return QtFuture::makeReadyFuture(recordOf(fileName));
+}
+
+QFuture<void> LlamaModelRuntime::uninstall(const QString& fileName) {
+    const std::optional<ModelInstallRecord> record = recordOf(fileName);
+    if (!record)
+        return failedFuture("No installed model named " + fileName);
+    try {
+        if (record->downloaded && QFile::exists(record->path) && !QFile::remove(record->path))
+            return failedFuture("Could not remove the model file " + record->path);
+        store_.clear();
+    } catch (const std::exception& e) {
+        return failedFuture(QString::fromUtf8(e.what()));
+    }
+    return QtFuture::makeReadyFuture();
+}
+
+QString LlamaModelRuntime::downloadedModelPath(const QString& fileName) const {
+    return modelDir_ + "/" + fileName;
+}
+
+QFuture<std::shared_ptr<RuntimeModel>> LlamaModelRuntime::openActiveModel(int maxTokens) {
+    using Result = std::shared_ptr<RuntimeModel>;
+    const std::optional<ModelInstallRecord> record = store_.load();
+    if (!record)
+        return failedFuture<Result>("No model is installed");
+    const QFileInfo file(record->path);
+    if (!file.isFile())
+        return failedFuture<Result>("The model " + record->fileName +
+                                    " is no longer installed: " + record->path + " is missing");
+    if (file.size() != record->size)
+        return failedFuture<Result>(
+            QString("The model %1 is no longer installed as it was: %2 has %3 bytes, expected %4")
+                .arg(record->fileName, record->path)
+                .arg(file.size())
+                .arg(record->size));
+
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    worker_->post([promise, worker = worker_, path = record->path, maxTokens] {
+        try {
+            promise->addResult(std::make_shared<LlamaRuntimeModel>(
+                worker, LlamaLoadedModel::load(path, maxTokens)));
+        } catch (const std::exception& e) {
+            failPromise(*promise, e);
+        }
+        promise->finish();
+    });
+    return promise->future();
+}
+
+} // namespace zorvik

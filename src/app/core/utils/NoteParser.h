@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/core/utils/ParsedNote.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace zorvik {
+
+// Splits a note's Markdown text into title (first "# " heading), tags (first ">[a, b]") and
+// content. Lines end at \n, \r, U+2028 and U+2029, so CRLF text parses like LF text.
+class NoteParser {
+public:
+    using Clock = std::function<QDateTime()>; // local time
+
+    explicit NoteParser(Clock clock = &QDateTime::currentDateTime);
+
+    ParsedNote parse(const QString& text) const;
+
+    // "Title 14/03/2025 at 9:05 AM", from the clock.
+    QString generateDefaultTitle() const;
+
+private:
+    Clock clock_;
+};
+
+} // namespace zorvik

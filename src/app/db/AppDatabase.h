@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/db/DatabaseTable.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <QThread>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
+
+namespace zorvik {
+
+class AppDirectories;
+class DatabaseConnection;
+
+// The App's SQLite database ("my_database.sqlite" in the application data folder). Each object
+// has its own worker thread that owns its one connection: every statement of this object runs
+// there, in the order submitted. The file is opened, set up and migrated by the first statement;
+// when that fails, the next statement tries again.
+//
+// Call read() and write() on the thread that owns the object (the GUI thread); they return at
+// once, and the future finishes through that thread's event loop (never block on it there).
+// The future carries the work's result, or fails with the exception the work threw: SQLite's
+// failures arrive as DatabaseException (a QException, so the future transports it with its type), a
+// left-out required column as MissingColumnException. Attach continuations with a context object
+// (future.then(this, ...)) to get them on that object's thread. The work runs on the worker thread:
+// capture values, not GUI objects.
+class AppDatabase : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int schemaVersion = 4;
+    static constexpr const char* kFileName = "my_database.sqlite";
+
+    // The file in the application data folder; an unavailable folder fails every statement.
+    explicit AppDatabase(const AppDirectories& directories, QObject* parent = nullptr);
+    // An explicit database file, for tests.
+    explicit AppDatabase(QString filePath, QObject* parent = nullptr);
+    // Runs what was submitted before, then closes the connection.
+    ~AppDatabase() override;
+
+    const QString& filePath() const { return filePath_; }
+
+    // Runs work(DatabaseConnection&) on the worker.
+    template <typename Work> auto read(Work work) {
+        return submit(std::move(work), DatabaseTables());
+    }
+
+    // Runs work(DatabaseConnection&) on the worker inside one transaction (BEGIN IMMEDIATE): all
+    // of it is stored or, when it throws, none. After the commit, the live queries of this object
+    // that read one of `touched` run again.
+    template <typename Work> auto write(Work work, DatabaseTables touched) {
+        return submit(std::move(work), touched, true);
+    }
+
+signals:
+    // Emitted on the worker thread after a committed write.
+    void tablesChanged(zorvik::DatabaseTables tables);
+
+private:
+    template <typename Work> using Result = std::invoke_result_t<Work&, DatabaseConnection&>;
+
+    template <typename Work>
+    QFuture<Result<Work>> submit(Work work, DatabaseTables touched, bool isWrite = false) {
+        using T = Result<Work>;
+        using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+        auto promise = std::make_shared<QPromise<T>>();
+        QFuture<T> future = promise->future();
+        promise->start();
+        post([this, promise, work = std::move(work), touched, isWrite]() mutable {
+            auto value = std::make_shared<std::optional<Value>>();
+            std::exception_ptr error;
+            try {
+                execute(
+                    [&](DatabaseConnection& connection) {
+                        if constexpr (std::is_void_v<T>) {
+                            work(connection);
+                            value->emplace();
+                        } else {
+                            value->emplace(work(connection));
+                        }
+                    },
+                    isWrite, touched);
+            } catch (...) {
+                error = translateException(std::current_exception());
+            }
+            deliver([promise, value, error] {
+                if (error)
+                    promise->setException(error);
+                else if constexpr (!std::is_void_v<T>)
+                    promise->addResult(std::move(**value));
+                promise->finish();
+            });
+        });
+        return future;
+    }
+
+    // Runs the task on the worker.
+    void post(std::function<void()> task);
+    // Runs the completion of a future on this object's thread. Qt 6.4 may run a continuation
+    // twice when it is attached on one thread while the future finishes on another, so futures
+    // finish on the thread where they were submitted and their continuations are attached.
+    void deliver(std::function<void()> completion);
+    // On the worker: opens the connection when needed and runs the body, as one transaction for
+    // a write, announcing the touched tables after its commit.
+    void execute(const std::function<void(DatabaseConnection&)>& body, bool isWrite,
+                 DatabaseTables touched);
+    // SQLite's exceptions become DatabaseException; every other exception passes unchanged.
+    static std::exception_ptr translateException(std::exception_ptr error);
+
+    QString filePath_;
+    QThread thread_;
+    std::unique_ptr<QObject> worker_;                // lives on thread_; tasks are posted to it
+    std::unique_ptr<DatabaseConnection> connection_; // used only on thread_
+};
+
+} // namespace zorvik

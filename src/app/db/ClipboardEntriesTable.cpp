@@ -1,0 +1,174 @@
+#include "app/db/ClipboardEntriesTable.h"
+
+#include "app/db/ColumnValues.h"
+#include "app/db/DateTimeConverter.h"
+#include "app/db/RowReader.h"
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <string>
+
+namespace zorvik {
+namespace {
+
+const std::string kSelectColumns =
+    "SELECT id, type, text_content, file_path, image_blob_path, thumbnail_path, byte_size, width, "
+    "height, source_app_name, source_app_bundle_id, source_app_icon_path, content_hash, copied_at "
+    "FROM clipboard_entries";
+
+ColumnValues columnsOf(const db::ClipboardEntriesCompanion& values) {
+    ColumnValues columns(ClipboardEntriesTable::kName);
+    columns.add("type", values.type);
+    columns.add("text_content", values.textContent);
+    columns.add("file_path", values.filePath);
+    columns.add("image_blob_path", values.imageBlobPath);
+    columns.add("thumbnail_path", values.thumbnailPath);
+    columns.add("byte_size", values.byteSize);
+    columns.add("width", values.width);
+    columns.add("height", values.height);
+    columns.add("source_app_name", values.sourceAppName);
+    columns.add("source_app_bundle_id", values.sourceAppBundleId);
+    columns.add("source_app_icon_path", values.sourceAppIconPath);
+    columns.add("content_hash", values.contentHash);
+    columns.add("copied_at", values.copiedAt);
+    for (const char* required :
+         {"type", "source_app_name", "source_app_bundle_id", "content_hash", "copied_at"})
+        columns.require(required);
+    return columns;
+}
+
+db::ClipboardEntry readEntry(SQLite::Statement& statement) {
+    RowReader reader(statement);
+    db::ClipboardEntry entry;
+    entry.id = reader.integer();
+    entry.type = reader.text();
+    entry.textContent = reader.optionalText();
+    entry.filePath = reader.optionalText();
+    entry.imageBlobPath = reader.optionalText();
+    entry.thumbnailPath = reader.optionalText();
+    entry.byteSize = reader.optionalInteger();
+    entry.width = reader.optionalInteger();
+    entry.height = reader.optionalInteger();
+    entry.sourceAppName = reader.text();
+    entry.sourceAppBundleId = reader.text();
+    entry.sourceAppIconPath = reader.optionalText();
+    entry.contentHash = reader.text();
+    entry.copiedAt = reader.dateTime();
+    return entry;
+}
+
+std::vector<db::ClipboardEntry> readAll(SQLite::Statement& statement) {
+    std::vector<db::ClipboardEntry> entries;
+    while (statement.executeStep())
+        entries.push_back(readEntry(statement));
+    return entries;
+}
+
+std::optional<db::ClipboardEntry> readFirst(SQLite::Statement& statement) {
+    return statement.executeStep() ? std::optional(readEntry(statement)) : std::nullopt;
+}
+
+} // namespace
+
+const char* const ClipboardEntriesTable::kCreateSql =
+    "CREATE TABLE IF NOT EXISTS clipboard_entries ("
+    "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "type TEXT NOT NULL, "
+    "text_content TEXT NULL, "
+    "file_path TEXT NULL, "
+    "image_blob_path TEXT NULL, "
+    "thumbnail_path TEXT NULL, "
+    "byte_size INTEGER NULL, "
+    "width INTEGER NULL, "
+    "height INTEGER NULL, "
+    "source_app_name TEXT NOT NULL, "
+    "source_app_bundle_id TEXT NOT NULL, "
+    "source_app_icon_path TEXT NULL, "
+    "content_hash TEXT NOT NULL, "
+    "copied_at INTEGER NOT NULL)";
+
+qint64 ClipboardEntriesTable::insert(const db::ClipboardEntriesCompanion& values) {
+    const ColumnValues columns = columnsOf(values);
+    SQLite::Statement statement(database_, columns.insertSql().toStdString());
+    columns.bind(statement);
+    statement.exec();
+    return database_.getLastInsertRowid();
+}
+
+std::optional<qint64>
+ClipboardEntriesTable::insertOrIgnore(const db::ClipboardEntriesCompanion& values) {
+    const ColumnValues columns = columnsOf(values);
+    SQLite::Statement statement(database_, columns.insertSql(true).toStdString());
+    columns.bind(statement);
+    if (statement.exec() == 0)
+        return std::nullopt;
+    return database_.getLastInsertRowid();
+}
+
+std::vector<db::ClipboardEntry> ClipboardEntriesTable::select(Order order,
+                                                              std::optional<qint64> limit) const {
+    const std::string direction = order == Order::NewestFirst ? "DESC" : "ASC";
+    std::string sql = kSelectColumns + " ORDER BY copied_at " + direction + ", id " + direction;
+    if (limit)
+        sql += " LIMIT ?";
+    SQLite::Statement statement(database_, sql);
+    if (limit)
+        statement.bind(1, static_cast<int64_t>(*limit));
+    return readAll(statement);
+}
+
+std::optional<db::ClipboardEntry> ClipboardEntriesTable::selectNewest() const {
+    SQLite::Statement statement(database_,
+                                kSelectColumns + " ORDER BY copied_at DESC, id DESC LIMIT 1");
+    return readFirst(statement);
+}
+
+std::optional<db::ClipboardEntry> ClipboardEntriesTable::selectById(qint64 id) const {
+    SQLite::Statement statement(database_, kSelectColumns + " WHERE id = ?");
+    statement.bind(1, static_cast<int64_t>(id));
+    return readFirst(statement);
+}
+
+std::vector<db::ClipboardEntry>
+ClipboardEntriesTable::selectCopiedBefore(const QDateTime& time) const {
+    SQLite::Statement statement(
+        database_, kSelectColumns + " WHERE copied_at < ? ORDER BY copied_at ASC, id ASC");
+    statement.bind(1, static_cast<int64_t>(DateTimeConverter::toSql(time)));
+    return readAll(statement);
+}
+
+qint64 ClipboardEntriesTable::count() const {
+    SQLite::Statement statement(database_, "SELECT COUNT(id) FROM clipboard_entries");
+    statement.executeStep();
+    return statement.getColumn(0).getInt64();
+}
+
+int ClipboardEntriesTable::deleteById(qint64 id) {
+    SQLite::Statement statement(database_, "DELETE FROM clipboard_entries WHERE id = ?");
+    statement.bind(1, static_cast<int64_t>(id));
+    return statement.exec();
+}
+
+int ClipboardEntriesTable::deleteByIds(const std::vector<qint64>& ids) {
+    if (ids.empty())
+        return 0;
+    std::string parameters = "?";
+    for (size_t i = 1; i < ids.size(); ++i)
+        parameters += ", ?";
+    SQLite::Statement statement(database_,
+                                "DELETE FROM clipboard_entries WHERE id IN (" + parameters + ")");
+    int index = 1;
+    for (qint64 id : ids)
+        statement.bind(index++, static_cast<int64_t>(id));
+    return statement.exec();
+}
+
+int ClipboardEntriesTable::deleteCopiedBefore(const QDateTime& time) {
+    SQLite::Statement statement(database_, "DELETE FROM clipboard_entries WHERE copied_at < ?");
+    statement.bind(1, static_cast<int64_t>(DateTimeConverter::toSql(time)));
+    return statement.exec();
+}
+
+} // namespace zorvik

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/db/ClipboardEntriesCompanion.h"
+#include "app/db/ClipboardEntry.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+namespace zorvik {
+
+// Typed statements over the table "clipboard_entries". Used on the database's worker, inside
+// AppDatabase::read and AppDatabase::write (for writes, name DatabaseTable::ClipboardEntries).
+class ClipboardEntriesTable {
+public:
+    static constexpr const char* kName = "clipboard_entries";
+    static const char* const kCreateSql;
+
+    // By copied_at, ties by id, both in the same direction.
+    enum class Order { NewestFirst, OldestFirst };
+
+    explicit ClipboardEntriesTable(SQLite::Database& database) : database_(database) {}
+
+    // Inserts the row and returns its id. Throws MissingColumnException without type,
+    // sourceAppName, sourceAppBundleId, contentHash or copiedAt; nothing is stored then.
+    qint64 insert(const db::ClipboardEntriesCompanion& values);
+    // INSERT OR IGNORE: the new id, or nothing when a constraint made SQLite skip the row.
+    std::optional<qint64> insertOrIgnore(const db::ClipboardEntriesCompanion& values);
+
+    // The rows in the given order, at most `limit` of them when given.
+    std::vector<db::ClipboardEntry> select(Order order, std::optional<qint64> limit = {}) const;
+    std::optional<db::ClipboardEntry> selectNewest() const;
+    std::optional<db::ClipboardEntry> selectById(qint64 id) const;
+    // The rows copied strictly before `time`, oldest first.
+    std::vector<db::ClipboardEntry> selectCopiedBefore(const QDateTime& time) const;
+    qint64 count() const;
+
+    // Each returns the number of deleted rows.
+    int deleteById(qint64 id);
+    int deleteByIds(const std::vector<qint64>& ids);
+    int deleteCopiedBefore(const QDateTime& time);
+
+private:
+    SQLite::Database& database_;
+};
+
+} // namespace zorvik

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/db/ClipboardEntriesTable.h"
+#include "app/db/NotesTable.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <QString>
+
+namespace zorvik {
+
+// The one SQLite connection of an AppDatabase, with its table objects. It lives on, and is used
+// only on, that AppDatabase's worker thread.
+class DatabaseConnection {
+public:
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // Opens the file (creating it and its folder private to the user when missing), switches it
+    // to write-ahead logging and migrates it to the current schema. Throws DatabaseException or
+    // SQLite::Exception.
+    explicit DatabaseConnection(const QString& filePath);
+
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    // For statements the table objects do not offer; bind every value as a parameter.
+    SQLite::Database& sqlite() { return database_; }
+    NotesTable& notes() { return notes_; }
+    ClipboardEntriesTable& clipboardEntries() { return clipboardEntries_; }
+
+private:
+    SQLite::Database database_;
+    NotesTable notes_;
+    ClipboardEntriesTable clipboardEntries_;
+};
+
+} // namespace zorvik

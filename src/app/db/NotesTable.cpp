@@ -1,0 +1,101 @@
+#include "app/db/NotesTable.h"
+
+#include "app/db/ColumnValues.h"
+#include "app/db/DatabaseConnection.h"
+#include "app/db/DatabaseException.h"
+#include "app/db/RowReader.h"
+#include "app/db/StringListConverter.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QDebug>
+
+namespace zorvik {
+namespace {
+
+const char* const kSelectColumns = "SELECT id, title, body, tags, raw, created_at FROM notes";
+
+ColumnValues columnsOf(const db::NotesCompanion& values) {
+    ColumnValues columns(NotesTable::kName);
+    columns.add("title", values.title);
+    columns.add("body", values.body);
+    columns.add("tags", values.tags);
+    columns.add("raw", values.raw);
+    columns.add("created_at", values.createdAt);
+    return columns;
+}
+
+// One unreadable tags value must not hide every note: that row reads without tags.
+std::optional<QStringList> readTags(qint64 id, const std::optional<QString>& text) {
+    try {
+        return StringListConverter::fromSql(text);
+    } catch (const DatabaseException& e) {
+        qWarning().noquote() << "[Database] note" << id << "read without tags:" << e.message();
+        return std::nullopt;
+    }
+}
+
+db::Note readNote(SQLite::Statement& statement) {
+    RowReader reader(statement);
+    db::Note note;
+    note.id = reader.integer();
+    note.title = reader.text();
+    note.content = reader.text();
+    note.tags = readTags(note.id, reader.optionalText());
+    note.raw = reader.optionalText();
+    note.createdAt = reader.optionalDateTime();
+    return note;
+}
+
+} // namespace
+
+const char* const NotesTable::kCreateSql = "CREATE TABLE IF NOT EXISTS notes ("
+                                           "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                                           "title TEXT NOT NULL, "
+                                           "body TEXT NOT NULL, "
+                                           "tags TEXT NULL, "
+                                           "raw TEXT NULL, "
+                                           "created_at INTEGER NULL)";
+
+std::vector<db::Note> NotesTable::selectAll() const {
+    SQLite::Statement statement(database_, std::string(kSelectColumns) + " ORDER BY id ASC");
+    std::vector<db::Note> notes;
+    while (statement.executeStep())
+        notes.push_back(readNote(statement));
+    return notes;
+}
+
+qint64 NotesTable::insert(const db::NotesCompanion& values) {
+    const ColumnValues columns = columnsOf(values);
+    columns.require("title");
+    columns.require("body");
+    SQLite::Statement statement(database_, columns.insertSql().toStdString());
+    columns.bind(statement);
+    statement.exec();
+    return database_.getLastInsertRowid();
+}
+
+int NotesTable::updateById(qint64 id, const db::NotesCompanion& values) {
+    const ColumnValues columns = columnsOf(values);
+    if (columns.isEmpty())
+        throw DatabaseException(QStringLiteral("Update of note %1 sets no column").arg(id));
+    SQLite::Statement statement(database_, columns.updateByIdSql().toStdString());
+    statement.bind(columns.bind(statement), static_cast<int64_t>(id));
+    return statement.exec();
+}
+
+int NotesTable::deleteById(qint64 id) {
+    SQLite::Statement statement(database_, "DELETE FROM notes WHERE id = ?");
+    statement.bind(1, static_cast<int64_t>(id));
+    return statement.exec();
+}
+
+std::unique_ptr<LiveQuery<std::vector<db::Note>>> NotesTable::watchAll(AppDatabase& database,
+                                                                       QObject* parent) {
+    return std::make_unique<LiveQuery<std::vector<db::Note>>>(
+        database, DatabaseTable::Notes,
+        [](DatabaseConnection& connection) { return connection.notes().selectAll(); }, parent);
+}
+
+} // namespace zorvik

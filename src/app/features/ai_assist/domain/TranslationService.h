@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/features/ai_assist/domain/GenerationStream.h"
+#include "app/features/ai_assist/domain/TranslationDirection.h"
+
+#include <memory>
+
+namespace zorvik {
+
+class TranslationService {
+public:
+    virtual ~TranslationService() = default;
+    virtual std::shared_ptr<GenerationStream> translate(const QString& text,
+                                                        TranslationDirection direction) = 0;
+};
+
+} // namespace zorvik

@@ -1,0 +1,263 @@
+#include "app/features/ai_assist/presentation/HeadlessTranslationController.h"
+
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/features/ai_assist/data/FutureCallbacks.h"
+#include "channel/MenuMethods.h"
+
+#include <QDebug>
+#include <QTimer>
+
+namespace zorvik {
+namespace {
+
+std::shared_ptr<QPromise<void>> startedPromise() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    return promise;
+}
+
+QString stringArgument(const QVariantMap& map, const char* key, const QString& fallback) {
+    const QVariant value = map.value(QString::fromLatin1(key));
+    return value.typeId() == QMetaType::QString ? value.toString() : fallback;
+}
+
+} // namespace
+
+HeadlessTranslationController::HeadlessTranslationController(
+    MenuChannelRouter& router, std::shared_ptr<LocalInferenceEngine> engine,
+    std::shared_ptr<TranslationService> translation,
+    std::shared_ptr<SpellingCorrectionService> spelling,
+    std::shared_ptr<ImprovementService> improvement, Delay delay, QObject* parent)
+    : QObject(parent), router_(&router), engine_(std::move(engine)),
+      translation_(std::move(translation)), spelling_(std::move(spelling)),
+      improvement_(std::move(improvement)), delay_(std::move(delay)) {
+    if (!delay_) {
+        delay_ = [this](int milliseconds) {
+            auto elapsed = startedPromise();
+            QTimer::singleShot(milliseconds, this, [elapsed] { elapsed->finish(); });
+            return elapsed->future();
+        };
+    }
+}
+
+HeadlessTranslationController::~HeadlessTranslationController() {
+    onClose();
+}
+
+void HeadlessTranslationController::onInit() {
+    if (!router_)
+        return;
+    router_->addHandler(QString::fromLatin1(MenuMethods::kHeadlessTranslate),
+                        [this](const MethodCall& call) { return onHeadlessTranslate(call); });
+    router_->addHandler(QString::fromLatin1(MenuMethods::kHeadlessTranslateCancel),
+                        [this](const MethodCall&) { return cancel(); });
+}
+
+void HeadlessTranslationController::onClose() {
+    if (router_) {
+        router_->removeHandler(QString::fromLatin1(MenuMethods::kHeadlessTranslate));
+        router_->removeHandler(QString::fromLatin1(MenuMethods::kHeadlessTranslateCancel));
+    }
+    cancelActiveSubscription();
+}
+
+HeadlessTranslationController::RequestPtr
+HeadlessTranslationController::readRequest(const QVariant& arguments) {
+    auto request = std::make_shared<Request>();
+    request->completion = startedPromise();
+    const QVariantMap map =
+        arguments.typeId() == QMetaType::QVariantMap ? arguments.toMap() : QVariantMap();
+    request->text = stringArgument(map, "text", QString());
+    request->direction = stringArgument(map, "direction", QString());
+    request->mode = stringArgument(map, "mode", QStringLiteral("translate"));
+    request->tone = stringArgument(map, "tone", QString());
+    const QVariant gen = map.value(QStringLiteral("gen"));
+    if (gen.typeId() == QMetaType::LongLong || gen.typeId() == QMetaType::Int)
+        request->gen = gen.toLongLong();
+    return request;
+}
+
+void HeadlessTranslationController::complete(const RequestPtr& request) {
+    if (request->completed)
+        return;
+    request->completed = true;
+    request->completion->finish();
+}
+
+QFuture<void> HeadlessTranslationController::onHeadlessTranslate(const MethodCall& call) {
+    const RequestPtr request = readRequest(call.arguments);
+    QFuture<void> finished = request->completion->future();
+    try {
+        if (!engineBusy()) {
+            accept(request);
+        } else if (cancelRequested_) {
+            // The panel cancelled the previous request: give the engine a moment to settle.
+            FutureCallbacks::whenFinished(
+                waitForEngineToSettle(), this,
+                [this, request](const QFuture<void>&) { afterBusyWait(request); });
+        } else {
+            afterBusyWait(request);
+        }
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[AI] headless request failed:" << e.what();
+        complete(request);
+    }
+    return finished;
+}
+
+void HeadlessTranslationController::afterBusyWait(const RequestPtr& request) {
+    if (engineBusy())
+        return refuse(request, QStringLiteral("The AI is busy"));
+    accept(request);
+}
+
+void HeadlessTranslationController::accept(const RequestPtr& request) {
+    cancelRequested_ = false;
+    accepted_ = request;
+    FutureCallbacks::whenFinished(
+        engine_->isModelDownloaded(), this, [this, request](const QFuture<bool>& downloaded) {
+            onDownloadChecked(request,
+                              !FutureCallbacks::failureOf(downloaded) && downloaded.result());
+        });
+}
+
+void HeadlessTranslationController::onDownloadChecked(const RequestPtr& request, bool downloaded) {
+    if (request->cancelled)
+        return;
+    if (!downloaded) {
+        if (engine_->downloading()) {
+            const std::optional<int> progress = engine_->downloadProgress();
+            return refuse(request, progress ? QStringLiteral("AI model downloading… ") +
+                                                  QString::number(*progress) + QStringLiteral("%")
+                                            : QStringLiteral("AI model downloading…"));
+        }
+        refuse(request, QStringLiteral("AI model not downloaded — open Zorvik to download it"));
+        // A failed earlier download starts over in the background.
+        if (engine_->downloadFailed())
+            engine_->ensureDownloaded();
+        return;
+    }
+    if (engine_->hasModel())
+        return startGeneration(request);
+    FutureCallbacks::whenFinished(
+        engine_->ensureReady(), this, [this, request](const QFuture<void>& ready) {
+            if (request->cancelled)
+                return;
+            if (auto error = FutureCallbacks::failureOf(ready))
+                return refuse(request, QStringLiteral("Model not available.\n") + *error);
+            startGeneration(request);
+        });
+}
+
+void HeadlessTranslationController::startGeneration(const RequestPtr& request) {
+    if (accepted_ == request)
+        accepted_.reset();
+    // A request still streaming is replaced by this one.
+    cancelActiveSubscription();
+
+    try {
+        activeSubscription_ = chooseGeneration(*request);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[AI] generation not started:" << e.what();
+        send(MenuMethods::kHeadlessTranslateError,
+             {{"message", QString::fromUtf8(kGenerationFailed)}, {"gen", request->gen}});
+        return complete(request);
+    }
+    activeRequest_ = request;
+    GenerationStream* stream = activeSubscription_.get();
+    const qint64 gen = request->gen;
+    connect(stream, &GenerationStream::piece, this, [this, gen](const QString& token) {
+        send(MenuMethods::kHeadlessTranslateToken, {{"token", token}, {"gen", gen}});
+    });
+    connect(stream, &GenerationStream::finished, this, [this, request, stream] {
+        send(MenuMethods::kHeadlessTranslateDone, {{"gen", request->gen}});
+        onStreamEnded(request, stream);
+    });
+    connect(stream, &GenerationStream::failed, this,
+            [this, request, stream](const QString& message) {
+                qWarning().noquote() << "[AI] generation failed:" << message;
+                send(MenuMethods::kHeadlessTranslateError,
+                     {{"message", QString::fromUtf8(kGenerationFailed)}, {"gen", request->gen}});
+                onStreamEnded(request, stream);
+            });
+}
+
+std::shared_ptr<GenerationStream>
+HeadlessTranslationController::chooseGeneration(const Request& request) {
+    if (request.mode == QStringLiteral("spelling"))
+        return spelling_->correct(request.text);
+    if (request.mode == QStringLiteral("improve")) {
+        // The rewrite stays in the text's language; without one the model detects it.
+        const QString language = request.direction == QStringLiteral("esToEn")   ? "es"
+                                 : request.direction == QStringLiteral("enToEs") ? "en"
+                                                                                 : "";
+        return improvement_->improve(request.text, language, request.tone);
+    }
+    const TranslationDirection direction =
+        request.direction == QStringLiteral("esToEn") ? TranslationDirection::esToEn
+        : request.direction == QStringLiteral("auto") ? TranslationDirection::autoDetect
+                                                      : TranslationDirection::enToEs;
+    return translation_->translate(request.text, direction);
+}
+
+void HeadlessTranslationController::onStreamEnded(const RequestPtr& request,
+                                                  GenerationStream* stream) {
+    disconnect(stream, nullptr, this, nullptr);
+    if (activeSubscription_.get() == stream) {
+        activeSubscription_.reset();
+        activeRequest_.reset();
+    }
+    complete(request);
+}
+
+void HeadlessTranslationController::cancelActiveSubscription() {
+    if (activeSubscription_) {
+        disconnect(activeSubscription_.get(), nullptr, this, nullptr);
+        activeSubscription_->cancel();
+        activeSubscription_.reset();
+    }
+    if (activeRequest_) {
+        complete(activeRequest_);
+        activeRequest_.reset();
+    }
+}
+
+QFuture<void> HeadlessTranslationController::cancel() {
+    cancelRequested_ = true;
+    // A request still waiting for the model never starts generating.
+    if (accepted_) {
+        accepted_->cancelled = true;
+        complete(accepted_);
+        accepted_.reset();
+    }
+    cancelActiveSubscription();
+    return engine_->cancel();
+}
+
+QFuture<void> HeadlessTranslationController::waitForEngineToSettle() {
+    auto settled = startedPromise();
+    auto finish = [settled](const QFuture<void>&) {
+        if (!settled->future().isFinished())
+            settled->finish();
+    };
+    FutureCallbacks::whenFinished(engine_->generationChain(), this, finish);
+    FutureCallbacks::whenFinished(delay_(kSettleWaitMs), this, finish);
+    return settled->future();
+}
+
+void HeadlessTranslationController::refuse(const RequestPtr& request, const QString& message) {
+    if (accepted_ == request)
+        accepted_.reset();
+    FutureCallbacks::whenFinished(
+        send(MenuMethods::kHeadlessTranslateError, {{"message", message}, {"gen", request->gen}}),
+        this, [request](const QFuture<QVariant>&) { complete(request); });
+}
+
+QFuture<QVariant> HeadlessTranslationController::send(const char* method,
+                                                      const QVariantMap& arguments) {
+    if (!router_)
+        return FutureCallbacks::failed<QVariant>(QStringLiteral("channel closed"));
+    return router_->invoke(QString::fromLatin1(method), arguments);
+}
+
+} // namespace zorvik

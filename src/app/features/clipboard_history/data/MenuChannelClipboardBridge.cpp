@@ -1,0 +1,79 @@
+#include "app/features/clipboard_history/data/MenuChannelClipboardBridge.h"
+
+#include "app/core/channels/MenuChannelRouter.h"
+#include "channel/MenuMethods.h"
+
+#include <QPointer>
+
+namespace zorvik {
+namespace {
+
+QVariant nullable(const std::optional<QString>& value) {
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
+
+ClipboardEvents& MenuChannelClipboardBridge::changes() {
+    if (!handlerInstalled_) {
+        handlerInstalled_ = true;
+        installCaptureHandler();
+    }
+    return events_;
+}
+
+void MenuChannelClipboardBridge::installCaptureHandler() {
+    QPointer<ClipboardEvents> events(&events_);
+    router_.addHandler(MenuMethods::kClipboardEntryCaptured, [events](const MethodCall& call) {
+        if (call.arguments.typeId() != QMetaType::QVariantMap)
+            return QtFuture::makeReadyFuture();
+        const RawClipboardEvent event = RawClipboardEvent::fromMap(call.arguments.toMap());
+        if (events)
+            emit events->captured(event);
+        return QtFuture::makeReadyFuture();
+    });
+}
+
+QFuture<void> MenuChannelClipboardBridge::send(const char* method, const QVariant& arguments) {
+    return router_.invoke(method, arguments).then([](const QVariant&) {});
+}
+
+QFuture<void> MenuChannelClipboardBridge::setPasteboard(const ClipboardEntry& entry,
+                                                        bool plainText) {
+    return send(MenuMethods::kClipboardSetPasteboard,
+                QVariantMap{{"type", clipboardEntryKindName(entry.kind)},
+                            {"text", nullable(entry.text)},
+                            {"filePath", nullable(entry.filePath)},
+                            {"imageBlobPath", nullable(entry.imageBlobPath)},
+                            {"plainText", plainText}});
+}
+
+QFuture<PasteOutcome> MenuChannelClipboardBridge::pasteIntoPreviousApp(bool plainText) {
+    return router_.invoke(MenuMethods::kClipboardPaste, QVariantMap{{"plainText", plainText}})
+        .then([](const QVariant& answer) { return pasteOutcomeFromAnswer(answer); });
+}
+
+QFuture<bool> MenuChannelClipboardBridge::isAccessibilityTrusted() {
+    return router_.invoke(MenuMethods::kClipboardCheckAccessibility)
+        .then([](const QVariant& answer) {
+            return answer.typeId() == QMetaType::Bool && answer.toBool();
+        });
+}
+
+QFuture<void> MenuChannelClipboardBridge::requestAccessibility() {
+    return send(MenuMethods::kClipboardRequestAccessibility);
+}
+
+QFuture<void> MenuChannelClipboardBridge::quickLook(const QString& path) {
+    return send(MenuMethods::kClipboardQuickLook, path);
+}
+
+QFuture<void> MenuChannelClipboardBridge::showInFinder(const QString& path) {
+    return send(MenuMethods::kClipboardShowInFinder, path);
+}
+
+QFuture<void> MenuChannelClipboardBridge::openUrl(const QString& url) {
+    return send(MenuMethods::kClipboardOpenUrl, url);
+}
+
+} // namespace zorvik

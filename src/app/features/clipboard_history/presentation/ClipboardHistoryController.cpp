@@ -1,0 +1,448 @@
+#include "app/features/clipboard_history/presentation/ClipboardHistoryController.h"
+
+#include "app/common/ToastService.h"
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
+#include "app/features/clipboard_history/domain/ClipboardEvents.h"
+#include "app/features/clipboard_history/domain/DeleteClipboardEntry.h"
+#include "app/features/clipboard_history/domain/FilterClipboardEntries.h"
+#include "app/features/clipboard_history/domain/ListClipboardEntries.h"
+#include "app/features/clipboard_history/domain/NativeClipboardBridge.h"
+#include "app/features/clipboard_history/domain/PasteClipboardEntry.h"
+#include "app/features/clipboard_history/presentation/ClipboardPanelView.h"
+#include "channel/MenuMethods.h"
+
+#include <QDebug>
+#include <QUrl>
+
+namespace zorvik {
+namespace {
+
+QFuture<void> done() {
+    return QtFuture::makeReadyFuture();
+}
+
+// Only web and file-transfer links are handed to the desktop from the history.
+bool isOpenableLink(const QString& text) {
+    const QString scheme = QUrl(text).scheme().toLower();
+    return scheme == "http" || scheme == "https" || scheme == "ftp";
+}
+
+} // namespace
+
+ClipboardHistoryController::ClipboardHistoryController(NativeClipboardBridge& bridge,
+                                                       UseCases useCases,
+                                                       MenuChannelRouter& router,
+                                                       ToastService& toasts)
+    : bridge_(bridge), useCases_(useCases), router_(router), toasts_(toasts),
+      captureChain_(done()) {}
+
+ClipboardHistoryController::~ClipboardHistoryController() {
+    onClose();
+}
+
+void ClipboardHistoryController::onInit() {
+    subscription_ = connect(&bridge_.changes(), &ClipboardEvents::captured, this,
+                            &ClipboardHistoryController::storeCapture);
+    QPointer<ClipboardHistoryController> self(this);
+    router_.addHandler(MenuMethods::kClipboardPanelShown, [self](const MethodCall&) {
+        return self ? self->onPanelShown() : done();
+    });
+}
+
+void ClipboardHistoryController::onClose() {
+    disconnect(subscription_);
+    router_.removeHandler(MenuMethods::kClipboardPanelShown);
+}
+
+void ClipboardHistoryController::storeCapture(const RawClipboardEvent& event) {
+    // One capture after the other: two quick copies must not both pass the duplicate check.
+    captureChain_ = captureChain_
+                        .then(this, [this, event] { return useCases_.capture.call(event); })
+                        .unwrap()
+                        .then(this, [this] { return refreshEntries(); })
+                        .unwrap()
+                        .onFailed(this,
+                                  [](const std::exception& e) {
+                                      qWarning().noquote()
+                                          << "[Clipboard] capture not stored:" << e.what();
+                                  })
+                        .onFailed(this, [] { qWarning() << "[Clipboard] capture not stored"; });
+}
+
+QFuture<void> ClipboardHistoryController::onPanelShown() {
+    searchQuery_.clear();
+    selectedIndex_ = 0;
+    closeSubMenu();
+    emit stateChanged();
+    return refreshEntries().then(this, [this] {
+        if (panelShownHook)
+            panelShownHook();
+    });
+}
+
+QFuture<void> ClipboardHistoryController::refreshEntries() {
+    return useCases_.list.call().then(this, [this](const QList<ClipboardEntry>& entries) {
+        entries_ = entries;
+        keepSubMenuOnItsEntry();
+        emit stateChanged();
+    });
+}
+
+void ClipboardHistoryController::keepSubMenuOnItsEntry() {
+    if (!subMenuEntryIndex_)
+        return;
+    const QList<ClipboardEntry> list = filtered();
+    const int index = *subMenuEntryIndex_;
+    if (index >= list.size() || list[index].id != subMenuEntryId_)
+        closeSubMenu();
+}
+
+QList<ClipboardEntry> ClipboardHistoryController::filtered() const {
+    return useCases_.filter.call(entries_, searchQuery_);
+}
+
+std::optional<ClipboardEntry> ClipboardHistoryController::selectedEntry() const {
+    const QList<ClipboardEntry> list = filtered();
+    if (list.isEmpty())
+        return std::nullopt;
+    return list[std::clamp(selectedIndex_, 0, int(list.size()) - 1)];
+}
+
+bool ClipboardHistoryController::isSubMenuAtLastOption() const {
+    const auto entry = selectedEntry();
+    return !entry || subMenuIndex_ >= clipboardSubActionsFor(entry->kind).size() - 1;
+}
+
+void ClipboardHistoryController::setSearchQuery(const QString& query) {
+    searchQuery_ = query;
+    selectedIndex_ = 0;
+    closeSubMenu(); // the selection moved: the open sub-menu belonged to another entry
+    emit stateChanged();
+}
+
+void ClipboardHistoryController::selectNext() {
+    const qsizetype count = filtered().size();
+    if (count > 0 && selectedIndex_ < count - 1) {
+        ++selectedIndex_;
+        emit stateChanged();
+    }
+}
+
+void ClipboardHistoryController::selectPrevious() {
+    if (selectedIndex_ > 0) {
+        --selectedIndex_;
+        emit stateChanged();
+    }
+}
+
+void ClipboardHistoryController::openSubMenu() {
+    const auto entry = selectedEntry();
+    if (!entry)
+        return;
+    subMenuEntryIndex_ = selectedIndex_;
+    subMenuEntryId_ = entry->id;
+    subMenuIndex_ = 0;
+    emit stateChanged();
+}
+
+void ClipboardHistoryController::closeSubMenu() {
+    if (!subMenuEntryIndex_ && subMenuIndex_ == 0)
+        return;
+    subMenuEntryIndex_.reset();
+    subMenuEntryId_.reset();
+    subMenuIndex_ = 0;
+    emit stateChanged();
+}
+
+void ClipboardHistoryController::subMenuNext() {
+    const auto entry = selectedEntry();
+    if (entry && subMenuIndex_ < clipboardSubActionsFor(entry->kind).size() - 1) {
+        ++subMenuIndex_;
+        emit stateChanged();
+    }
+}
+
+void ClipboardHistoryController::subMenuPrevious() {
+    if (subMenuIndex_ > 0) {
+        --subMenuIndex_;
+        emit stateChanged();
+    }
+}
+
+QFuture<void> ClipboardHistoryController::activateSelectedSubAction() {
+    const auto entry = selectedEntry();
+    if (!entry)
+        return done();
+    if (subMenuEntryIndex_ && entry->id != subMenuEntryId_) {
+        closeSubMenu(); // never run one entry's action on another
+        return done();
+    }
+    const QList<ClipboardSubAction> actions = clipboardSubActionsFor(entry->kind);
+    if (subMenuIndex_ < 0 || subMenuIndex_ >= actions.size())
+        return done();
+    return activateSubAction(actions[subMenuIndex_]);
+}
+
+QFuture<void> ClipboardHistoryController::activateSubAction(ClipboardSubAction action) {
+    switch (action) {
+    case ClipboardSubAction::paste:
+        return pasteSelected();
+    case ClipboardSubAction::pastePlain:
+        return pasteSelected(true);
+    case ClipboardSubAction::openUrl:
+        return openUrlSelected();
+    case ClipboardSubAction::showInFinder:
+        return showInFinderSelected();
+    case ClipboardSubAction::quickLook:
+        return quickLookSelected();
+    case ClipboardSubAction::delete_:
+        return deleteSelected().then(this, [this] { closeSubMenu(); });
+    }
+    return done();
+}
+
+QFuture<void> ClipboardHistoryController::pasteSelected(bool plainText) {
+    const auto entry = selectedEntry();
+    if (!entry)
+        return done();
+    return bridge_.isAccessibilityTrusted()
+        .then(this,
+              [this, entry = *entry, plainText](bool trusted) {
+                  if (!trusted) {
+                      toasts_.showWarning(kAccessibilityNeeded);
+                      return bridge_.requestAccessibility();
+                  }
+                  return useCases_.paste.call(entry, plainText)
+                      .then(this,
+                            [this](PasteOutcome outcome) {
+                                switch (outcome) {
+                                case PasteOutcome::pasted:
+                                case PasteOutcome::copiedOnly:
+                                    return closePanel();
+                                case PasteOutcome::notTrusted:
+                                    toasts_.showWarning(kAccessibilityRevoked);
+                                    return bridge_.requestAccessibility();
+                                case PasteOutcome::failed:
+                                    break;
+                                }
+                                toasts_.showError(kPasteFailed);
+                                return done();
+                            })
+                      .unwrap();
+              })
+        .unwrap();
+}
+
+QFuture<void> ClipboardHistoryController::deleteSelected() {
+    const auto entry = selectedEntry();
+    if (!entry || !entry->id)
+        return done();
+    return useCases_.remove.call(*entry->id)
+        .then(this, [this] { return refreshEntries(); })
+        .unwrap()
+        .then(this, [this] {
+            const int count = int(filtered().size());
+            if (count == 0)
+                selectedIndex_ = 0;
+            else if (selectedIndex_ >= count)
+                selectedIndex_ = count - 1;
+            emit stateChanged();
+        });
+}
+
+QFuture<void> ClipboardHistoryController::closePanel() {
+    closeSubMenu();
+    return router_.invoke(MenuMethods::kClipboardHidePanel)
+        .then([](const QVariant&) {})
+        .onFailed([](const std::exception& e) {
+            qWarning().noquote() << "[Clipboard] hiding the panel failed:" << e.what();
+        });
+}
+
+QFuture<void> ClipboardHistoryController::quickLookSelected() {
+    const auto entry = selectedEntry();
+    if (!entry)
+        return done();
+    std::optional<QString> path;
+    if (entry->kind == ClipboardEntryKind::image)
+        path = entry->imageBlobPath;
+    else if (entry->kind == ClipboardEntryKind::file)
+        path = entry->filePath;
+    return path ? bridge_.quickLook(*path) : done();
+}
+
+QFuture<void> ClipboardHistoryController::showInFinderSelected() {
+    const auto entry = selectedEntry();
+    if (!entry || entry->kind != ClipboardEntryKind::file || !entry->filePath)
+        return done();
+    return bridge_.showInFinder(*entry->filePath);
+}
+
+QFuture<void> ClipboardHistoryController::openUrlSelected() {
+    const auto entry = selectedEntry();
+    if (!entry || entry->kind != ClipboardEntryKind::url || !entry->text ||
+        !isOpenableLink(*entry->text))
+        return done();
+    return bridge_.openUrl(*entry->text);
+}
+
+void ClipboardHistoryController::focusList() {
+    if (view_)
+        view_->focusList();
+}
+
+void ClipboardHistoryController::scroll(bool atEnd) {
+    if (view_)
+        view_->scrollToSelection(atEnd);
+}
+
+void ClipboardHistoryController::report() {
+    if (view_)
+        view_->reportCardFrames();
+}
+
+bool ClipboardHistoryController::handleKey(const ClipboardKeyEvent& e) {
+    switch (e.key) {
+    case ClipboardKey::escape:
+    case ClipboardKey::down:
+    case ClipboardKey::up:
+    case ClipboardKey::right:
+    case ClipboardKey::left:
+        return handleArrowOrEscape(e);
+    default:
+        break;
+    }
+    if (e.isRepeat)
+        return false;
+    if (e.key == ClipboardKey::enter && !e.command) {
+        if (isSubMenuOpen()) {
+            activateSelectedSubAction();
+        } else {
+            openSubMenu();
+            focusList();
+            scroll(true);
+        }
+        return true;
+    }
+    if (e.searchFieldFocused)
+        return false; // typing goes to the field
+    return handleListKey(e);
+}
+
+bool ClipboardHistoryController::handleArrowOrEscape(const ClipboardKeyEvent& e) {
+    switch (e.key) {
+    case ClipboardKey::escape:
+        if (isSubMenuOpen()) {
+            closeSubMenu();
+            focusList();
+            report();
+        } else if (e.searchFieldFocused) {
+            focusList();
+            scroll(false);
+        } else if (!searchQuery_.isEmpty()) {
+            if (view_)
+                view_->clearSearchField();
+            setSearchQuery(QString());
+            report();
+        } else {
+            closePanel();
+        }
+        return true;
+    case ClipboardKey::down:
+        if (isSubMenuOpen()) {
+            if (isSubMenuAtLastOption()) {
+                closeSubMenu();
+                selectNext();
+            } else {
+                subMenuNext();
+            }
+            scroll(true);
+        } else if (e.searchFieldFocused) {
+            focusList();
+            selectedIndex_ = view_ ? view_->firstFullyVisibleIndex() : 0;
+            emit stateChanged();
+            scroll(false);
+        } else {
+            selectNext();
+            scroll(true);
+        }
+        return true;
+    case ClipboardKey::up:
+        if (isSubMenuOpen()) {
+            if (!isSubMenuAtFirstOption()) {
+                subMenuPrevious();
+                scroll(false);
+                return true;
+            }
+            closeSubMenu();
+        }
+        if (!e.searchFieldFocused) {
+            if (selectedIndex_ != 0) {
+                selectPrevious();
+                scroll(false);
+            } else {
+                if (view_)
+                    view_->focusSearchField();
+                report();
+            }
+        }
+        return true;
+    case ClipboardKey::right:
+        if (e.searchFieldFocused)
+            return false;
+        if (!isSubMenuOpen()) {
+            openSubMenu();
+            scroll(true);
+        }
+        return true;
+    case ClipboardKey::left:
+        if (e.searchFieldFocused)
+            return false;
+        if (isSubMenuOpen()) {
+            closeSubMenu();
+            report();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ClipboardHistoryController::handleListKey(const ClipboardKeyEvent& e) {
+    switch (e.key) {
+    case ClipboardKey::s:
+        if (e.command)
+            return false;
+        if (view_)
+            view_->focusSearchField();
+        report();
+        return true;
+    case ClipboardKey::o:
+        pasteSelected();
+        return true;
+    case ClipboardKey::p:
+        if (e.command)
+            return false;
+        pasteSelected(true);
+        return true;
+    case ClipboardKey::enter: // with ⌘
+        openUrlSelected();
+        return true;
+    case ClipboardKey::f:
+        if (e.command)
+            return false;
+        showInFinderSelected();
+        return true;
+    case ClipboardKey::space:
+        quickLookSelected();
+        return true;
+    case ClipboardKey::forwardDelete:
+        deleteSelected();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace zorvik

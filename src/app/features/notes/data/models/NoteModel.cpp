@@ -1,0 +1,22 @@
+#include "app/features/notes/data/models/NoteModel.h"
+
+namespace zorvik {
+
+NoteModel NoteModel::fromEntity(const Note& note) {
+    return {note.id(), note.title(), note.content(), note.tags(), note.raw(), note.createdAt()};
+}
+
+NoteModel NoteModel::fromRow(const db::Note& row) {
+    return {row.id, row.title, row.content, row.tags, row.raw, row.createdAt};
+}
+
+Note NoteModel::toEntity() const {
+    return Note(id, title, content, tags, raw, createdAt);
+}
+
+db::NotesCompanion NoteModel::toCompanion() const {
+    return db::NotesCompanion::insert(title, content, tags, raw,
+                                      createdAt.value_or(QDateTime::currentDateTime()));
+}
+
+} // namespace zorvik

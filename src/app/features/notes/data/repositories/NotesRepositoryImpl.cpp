@@ -1,0 +1,39 @@
+#include "app/features/notes/data/repositories/NotesRepositoryImpl.h"
+
+#include "app/features/notes/data/datasources/NotesLocalDataSource.h"
+
+namespace zorvik {
+
+NotesRepositoryImpl::NotesRepositoryImpl(std::shared_ptr<NotesLocalDataSource> dataSource)
+    : dataSource_(std::move(dataSource)) {}
+
+QFuture<qint64> NotesRepositoryImpl::createNote(const Note& note) {
+    return dataSource_->insertNote(NoteModel::fromEntity(note));
+}
+
+QFuture<bool> NotesRepositoryImpl::updateNote(const Note& note) {
+    return dataSource_->updateNote(NoteModel::fromEntity(note));
+}
+
+QFuture<bool> NotesRepositoryImpl::deleteNote(qint64 id) {
+    return dataSource_->deleteNote(id);
+}
+
+std::unique_ptr<NotesStream> NotesRepositoryImpl::watchAllNotes() {
+    auto stream = std::make_unique<NotesStream>();
+    NotesStream* target = stream.get();
+    NoteModelStream* source = dataSource_->watchAllNotes().release();
+    source->setParent(target); // the source goes with the stream
+    QObject::connect(source, &NoteModelStream::delivered, target,
+                     [target](const QList<NoteModel>& models) {
+                         QList<Note> notes;
+                         notes.reserve(models.size());
+                         for (const NoteModel& model : models)
+                             notes.append(model.toEntity());
+                         emit target->delivered(notes);
+                     });
+    QObject::connect(source, &NoteModelStream::failed, target, &NotesStream::failed);
+    return stream;
+}
+
+} // namespace zorvik

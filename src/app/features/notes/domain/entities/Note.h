@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace zorvik {
+
+// A note as the App passes it around. Immutable; equal when all six fields are equal.
+class Note {
+public:
+    Note() = default;
+    Note(std::optional<qint64> id, QString title, QString content,
+         std::optional<QStringList> tags = std::nullopt, std::optional<QString> raw = std::nullopt,
+         std::optional<QDateTime> createdAt = std::nullopt)
+        : id_(id), title_(std::move(title)), content_(std::move(content)), tags_(std::move(tags)),
+          raw_(std::move(raw)), createdAt_(std::move(createdAt)) {}
+
+    // Null until the note has been stored.
+    const std::optional<qint64>& id() const { return id_; }
+    const QString& title() const { return title_; }
+    // The text without the title heading and the tag line.
+    const QString& content() const { return content_; }
+    // Null when the text has no tag line.
+    const std::optional<QStringList>& tags() const { return tags_; }
+    // The complete text as written; null for notes stored before it was kept.
+    const std::optional<QString>& raw() const { return raw_; }
+    // Local time.
+    const std::optional<QDateTime>& createdAt() const { return createdAt_; }
+
+    bool operator==(const Note&) const = default;
+
+private:
+    std::optional<qint64> id_;
+    QString title_;
+    QString content_;
+    std::optional<QStringList> tags_;
+    std::optional<QString> raw_;
+    std::optional<QDateTime> createdAt_;
+};
+
+} // namespace zorvik

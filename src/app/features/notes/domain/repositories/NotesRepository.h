@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/features/notes/domain/entities/Note.h"
+#include "app/features/notes/domain/repositories/NotesStream.h"
+
+#include <QFuture>
+
+#include <memory>
+
+namespace zorvik {
+
+// The notes store as the rest of the App sees it.
+class NotesRepository {
+public:
+    virtual ~NotesRepository() = default;
+
+    virtual QFuture<qint64> createNote(const Note& note) = 0;
+    virtual QFuture<bool> updateNote(const Note& note) = 0;
+    virtual QFuture<bool> deleteNote(qint64 id) = 0;
+    virtual std::unique_ptr<NotesStream> watchAllNotes() = 0;
+};
+
+} // namespace zorvik

@@ -1,0 +1,356 @@
+#include "app/features/notes/domain/search/AdvancedSearchService.h"
+
+#include "app/core/utils/CaseInsensitiveFinder.h"
+
+#include <QDebug>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace zorvik {
+
+using Highlights = SearchResult::Highlights;
+
+// A query token with its terms lower-cased once for the whole search.
+struct AdvancedSearchService::CompiledToken {
+    TokenType type;
+    CaseInsensitiveFinder term;
+    QList<CaseInsensitiveFinder> wantedTags; // of a tagArray
+};
+
+struct AdvancedSearchService::MatchResult {
+    bool matched = false;
+    Highlights highlights;
+};
+
+namespace {
+
+constexpr std::array<std::u16string_view, 12> kMonthNames = {
+    u"january", u"february", u"march",     u"april",   u"may",      u"june",
+    u"july",    u"august",   u"september", u"october", u"november", u"december"};
+
+// Room for the longest month name, two blanks, a day and any year QDate holds.
+using DateTextBuffer = std::array<char16_t, 32>;
+
+char16_t* writeNumber(char16_t* out, qint64 value) {
+    if (value < 0) {
+        *out++ = u'-';
+        value = -value;
+    }
+    std::array<char16_t, 20> digits;
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+// "march 5 2025", written into the caller's buffer so that the search allocates nothing per note.
+QStringView dateText(QDate date, DateTextBuffer& buffer) {
+    const std::u16string_view month = kMonthNames[date.month() - 1];
+    char16_t* out = std::copy(month.begin(), month.end(), buffer.begin());
+    *out++ = u' ';
+    out = writeNumber(out, date.day());
+    *out++ = u' ';
+    out = writeNumber(out, date.year());
+    return QStringView(buffer.data(), out - buffer.data());
+}
+
+bool dateMatches(const Note& note, const CaseInsensitiveFinder& term) {
+    const QDate date = note.createdAt() ? note.createdAt()->date() : QDate();
+    if (!date.isValid())
+        return false;
+    DateTextBuffer buffer;
+    return term.isIn(dateText(date, buffer));
+}
+
+QList<TextHighlight> highlightsOf(QStringView text, const CaseInsensitiveFinder& term) {
+    QList<TextHighlight> found;
+    if (term.isEmpty())
+        return found;
+    qsizetype position = 0;
+    for (int round = 0; round < AdvancedSearchService::kMaxHighlightsPerTerm; ++round) {
+        const qsizetype at = term.indexIn(text, position);
+        if (at < 0)
+            break;
+        position = at + term.length();
+        found.append({static_cast<int>(at), static_cast<int>(position)});
+        if (position >= text.size())
+            break;
+    }
+    return found;
+}
+
+QString tagKey(qsizetype index) {
+    return QStringLiteral("tag_") + QString::number(index);
+}
+
+void addRanges(Highlights& highlights, const QString& key, const QList<TextHighlight>& ranges) {
+    if (!ranges.isEmpty())
+        highlights[key] += ranges;
+}
+
+void merge(Highlights& into, const Highlights& from) {
+    for (auto it = from.cbegin(); it != from.cend(); ++it)
+        into[it.key()] += it.value();
+}
+
+void addToken(QList<QueryToken>& tokens, TokenType type, QStringView value) {
+    const QStringView trimmed = value.trimmed();
+    if (!trimmed.isEmpty())
+        tokens.append({type, trimmed.toString()});
+}
+
+// End of a token's text from `from`: before the first unit of `stops`, at most the cap.
+qsizetype scanUntil(QStringView query, qsizetype from, std::u16string_view stops) {
+    qsizetype end = from;
+    while (end < query.size() && end - from < AdvancedSearchService::kMaxTokenLength &&
+           stops.find(query[end].unicode()) == std::u16string_view::npos)
+        ++end;
+    return end;
+}
+
+// Notes per slice of a parallel scan: enough that handing a slice to a thread costs little.
+constexpr qsizetype kSliceSize = 1'024;
+
+// The hits of hitOf over the notes, in their order. Long lists are scanned in slices on the
+// global thread pool, the calling thread taking part, since a scan reads every note's text.
+template <typename HitOf>
+QList<SearchResult> collectHits(const QList<Note>& notes, const HitOf& hitOf) {
+    const auto scan = [&notes, &hitOf](qsizetype begin) {
+        QList<SearchResult> hits;
+        const qsizetype end = std::min(begin + kSliceSize, notes.size());
+        for (qsizetype i = begin; i < end; ++i) {
+            if (std::optional<SearchResult> hit = hitOf(notes[i]))
+                hits.append(std::move(*hit));
+        }
+        return hits;
+    };
+    if (notes.size() <= kSliceSize)
+        return scan(0);
+    QList<qsizetype> slices;
+    for (qsizetype begin = 0; begin < notes.size(); begin += kSliceSize)
+        slices.append(begin);
+    QList<SearchResult> hits;
+    for (const QList<SearchResult>& part : QtConcurrent::blockingMapped(slices, scan))
+        hits += part;
+    return hits;
+}
+
+} // namespace
+
+QList<SearchResult> AdvancedSearchService::searchNormal(const QString& query,
+                                                        const QList<Note>& notes) {
+    if (query.isEmpty())
+        return {};
+    const CaseInsensitiveFinder term(query);
+    return collectHits(notes, [&term](const Note& note) -> std::optional<SearchResult> {
+        Highlights highlights;
+        addRanges(highlights, QStringLiteral("title"), highlightsOf(note.title(), term));
+        addRanges(highlights, QStringLiteral("content"), highlightsOf(note.content(), term));
+        if (const auto& tags = note.tags()) {
+            for (qsizetype i = 0; i < tags->size(); ++i) {
+                const QString& tag = tags->at(i);
+                if (term.isIn(tag))
+                    highlights.insert(tagKey(i), {{0, static_cast<int>(tag.size())}});
+            }
+        }
+        if (highlights.isEmpty() && !dateMatches(note, term))
+            return std::nullopt;
+        return SearchResult{note, std::move(highlights)};
+    });
+}
+
+QList<SearchResult> AdvancedSearchService::searchAdvanced(const QString& query,
+                                                          const QList<Note>& notes) {
+    QList<SearchResult> results;
+    if (query.isEmpty())
+        return results;
+    if (query.trimmed().toLower() == u"all") {
+        for (const Note& note : notes)
+            results.append({note, {}});
+        return results;
+    }
+    try {
+        const QList<QueryToken> tokens = _parseQuery(query);
+        if (tokens.isEmpty())
+            return searchNormal(query, notes);
+        const QList<Group> groups = groupsOf(tokens);
+        return collectHits(notes, [&groups](const Note& note) -> std::optional<SearchResult> {
+            MatchResult match = _evaluateQuery(groups, note);
+            if (!match.matched)
+                return std::nullopt;
+            return SearchResult{note, std::move(match.highlights)};
+        });
+    } catch (const std::exception& error) {
+        qDebug().noquote() << "Error in advanced search: " + QString::fromUtf8(error.what());
+        return searchNormal(query, notes);
+    }
+}
+
+QList<TextRun> AdvancedSearchService::buildHighlightedText(const QString& text,
+                                                           const QList<TextHighlight>& highlights) {
+    if (highlights.isEmpty())
+        return {{text, false}};
+    QList<TextHighlight> sorted = highlights;
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const TextHighlight& a, const TextHighlight& b) { return a.start < b.start; });
+    QList<TextRun> runs;
+    qsizetype cursor = 0;
+    for (const TextHighlight& highlight : sorted) {
+        if (highlight.start >= text.size() || highlight.end > text.size())
+            continue;
+        const qsizetype start = std::max<qsizetype>(highlight.start, cursor);
+        if (highlight.end <= start)
+            continue;
+        if (start > cursor)
+            runs.append({text.sliced(cursor, start - cursor), false});
+        runs.append({text.sliced(start, highlight.end - start), true});
+        cursor = highlight.end;
+    }
+    if (cursor < text.size())
+        runs.append({text.sliced(cursor), false});
+    return runs;
+}
+
+QList<TextHighlight> AdvancedSearchService::_findHighlights(QStringView text, QStringView term) {
+    return highlightsOf(text, CaseInsensitiveFinder(term));
+}
+
+QString AdvancedSearchService::_formatDateForSearch(const QDateTime& time) {
+    DateTextBuffer buffer;
+    return dateText(time.date(), buffer).toString();
+}
+
+QList<QueryToken> AdvancedSearchService::_parseQuery(const QString& query) {
+    QList<QueryToken> tokens;
+    const QStringView q(query);
+    qsizetype pos = 0;
+    for (int round = 0; round < kMaxScannerRounds; ++round) {
+        while (pos < q.size() && q[pos] == u' ')
+            ++pos;
+        if (pos >= q.size())
+            break;
+        const QChar c = q[pos];
+        if (c == u'#') {
+            const qsizetype end = scanUntil(q, pos + 1, u" &|[]");
+            addToken(tokens, TokenType::hashtag, q.sliced(pos + 1, end - pos - 1));
+            pos = end;
+        } else if (c == u'[') {
+            const qsizetype end = scanUntil(q, pos + 1, u"]");
+            addToken(tokens, TokenType::tagArray, q.sliced(pos + 1, end - pos - 1));
+            pos = end < q.size() && q[end] == u']' ? end + 1 : end;
+        } else if (c == u'&' || c == u'|') {
+            // A single "&" or "|" is no operator and is skipped.
+            const bool doubled = pos + 1 < q.size() && q[pos + 1] == c;
+            if (doubled && c == u'&')
+                tokens.append({TokenType::andOperator, QStringLiteral("&&")});
+            else if (doubled)
+                tokens.append({TokenType::orOperator, QStringLiteral("||")});
+            pos += doubled ? 2 : 1;
+        } else {
+            const qsizetype end = scanUntil(q, pos, u" #[]&|");
+            addToken(tokens, TokenType::text, q.sliced(pos, end - pos));
+            pos = end > pos ? end : pos + 1; // a stray "]"
+        }
+    }
+    return tokens;
+}
+
+QList<AdvancedSearchService::Group>
+AdvancedSearchService::groupsOf(const QList<QueryToken>& tokens) {
+    QList<Group> groups(1);
+    for (const QueryToken& token : tokens) {
+        if (token.type == TokenType::orOperator) {
+            groups.append(Group());
+            continue;
+        }
+        CompiledToken compiled{token.type, CaseInsensitiveFinder(token.value), {}};
+        if (token.type == TokenType::tagArray) {
+            for (QStringView wanted : QStringView(token.value).split(u',')) {
+                wanted = wanted.trimmed();
+                if (!wanted.isEmpty())
+                    compiled.wantedTags.append(CaseInsensitiveFinder(wanted));
+            }
+        }
+        groups.back().append(std::move(compiled));
+    }
+    groups.removeIf([](const Group& group) { return group.isEmpty(); });
+    return groups;
+}
+
+AdvancedSearchService::MatchResult AdvancedSearchService::_evaluateQuery(const QList<Group>& groups,
+                                                                         const Note& note) {
+    // Every group is evaluated, so that the highlights of all alternatives that match show.
+    MatchResult result;
+    for (const Group& group : groups) {
+        const MatchResult match = _evaluateAndGroup(group, note);
+        if (match.matched) {
+            result.matched = true;
+            merge(result.highlights, match.highlights);
+        }
+    }
+    return result;
+}
+
+AdvancedSearchService::MatchResult AdvancedSearchService::_evaluateAndGroup(const Group& group,
+                                                                            const Note& note) {
+    MatchResult result{true, {}};
+    for (const CompiledToken& token : group) {
+        if (token.type == TokenType::andOperator)
+            continue;
+        const MatchResult match = _evaluateToken(token, note);
+        if (!match.matched)
+            return {};
+        merge(result.highlights, match.highlights);
+    }
+    return result;
+}
+
+AdvancedSearchService::MatchResult AdvancedSearchService::_evaluateToken(const CompiledToken& token,
+                                                                         const Note& note) {
+    MatchResult result;
+    switch (token.type) {
+    case TokenType::text:
+        addRanges(result.highlights, QStringLiteral("title"),
+                  highlightsOf(note.title(), token.term));
+        addRanges(result.highlights, QStringLiteral("content"),
+                  highlightsOf(note.content(), token.term));
+        result.matched = !result.highlights.isEmpty();
+        return result;
+    case TokenType::hashtag:
+        addRanges(result.highlights, QStringLiteral("title"),
+                  highlightsOf(note.title(), token.term));
+        result.matched = !result.highlights.isEmpty();
+        return result;
+    case TokenType::tagArray:
+        if (const auto& tags = note.tags()) {
+            for (qsizetype i = 0; i < tags->size(); ++i) {
+                const QString& tag = tags->at(i);
+                const bool wanted =
+                    std::any_of(token.wantedTags.cbegin(), token.wantedTags.cend(),
+                                [&tag](const CaseInsensitiveFinder& w) { return w.equals(tag); });
+                if (wanted)
+                    result.highlights.insert(tagKey(i), {{0, static_cast<int>(tag.size())}});
+            }
+        }
+        result.matched = !result.highlights.isEmpty();
+        return result;
+    case TokenType::andOperator:
+    case TokenType::orOperator:
+        result.matched = true;
+        return result;
+    }
+    return result;
+}
+
+} // namespace zorvik

@@ -1,0 +1,178 @@
+#include "app/features/notes/presentation/controllers/NotesController.h"
+
+#include "app/common/AppException.h"
+#include "app/common/ToastService.h"
+#include "app/features/notes/domain/repositories/NotesStream.h"
+#include "app/features/notes/domain/usecases/CreateNote.h"
+#include "app/features/notes/domain/usecases/DeleteNote.h"
+#include "app/features/notes/domain/usecases/UpdateNote.h"
+#include "app/features/notes/domain/usecases/WatchAllNotes.h"
+
+#include <QDebug>
+#include <QVariantMap>
+
+namespace zorvik {
+namespace {
+
+QVariant nullable(const auto& value) {
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariantMap viewOf(const Note& note) {
+    return {{QStringLiteral("id"), nullable(note.id())},
+            {QStringLiteral("title"), note.title()},
+            {QStringLiteral("content"), note.content()},
+            {QStringLiteral("tags"), nullable(note.tags())},
+            {QStringLiteral("raw"), nullable(note.raw())},
+            {QStringLiteral("createdAt"), nullable(note.createdAt())}};
+}
+
+} // namespace
+
+NotesController::NotesController(std::shared_ptr<CreateNote> createNote,
+                                 std::shared_ptr<UpdateNote> updateNote,
+                                 std::shared_ptr<DeleteNote> deleteNote,
+                                 std::shared_ptr<WatchAllNotes> watchAllNotes,
+                                 std::shared_ptr<ToastService> toasts, QObject* parent)
+    : QObject(parent), createNote_(std::move(createNote)), updateNote_(std::move(updateNote)),
+      deleteNote_(std::move(deleteNote)), watchAllNotes_(std::move(watchAllNotes)),
+      toasts_(std::move(toasts)) {
+    watch();
+}
+
+NotesController::~NotesController() = default;
+
+QVariantList NotesController::allNotesForViews() const {
+    QVariantList notes;
+    notes.reserve(allNotes_.size());
+    for (const Note& note : allNotes_)
+        notes.append(viewOf(note));
+    return notes;
+}
+
+void NotesController::watch() {
+    subscription_ = (*watchAllNotes_)();
+    connect(subscription_.get(), &NotesStream::delivered, this, [this](const QList<Note>& notes) {
+        allNotes_ = notes;
+        emit allNotesChanged();
+    });
+    connect(subscription_.get(), &NotesStream::failed, this, [this](const QString& message) {
+        setErrorMessage(QStringLiteral("Error loading notes: ") + message);
+        toasts_->showError(errorMessage_);
+    });
+}
+
+QFuture<bool> NotesController::addNote(const QString& title, const QString& content,
+                                       const std::optional<QStringList>& tags,
+                                       const std::optional<QString>& raw,
+                                       const std::optional<QDateTime>& createdAt) {
+    return perform(
+        [=, this] {
+            const Note note(std::nullopt, title, content, tags, raw,
+                            createdAt.value_or(QDateTime::currentDateTime()));
+            return (*createNote_)(note).then([](qint64 id) {
+                if (id < 1)
+                    throw AppException(QStringLiteral("Could not create note"));
+            });
+        },
+        {QStringLiteral("Note created successfully"), QStringLiteral("Error creating note: ")});
+}
+
+QFuture<bool> NotesController::modifyNote(qint64 id, const QString& title, const QString& content,
+                                          const std::optional<QStringList>& tags,
+                                          const std::optional<QString>& raw,
+                                          const std::optional<QDateTime>& createdAt) {
+    return perform(
+        [=, this] {
+            const Note note(id, title, content, tags, raw,
+                            createdAt.value_or(QDateTime::currentDateTime()));
+            return (*updateNote_)(note).then([](bool updated) {
+                if (!updated)
+                    throw AppException(QStringLiteral("Could not update note"));
+            });
+        },
+        {QStringLiteral("Note updated successfully"), QStringLiteral("Error updating note: ")});
+}
+
+QFuture<bool> NotesController::removeNote(qint64 id) {
+    return perform(
+        [=, this] {
+            return (*deleteNote_)(id).then([](bool deleted) {
+                if (!deleted)
+                    throw AppException(QStringLiteral("Could not delete note"));
+            });
+        },
+        {QStringLiteral("Note deleted successfully"), QStringLiteral("Error deleting note: ")});
+}
+
+QFuture<bool> NotesController::removeAllNotes() {
+    return perform(
+        [this] {
+            auto ids = std::make_shared<QList<qint64>>();
+            for (const Note& note : allNotes_) {
+                if (note.id())
+                    ids->append(*note.id());
+            }
+            return removeInOrder(ids, 0);
+        },
+        {QString(), QStringLiteral("Error deleting all notes: ")});
+}
+
+QFuture<void> NotesController::removeInOrder(std::shared_ptr<const QList<qint64>> ids,
+                                             qsizetype next) {
+    if (next >= ids->size())
+        return QtFuture::makeReadyFuture();
+    // A note that is gone already is no failure: the aim is an empty table.
+    return (*deleteNote_)(ids->at(next))
+        .then(this, [this, ids, next](bool) { return removeInOrder(ids, next + 1); })
+        .unwrap();
+}
+
+QFuture<bool> NotesController::perform(const std::function<QFuture<void>()>& operation,
+                                       const Outcome& outcome) {
+    setLoading(true);
+    setErrorMessage(QString());
+    QFuture<void> running;
+    try {
+        running = operation();
+    } catch (const std::exception& e) {
+        return QtFuture::makeReadyFuture(fail(outcome, QString::fromUtf8(e.what())));
+    }
+    return running.then(this, [this, outcome] { return succeed(outcome); })
+        .onFailed(this,
+                  [this, outcome](const std::exception& e) {
+                      return fail(outcome, QString::fromUtf8(e.what()));
+                  })
+        .onFailed(this, [this, outcome] { return fail(outcome, QStringLiteral("unknown error")); });
+}
+
+bool NotesController::succeed(const Outcome& outcome) {
+    if (!outcome.successToast.isEmpty())
+        toasts_->showSuccess(outcome.successToast);
+    setLoading(false);
+    return true;
+}
+
+bool NotesController::fail(const Outcome& outcome, const QString& failureText) {
+    setErrorMessage(outcome.failurePrefix + failureText);
+    qWarning().noquote() << "[Notes]" << errorMessage_;
+    toasts_->showError(errorMessage_);
+    setLoading(false);
+    return false;
+}
+
+void NotesController::setLoading(bool loading) {
+    if (isLoading_ == loading)
+        return;
+    isLoading_ = loading;
+    emit isLoadingChanged();
+}
+
+void NotesController::setErrorMessage(const QString& message) {
+    if (errorMessage_ == message)
+        return;
+    errorMessage_ = message;
+    emit errorMessageChanged();
+}
+
+} // namespace zorvik

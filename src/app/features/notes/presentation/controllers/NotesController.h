@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/features/notes/domain/entities/Note.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zorvik {
+
+class CreateNote;
+class DeleteNote;
+class NotesStream;
+class ToastService;
+class UpdateNote;
+class WatchAllNotes;
+
+// Keeps the live list of all notes and creates, updates and deletes them, telling the user with
+// a toast. Operations never fail their future: a failure is kept in errorMessage, shown as an
+// error toast, and the result is false.
+class NotesController : public QObject {
+    Q_OBJECT
+    // Each note as a map: id, title, content, tags, raw, createdAt (null where absent).
+    Q_PROPERTY(QVariantList allNotes READ allNotesForViews NOTIFY allNotesChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+public:
+    // Starts watching the notes at once.
+    NotesController(std::shared_ptr<CreateNote> createNote, std::shared_ptr<UpdateNote> updateNote,
+                    std::shared_ptr<DeleteNote> deleteNote,
+                    std::shared_ptr<WatchAllNotes> watchAllNotes,
+                    std::shared_ptr<ToastService> toasts, QObject* parent = nullptr);
+    ~NotesController() override;
+
+    // The complete table as last delivered by the watch stream.
+    const QList<Note>& allNotes() const { return allNotes_; }
+    QVariantList allNotesForViews() const;
+    bool isLoading() const { return isLoading_; }
+    const QString& errorMessage() const { return errorMessage_; }
+
+    // A null creation time means now.
+    QFuture<bool> addNote(const QString& title, const QString& content,
+                          const std::optional<QStringList>& tags, const std::optional<QString>& raw,
+                          const std::optional<QDateTime>& createdAt = std::nullopt);
+    // A null creation time replaces the stored one by now.
+    QFuture<bool> modifyNote(qint64 id, const QString& title, const QString& content,
+                             const std::optional<QStringList>& tags,
+                             const std::optional<QString>& raw,
+                             const std::optional<QDateTime>& createdAt = std::nullopt);
+    QFuture<bool> removeNote(qint64 id);
+    // Deletes the notes listed now, one after the other; stops at the first failure, keeping
+    // the deletions before it. No toast on success.
+    QFuture<bool> removeAllNotes();
+
+signals:
+    void allNotesChanged();
+    void isLoadingChanged();
+    void errorMessageChanged();
+
+private:
+    struct Outcome {
+        QString successToast; // empty: no toast
+        QString failurePrefix;
+    };
+
+    void watch();
+    void setLoading(bool loading);
+    void setErrorMessage(const QString& message);
+    // Runs the operation with isLoading set, and turns its end into the result, toasts included.
+    QFuture<bool> perform(const std::function<QFuture<void>()>& operation, const Outcome& outcome);
+    bool succeed(const Outcome& outcome);
+    bool fail(const Outcome& outcome, const QString& failureText);
+    QFuture<void> removeInOrder(std::shared_ptr<const QList<qint64>> ids, qsizetype next);
+
+    std::shared_ptr<CreateNote> createNote_;
+    std::shared_ptr<UpdateNote> updateNote_;
+    std::shared_ptr<DeleteNote> deleteNote_;
+    std::shared_ptr<WatchAllNotes> watchAllNotes_;
+    std::shared_ptr<ToastService> toasts_;
+    std::unique_ptr<NotesStream> subscription_;
+    QList<Note> allNotes_;
+    bool isLoading_ = false;
+    QString errorMessage_;
+};
+
+} // namespace zorvik

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace zorvik {
+
+// The general pasteboard (the CLIPBOARD selection) with a change counter of our own. Reads work
+// on any thread; writes belong to the GUI thread.
+class Pasteboard {
+public:
+    // Format names as offered. Every text format of the owner is offered as kTextType.
+    static constexpr const char* kTextType = "text/plain";
+    static constexpr const char* kHtmlType = "text/html";
+    static constexpr const char* kUriListType = "text/uri-list";
+    static constexpr const char* kPngType = "image/png";
+    static constexpr const char* kTiffType = "image/tiff";
+    // Markers of content that must not be recorded, or that only passes through.
+    static constexpr const char* kConcealedType = "org.nspasteboard.ConcealedType";
+    static constexpr const char* kTransientType = "org.nspasteboard.TransientType";
+    static constexpr const char* kPasswordManagerHintType = "x-kde-passwordManagerHint";
+
+    virtual ~Pasteboard() = default;
+
+    // Grows by exactly one for every change, ours included.
+    virtual qint64 changeCount() const = 0;
+    // The formats on offer; empty when the pasteboard holds nothing.
+    virtual QStringList types() const = 0;
+    // The data of one format; empty when it is not on offer or could not be read.
+    virtual QByteArray data(const QString& type) const = 0;
+
+    // Each write replaces the content and counts as one change.
+    virtual void writeText(const QString& text) = 0;
+    virtual void writeFile(const QString& path) = 0;
+    virtual void writeImage(const QImage& image) = 0;
+
+    QString text() const { return QString::fromUtf8(data(kTextType)); }
+
+    QString html() const {
+        const QByteArray bytes = data(kHtmlType);
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+        return decoder.isValid() ? QString(decoder(bytes)) : QString::fromUtf8(bytes);
+    }
+
+    // The entries of the URI list as written, comments left out.
+    QStringList uriList() const {
+        QStringList uris;
+        for (const QByteArray& line : data(kUriListType).split('\n')) {
+            const QString uri = QString::fromUtf8(line).trimmed();
+            if (!uri.isEmpty() && !uri.startsWith('#'))
+                uris.append(uri);
+        }
+        return uris;
+    }
+
+    bool isConcealed(const QStringList& types) const {
+        return types.contains(kConcealedType) ||
+               (types.contains(kPasswordManagerHintType) &&
+                data(kPasswordManagerHintType).trimmed() == "secret");
+    }
+
+    static bool isTransient(const QStringList& types) { return types.contains(kTransientType); }
+
+    // PNG first, then TIFF, then any other image format the decoders know; empty when none.
+    static QString imageType(const QStringList& types) {
+        for (const char* preferred : {kPngType, kTiffType}) {
+            if (types.contains(preferred))
+                return preferred;
+        }
+        for (const QString& type : types) {
+            if (type.startsWith("image/") &&
+                QImageReader::supportedMimeTypes().contains(type.toLatin1()))
+                return type;
+        }
+        return {};
+    }
+};
+
+} // namespace zorvik

@@ -1,0 +1,11 @@
+# The desktop watcher's own XCB connection.
+pkg_check_modules(ZORVIK_X11 REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_X11)
+
+# Global hot keys and key names: key grabs on an own XCB connection, keymaps through xkbcommon.
+pkg_check_modules(ZORVIK_XCB_KEYS REQUIRED IMPORTED_TARGET xcb xcb-xkb xkbcommon xkbcommon-x11)
+target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_KEYS)
+
+# The pasteboard reader's and the frontmost application's own XCB connections.
+pkg_check_modules(ZORVIK_XCB_PASTE REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_PASTE)

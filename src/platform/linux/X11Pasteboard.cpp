@@ -1,0 +1,113 @@
+#include "platform/linux/X11Pasteboard.h"
+
+#include "platform/linux/X11PasteboardReader.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QThread>
+#include <QUrl>
+
+namespace zorvik {
+
+namespace {
+
+// Text targets in the order Qt prefers them; STRING is Latin-1.
+constexpr const char* kUtf8Targets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"};
+constexpr const char* kLatin1Target = "STRING";
+
+// Targets of the selection protocol itself, not formats of the content.
+bool isProtocolTarget(const QString& target) {
+    static const QStringList protocol = {"TARGETS",      "MULTIPLE", "TIMESTAMP",
+                                         "SAVE_TARGETS", "DELETE",   "INCR"};
+    return protocol.contains(target);
+}
+
+// The format name Qt gives an X target.
+QString formatForTarget(const QString& target) {
+    if (target == "UTF8_STRING" || target == "STRING" || target == "TEXT")
+        return QString::fromLatin1(Pasteboard::kTextType);
+    return target;
+}
+
+} // namespace
+
+X11Pasteboard::X11Pasteboard() : reader_(std::make_unique<X11PasteboardReader>()) {
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+            [this](QClipboard::Mode mode) {
+                if (mode == QClipboard::Clipboard && !writing_)
+                    ++changeCount_;
+            });
+}
+
+X11Pasteboard::~X11Pasteboard() = default;
+
+bool X11Pasteboard::onGuiThread() {
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+QStringList X11Pasteboard::types() const {
+    if (onGuiThread()) {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        return mime ? mime->formats() : QStringList();
+    }
+    QStringList formats;
+    for (const QString& target : reader_->targets()) {
+        const QString format = formatForTarget(target);
+        if (!isProtocolTarget(target) && !formats.contains(format))
+            formats.append(format);
+    }
+    return formats;
+}
+
+QByteArray X11Pasteboard::data(const QString& type) const {
+    if (onGuiThread()) {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        return mime ? mime->data(type) : QByteArray();
+    }
+    if (type == kTextType)
+        return readTextTarget(reader_->targets());
+    return reader_->convert(type).value_or(QByteArray());
+}
+
+QByteArray X11Pasteboard::readTextTarget(const QStringList& targets) const {
+    for (const char* target : kUtf8Targets) {
+        if (targets.contains(target)) {
+            if (const std::optional<QByteArray> bytes = reader_->convert(target))
+                return *bytes;
+        }
+    }
+    if (targets.contains(kLatin1Target)) {
+        if (const std::optional<QByteArray> bytes = reader_->convert(kLatin1Target))
+            return QString::fromLatin1(*bytes).toUtf8();
+    }
+    return {};
+}
+
+void X11Pasteboard::writeText(const QString& text) {
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    write(mime);
+}
+
+void X11Pasteboard::writeFile(const QString& path) {
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(path)});
+    write(mime);
+}
+
+void X11Pasteboard::writeImage(const QImage& image) {
+    auto* mime = new QMimeData;
+    mime->setImageData(image);
+    write(mime);
+}
+
+void X11Pasteboard::write(QMimeData* mime) {
+    // Qt signals our own write itself; counting here instead keeps it at exactly one.
+    writing_ = true;
+    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    writing_ = false;
+    ++changeCount_;
+}
+
+} // namespace zorvik

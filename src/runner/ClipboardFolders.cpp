@@ -1,0 +1,23 @@
+#include "runner/ClipboardFolders.h"
+
+#include <QDir>
+
+namespace zorvik {
+
+ClipboardFolders ClipboardFolders::under(const QString& appDataDir) {
+    if (appDataDir.isEmpty())
+        return {};
+    const QDir base(appDataDir);
+    ClipboardFolders folders{base.filePath(QStringLiteral("clipboard_blobs")),
+                             base.filePath(QStringLiteral("clipboard_thumbs")),
+                             base.filePath(QStringLiteral("clipboard_icons"))};
+    for (const QString& folder : {folders.blobs, folders.thumbs, folders.icons})
+        QDir().mkpath(folder);
+    return folders;
+}
+
+QString ClipboardFolders::file(const QString& folder, const QString& name) {
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+
+} // namespace zorvik

@@ -1,0 +1,186 @@
+#include "runner/HotkeyChannelHandlers.h"
+
+#include "channel/MenuMethods.h"
+#include "runner/HotkeyManager.h"
+#include "runner/HotkeyTable.h"
+
+#include <QDebug>
+
+#include <limits>
+
+namespace zorvik {
+namespace {
+
+const QString kInvalidCode = QStringLiteral("invalid");
+
+// An integer value under the key, when the arguments are a map holding one.
+std::optional<qint64> integerArgument(const QVariant& arguments, const char* key) {
+    if (arguments.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariant value = arguments.toMap().value(QLatin1String(key));
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return std::numeric_limits<qint64>::max();
+        return qint64(value.toULongLong());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<HotkeyId> idArgument(const QVariant& arguments) {
+    const std::optional<qint64> value = integerArgument(arguments, "id");
+    return value ? HotkeyTable::idFromInt(*value) : std::nullopt;
+}
+
+std::optional<quint32> unsigned32Argument(const QVariant& arguments, const char* key) {
+    const std::optional<qint64> value = integerArgument(arguments, key);
+    if (!value || *value < 0 || *value > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return quint32(*value);
+}
+
+MethodResult argumentError(const char* message) {
+    return MethodResult::error(kInvalidCode, QString::fromUtf8(message));
+}
+
+MethodResult errorReply(HotkeyError error, HotkeyId id) {
+    const QVariant details = qint64(id);
+    switch (error) {
+    case HotkeyError::duplicate:
+        return MethodResult::error(QStringLiteral("duplicate"),
+                                   QStringLiteral("Ese combo ya está asignado a otro atajo."),
+                                   details);
+    case HotkeyError::invalid:
+        return MethodResult::error(
+            kInvalidCode, QStringLiteral("El combo debe incluir ⌘, ⌃ u ⌥ — Shift solo no alcanza."),
+            details);
+    case HotkeyError::registrationFailed:
+        return MethodResult::error(
+            QStringLiteral("registrationFailed"),
+            QStringLiteral("No se pudo registrar el atajo con macOS. Se mantuvo el anterior."),
+            details);
+    }
+    return MethodResult::error(kInvalidCode, QString(), details);
+}
+
+QVariantMap recordingAnswer(const HotkeyRecordingResult& result) {
+    if (!result.captured)
+        return {{"cancelled", true}};
+    return {{"keyCode", qint64(result.keyCode)},
+            {"modifiers", qint64(result.modifiers)},
+            {"display", result.display}};
+}
+
+} // namespace
+
+HotkeyChannelHandlers::HotkeyChannelHandlers(HotkeyManager& manager) : manager_(manager) {}
+
+bool HotkeyChannelHandlers::handle(const MethodCall& call, const MethodChannel::Reply& answer) {
+    const QString& method = call.method;
+    if (method == QLatin1String(MenuMethods::kHotkeysGet)) {
+        answer(MethodResult::success(allConfigsPayload()));
+    } else if (method == QLatin1String(MenuMethods::kHotkeyStartRecording)) {
+        startRecording(call, answer);
+    } else if (method == QLatin1String(MenuMethods::kHotkeyCancelRecording)) {
+        cancelRecording(answer);
+    } else if (method == QLatin1String(MenuMethods::kHotkeySet)) {
+        set(call, answer);
+    } else if (method == QLatin1String(MenuMethods::kHotkeyReset)) {
+        reset(call, answer);
+    } else if (method == QLatin1String(MenuMethods::kHotkeysResetAll)) {
+        manager_.resetAll();
+        answer(MethodResult::success(allConfigsPayload()));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<QVariantMap> HotkeyChannelHandlers::configPayload(HotkeyId id) const {
+    const auto it = manager_.configs().constFind(id);
+    if (it == manager_.configs().cend())
+        return std::nullopt;
+    return QVariantMap{{"id", qint64(id)},
+                       {"keyCode", qint64(it->keyCode)},
+                       {"modifiers", qint64(it->modifiers)},
+                       {"display", manager_.displayString(it->keyCode, it->modifiers)},
+                       {"isDefault", HotkeyManager::defaults().value(id) == *it}};
+}
+
+QVariantList HotkeyChannelHandlers::allConfigsPayload() const {
+    QVariantList list;
+    for (const HotkeyId id : manager_.configs().keys())
+        list.append(*configPayload(id));
+    return list;
+}
+
+void HotkeyChannelHandlers::startRecording(const MethodCall& call,
+                                           const MethodChannel::Reply& answer) {
+    // The id is only checked: the recording captures a combination, whichever row asked.
+    if (!idArgument(call.arguments)) {
+        answer(argumentError("hotkeyStartRecording requiere un id válido"));
+        return;
+    }
+    manager_.startRecording(kRecordingTimeout, [answer](const HotkeyRecordingResult& result) {
+        answer(MethodResult::success(recordingAnswer(result)));
+    });
+}
+
+void HotkeyChannelHandlers::cancelRecording(const MethodChannel::Reply& answer) {
+    if (const std::optional<QUuid> token = manager_.recordingToken())
+        manager_.resolveRecording(*token, HotkeyRecordingResult::cancellation());
+    answer(MethodResult::success());
+}
+
+void HotkeyChannelHandlers::set(const MethodCall& call, const MethodChannel::Reply& answer) {
+    const std::optional<HotkeyId> id = idArgument(call.arguments);
+    const std::optional<quint32> keyCode = unsigned32Argument(call.arguments, "keyCode");
+    const std::optional<quint32> modifiers = unsigned32Argument(call.arguments, "modifiers");
+    // Bits beyond the four modifiers cannot be registered or displayed.
+    if (!id || !keyCode || !modifiers ||
+        !HotkeyConfig{*keyCode, *modifiers}.hasOnlyKnownModifiers()) {
+        answer(argumentError("hotkeySet requiere id/keyCode/modifiers válidos"));
+        return;
+    }
+    answerChange(
+        *id,
+        [&] {
+            return manager_.set(*id, {*keyCode, *modifiers});
+        },
+        answer);
+}
+
+void HotkeyChannelHandlers::reset(const MethodCall& call, const MethodChannel::Reply& answer) {
+    const std::optional<HotkeyId> id = idArgument(call.arguments);
+    if (!id) {
+        answer(argumentError("hotkeyReset requiere un id válido"));
+        return;
+    }
+    answerChange(
+        *id, [&] { return manager_.reset(*id); }, answer);
+}
+
+template <typename Change>
+void HotkeyChannelHandlers::answerChange(HotkeyId id, Change change,
+                                         const MethodChannel::Reply& answer) {
+    std::optional<HotkeyError> error;
+    try {
+        error = change();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[HotkeyManager] cambio de atajo fallido:" << e.what();
+        answer(MethodResult::error(kInvalidCode, QString::fromUtf8(e.what()), qint64(id)));
+        return;
+    }
+    if (error) {
+        answer(errorReply(*error, id));
+        return;
+    }
+    answer(MethodResult::success(configPayload(id).value_or(QVariantMap())));
+}
+
+} // namespace zorvik

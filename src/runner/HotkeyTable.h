@@ -1,0 +1,29 @@
+#pragma once
+
+#include "runner/HotkeyConfig.h"
+#include "runner/HotkeyId.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+namespace zorvik {
+
+// Every hot key with its default combination, its label in the settings and its name in usage
+// telemetry, in ascending id order.
+class HotkeyTable {
+public:
+    struct Row {
+        HotkeyId id;
+        HotkeyConfig defaultCombo;
+        const char* appLabel;
+        const char* telemetryName;
+    };
+
+    static const std::array<Row, 9>& rows();
+    // None for an integer that is not a hot-key id.
+    static std::optional<HotkeyId> idFromInt(qint64 value);
+};
+
+} // namespace zorvik

@@ -1,0 +1,32 @@
+#include "runner/TelemetryRelay.h"
+
+#include "channel/MenuMethods.h"
+#include "channel/MethodChannel.h"
+
+#include <QVariantMap>
+
+namespace zorvik {
+
+TelemetryRelay& TelemetryRelay::shared() {
+    static TelemetryRelay relay;
+    return relay;
+}
+
+void TelemetryRelay::track(const QString& name, const QMap<QString, QString>& props) {
+    MethodChannel* channel = notesChannel;
+    if (!channel)
+        return;
+    QVariantMap properties;
+    for (auto it = props.cbegin(); it != props.cend(); ++it)
+        properties.insert(it.key(), it.value());
+    const QVariantMap arguments{{"name", name}, {"props", properties}};
+    // The channel is the context: a send queued for a channel destroyed meanwhile never runs.
+    QMetaObject::invokeMethod(
+        channel,
+        [channel, arguments] {
+            channel->invokeMethod(QString::fromLatin1(MenuMethods::kTelemetryEvent), arguments);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace zorvik

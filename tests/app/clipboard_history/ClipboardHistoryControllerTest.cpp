@@ -1,0 +1,241 @@
+#include "ClipboardHistoryFixture.h"
+
+#include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
+#include "app/features/clipboard_history/domain/ClipboardEvents.h"
+#include "app/features/clipboard_history/domain/DeleteClipboardEntry.h"
+#include "app/features/clipboard_history/domain/FilterClipboardEntries.h"
+#include "app/features/clipboard_history/domain/ListClipboardEntries.h"
+#include "app/features/clipboard_history/domain/NativeClipboardBridge.h"
+#include "app/features/clipboard_history/domain/PasteClipboardEntry.h"
+#include "app/features/clipboard_history/presentation/ClipboardPanelView.h"
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+struct RecordingView : ClipboardPanelView {
+    QStringList calls;
+    int firstVisible = 0;
+    void focusList() override { calls << "focusList"; }
+    void focusSearchField() override { calls << "focusSearch"; }
+    void clearSearchField() override { calls << "clearSearch"; }
+    void scrollToSelection(bool atEnd) override { calls << (atEnd ? "scrollEnd" : "scrollStart"); }
+    void reportCardFrames() override { calls << "report"; }
+    int firstFullyVisibleIndex() const override { return firstVisible; }
+};
+
+ClipboardKeyEvent key(ClipboardKey k, bool command = false, bool searchFocused = false) {
+    return {k, command, false, searchFocused};
+}
+
+class ClipboardHistoryControllerTest : public ClipboardHistoryFixture {
+protected:
+    RecordingView view;
+
+    void SetUp() override {
+        ClipboardHistoryFixture::SetUp();
+        controller().setView(&view);
+    }
+
+    // Lets every call the keyboard model started reach the host and come back.
+    void drain() {
+        waitUntil([] { return false; }, 100);
+    }
+};
+
+} // namespace
+
+TEST_F(ClipboardHistoryControllerTest, WithAnEmptyHistoryKeysChangeNothing) {
+    for (ClipboardKey k : {ClipboardKey::down, ClipboardKey::enter, ClipboardKey::o, ClipboardKey::p,
+                           ClipboardKey::f, ClipboardKey::space, ClipboardKey::forwardDelete,
+                           ClipboardKey::right})
+        EXPECT_TRUE(controller().handleKey(key(k)));
+    drain();
+    EXPECT_EQ(controller().selectedIndex(), 0);
+    EXPECT_FALSE(controller().isSubMenuOpen());
+    EXPECT_TRUE(hostCalls.isEmpty()) << hostMethods().join(",").toStdString();
+}
+
+TEST_F(ClipboardHistoryControllerTest, KeysAreRoutedByFocusAndModifiers) {
+    captureText("one");
+    const struct {
+        const char* name;
+        ClipboardKeyEvent event;
+        bool handled;
+    } cases[] = {
+        {"letters go to the search field", key(ClipboardKey::o, false, true), false},
+        {"→ moves the caret in the field", key(ClipboardKey::right, false, true), false},
+        {"↑ in the field does nothing but is taken", key(ClipboardKey::up, false, true), true},
+        {"⌘P is not bound", key(ClipboardKey::p, true), false},
+        {"⌘F is not bound", key(ClipboardKey::f, true), false},
+        {"⌘S is not bound", key(ClipboardKey::s, true), false},
+        {"a repeated letter does nothing", {ClipboardKey::s, false, true, false}, false},
+        {"other keys are ignored", key(ClipboardKey::other), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(controller().handleKey(c.event), c.handled) << c.name;
+    drain();
+    EXPECT_TRUE(hostMethods().filter("clipboardPaste").isEmpty());
+}
+
+TEST_F(ClipboardHistoryControllerTest, DeletingKeepsTheSelectionOnItsPosition) {
+    captureText("oldest");
+    captureText("middle");
+    captureText("newest");
+    controller().selectNext();
+    controller().selectNext();
+    settle(controller().deleteSelected());
+    EXPECT_EQ(texts(), (QStringList{"newest", "middle"}));
+    EXPECT_EQ(controller().selectedIndex(), 1);
+    settle(controller().deleteSelected());
+    settle(controller().deleteSelected());
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_EQ(controller().selectedIndex(), 0);
+}
+
+TEST_F(ClipboardHistoryControllerTest, PasteWithoutAccessibilityNeverTouchesThePasteboard) {
+    ClipboardHistoryController& controller = this->controller();
+    captureText("secret");
+    settle(controller.onPanelShown());
+
+    accessibilityAnswer = QVariant(); // null counts as not trusted
+    settle(controller.pasteSelected());
+    EXPECT_EQ(toasts->shown, (RecordingToastService::Shown{
+                                 {"warning", ClipboardHistoryController::kAccessibilityNeeded}}));
+    EXPECT_TRUE(hostMethods().filter("clipboardSetPasteboard").isEmpty());
+    EXPECT_TRUE(hostMethods().contains("clipboardRequestAccessibility"));
+
+    const struct {
+        QVariant answer;
+        bool closes;
+        RecordingToastService::Shown toasts;
+    } outcomes[] = {
+        {"pasted", true, {}},
+        {"copiedOnly", true, {}},
+        {"notTrusted", false, {{"warning", ClipboardHistoryController::kAccessibilityRevoked}}},
+        {"PASTED", false, {{"error", ClipboardHistoryController::kPasteFailed}}},
+        {QVariant(), false, {{"error", ClipboardHistoryController::kPasteFailed}}},
+    };
+    accessibilityAnswer = true;
+    for (const auto& o : outcomes) {
+        hostCalls.clear();
+        toasts->shown.clear();
+        pasteAnswer = o.answer;
+        settle(controller.pasteSelected(true));
+        const QStringList methods = hostMethods();
+        ASSERT_GE(methods.size(), 3) << o.answer.toString().toStdString();
+        EXPECT_EQ(methods.mid(0, 3), (QStringList{"clipboardCheckAccessibility",
+                                                  "clipboardSetPasteboard", "clipboardPaste"}));
+        EXPECT_EQ(hostCalls[1].arguments.toMap().value("plainText"), true);
+        EXPECT_EQ(methods.contains("clipboardHidePanel"), o.closes) << o.answer.toString().toStdString();
+        EXPECT_EQ(toasts->shown, o.toasts);
+    }
+}
+
+TEST_F(ClipboardHistoryControllerTest, ThePasteboardGetsTheEntryAsTheHostExpects) {
+    const QString blob = writeFile("clipboard_blobs/pic.png");
+    capture({{"type", "image"}, {"imageBlobPath", blob}, {"text", "caption"}});
+    settle(controller().onPanelShown());
+    settle(controller().pasteSelected());
+    const auto set = std::find_if(hostCalls.begin(), hostCalls.end(),
+                                  [](const MethodCall& c) { return c.method == "clipboardSetPasteboard"; });
+    ASSERT_NE(set, hostCalls.end());
+    const QVariantMap args = set->arguments.toMap();
+    EXPECT_EQ(args.value("type"), "image");
+    EXPECT_EQ(args.value("imageBlobPath"), blob);
+    EXPECT_FALSE(args.value("filePath").isValid());
+    EXPECT_EQ(args.value("plainText"), false);
+    EXPECT_FALSE(args.contains("thumbnailPath"));
+    EXPECT_EQ(args.size(), 5);
+}
+
+TEST_F(ClipboardHistoryControllerTest, AnImageSubMenuWalksDownIntoTheNextEntry) {
+    captureText("older text");
+    capture({{"type", "image"}, {"imageBlobPath", writeFile("clipboard_blobs/p.png")}});
+    settle(controller().onPanelShown());
+    controller().handleKey(key(ClipboardKey::right));
+    ASSERT_TRUE(controller().isSubMenuOpen());
+    controller().handleKey(key(ClipboardKey::down)); // Quick Look
+    controller().handleKey(key(ClipboardKey::down)); // Delete
+    EXPECT_EQ(controller().subMenuIndex(), 2);
+    controller().handleKey(key(ClipboardKey::down));
+    EXPECT_FALSE(controller().isSubMenuOpen());
+    EXPECT_EQ(controller().selectedIndex(), 1);
+}
+
+TEST_F(ClipboardHistoryControllerTest, TheSubMenuNeverRunsAnotherEntrysAction) {
+    captureText("https://example.org/page");
+    captureText("keep me");
+    settle(controller().onPanelShown());
+    controller().setSearchQuery("example");
+    controller().openSubMenu();
+    controller().subMenuNext();
+    controller().subMenuNext(); // "Open URL" of the link
+    controller().setSearchQuery("");  // typing moves the selection to "keep me"
+    EXPECT_FALSE(controller().isSubMenuOpen());
+
+    controller().openSubMenu();
+    controller().subMenuNext();
+    controller().subMenuNext(); // "Delete" of "keep me"
+    captureText("a new copy arrives"); // shifts the list under the open sub-menu
+    EXPECT_FALSE(controller().isSubMenuOpen());
+    controller().handleKey(key(ClipboardKey::enter));
+    drain();
+    EXPECT_EQ(texts(), (QStringList{"a new copy arrives", "keep me", "https://example.org/page"}));
+}
+
+TEST_F(ClipboardHistoryControllerTest, OnlyWebLinksAreOpened) {
+    capture({{"type", "url"}, {"text", "javascript:alert(1)"}});
+    settle(controller().onPanelShown());
+    settle(controller().openUrlSelected());
+    EXPECT_TRUE(hostMethods().filter("clipboardOpenUrl").isEmpty());
+    captureText("https://example.org");
+    settle(controller().onPanelShown());
+    settle(controller().openUrlSelected());
+    EXPECT_EQ(hostMethods().filter("clipboardOpenUrl").size(), 1);
+}
+
+TEST_F(ClipboardHistoryControllerTest, EscapeUnwindsSubMenuThenQueryThenThePanel) {
+    captureText("alpha");
+    settle(controller().onPanelShown());
+    controller().setSearchQuery("al");
+    controller().openSubMenu();
+    controller().handleKey(key(ClipboardKey::escape));
+    EXPECT_FALSE(controller().isSubMenuOpen());
+    controller().handleKey(key(ClipboardKey::escape));
+    EXPECT_EQ(controller().searchQuery(), "");
+    EXPECT_TRUE(view.calls.contains("clearSearch"));
+    EXPECT_TRUE(hostMethods().filter("clipboardHidePanel").isEmpty());
+    controller().handleKey(key(ClipboardKey::escape));
+    drain();
+    EXPECT_EQ(hostMethods().filter("clipboardHidePanel").size(), 1);
+}
+
+TEST_F(ClipboardHistoryControllerTest, DownFromTheSearchFieldSelectsTheFirstVisibleCard) {
+    for (const char* t : {"a", "b", "c", "d"})
+        captureText(t);
+    settle(controller().onPanelShown());
+    view.firstVisible = 2;
+    controller().handleKey(key(ClipboardKey::down, false, true));
+    EXPECT_EQ(controller().selectedIndex(), 2);
+    EXPECT_EQ(view.calls.mid(0, 2), (QStringList{"focusList", "scrollStart"}));
+}
+
+TEST_F(ClipboardHistoryControllerTest, TheBridgeInstallsOneCaptureHandlerAndIgnoresNonMaps) {
+    auto& bridge = engine->services().find<NativeClipboardBridge>();
+    bridge.changes();
+    bridge.changes();
+    int events = 0;
+    QObject::connect(&bridge.changes(), &ClipboardEvents::captured, [&] { ++events; });
+    for (const QVariant& args : {QVariant(QVariantList{1}), QVariant()}) {
+        bool answered = false;
+        host.invokeMethod("clipboardEntryCaptured", args, [&](const MethodResult& r) {
+            EXPECT_TRUE(r.isSuccess());
+            answered = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+    }
+    captureText("counted once");
+    EXPECT_EQ(events, 1);
+}

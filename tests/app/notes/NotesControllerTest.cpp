@@ -1,0 +1,252 @@
+#include "app/features/notes/presentation/controllers/NotesController.h"
+#include "app/common/ToastService.h"
+#include "app/core/engine/AppEngine.h"
+#include "app/db/AppDatabase.h"
+#include "app/db/DatabaseConnection.h"
+#include "app/features/notes/di/NotesBinding.h"
+#include "platform/fake/TempAppDirectories.h"
+
+#include "support/FutureWait.h"
+#include "support/QStringPrinter.h"
+#include "support/RecordingToastService.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zorvik;
+using zorvik::test::RecordingToastService;
+using zorvik::test::waitFor;
+using zorvik::test::waitUntil;
+
+namespace {
+
+using Shown = RecordingToastService::Shown;
+
+// A main engine whose notes binding works on a database file in a temporary folder; toasts are
+// recorded.
+struct NotesEngine {
+    TempAppDirectories directories;
+    std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
+    AppEngine engine{nullptr, [this] {
+                         PlatformServices platform;
+                         platform.directories = &directories;
+                         return platform;
+                     }()};
+
+    NotesEngine() {
+        engine.services().putPermanent<ToastService>(toasts);
+        NotesBinding::dependencies(engine);
+        controller(); // built on its first request; starts watching
+        settle();
+    }
+
+    NotesController& controller() { return engine.services().find<NotesController>(); }
+    AppDatabase& database() { return engine.services().find<AppDatabase>(); }
+
+    // Runs SQL on the engine's own connection, as a write to the notes, so the watch runs again.
+    void sql(const std::string& statement) {
+        auto written =
+            database().write([statement](DatabaseConnection& c) { c.sqlite().exec(statement); },
+                             DatabaseTable::Notes);
+        ASSERT_TRUE(waitFor(written));
+        written.waitForFinished();
+    }
+
+    // Runs the operation and waits until the watch has delivered what it wrote.
+    bool run(QFuture<bool> operation) {
+        EXPECT_TRUE(waitFor(operation));
+        settle();
+        return operation.result();
+    }
+
+    // Waits until everything submitted so far has run and the watch's answer has arrived.
+    void settle() {
+        ASSERT_TRUE(waitFor(database().read([](DatabaseConnection&) { return 0; })));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    qint64 add(const QString& title) {
+        EXPECT_TRUE(
+            run(controller().addNote(title, "text of " + title, std::nullopt, std::nullopt)));
+        toasts->shown.clear();
+        return *controller().allNotes().last().id();
+    }
+
+    QStringList titles() {
+        QStringList out;
+        for (const Note& note : controller().allNotes())
+            out << note.title();
+        return out;
+    }
+};
+
+QDateTime nowInWholeSeconds() {
+    QDateTime now = QDateTime::currentDateTime();
+    return now.addMSecs(-now.time().msec());
+}
+
+} // namespace
+
+TEST(NotesControllerTest, BindingUsesTheDataFolderAndKeepsWhatIsRegistered) {
+    NotesEngine notes;
+    NotesController* controller = &notes.controller();
+    NotesBinding::dependencies(notes.engine);
+    EXPECT_EQ(&notes.controller(), controller);
+    EXPECT_EQ(notes.database().filePath(),
+              QDir(notes.directories.appDataDir()).filePath("my_database.sqlite"));
+}
+
+TEST(NotesControllerTest, CreateStoresTheCurrentTimeInWholeSecondsAndUpdateReplacesTheNote) {
+    NotesEngine notes;
+    const QDateTime before = nowInWholeSeconds();
+    ASSERT_TRUE(notes.run(notes.controller().addNote("Shopping", "milk", QStringList{"home"},
+                                                     QString("# Shopping\n>[home]\nmilk"))));
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_EQ(notes.toasts->shown, (Shown{{"success", "Note created successfully"}}));
+    EXPECT_FALSE(notes.controller().isLoading());
+    EXPECT_EQ(notes.controller().errorMessage(), "");
+    ASSERT_EQ(notes.controller().allNotes().size(), 1);
+    const Note created = notes.controller().allNotes().first();
+    ASSERT_TRUE(created.createdAt().has_value());
+    EXPECT_EQ(created.createdAt()->time().msec(), 0);
+    EXPECT_GE(*created.createdAt(), before);
+    EXPECT_LE(*created.createdAt(), after);
+    EXPECT_EQ(created.tags(), QStringList{"home"});
+
+    const QDateTime kept(QDate(2024, 1, 1), QTime(12, 0, 0));
+    notes.toasts->shown.clear();
+    ASSERT_TRUE(notes.run(notes.controller().modifyNote(*created.id(), "Groceries", "eggs",
+                                                        std::nullopt, std::nullopt, kept)));
+    EXPECT_EQ(notes.toasts->shown, (Shown{{"success", "Note updated successfully"}}));
+    EXPECT_EQ(notes.controller().allNotes(), QList<Note>{Note(created.id(), "Groceries", "eggs",
+                                                              std::nullopt, std::nullopt, kept)});
+
+    notes.toasts->shown.clear();
+    ASSERT_TRUE(notes.run(notes.controller().removeNote(*created.id())));
+    EXPECT_EQ(notes.toasts->shown, (Shown{{"success", "Note deleted successfully"}}));
+    EXPECT_TRUE(notes.controller().allNotes().isEmpty());
+}
+
+TEST(NotesControllerTest, UpdateWithoutCreationTimeStoresTheCurrentTime) {
+    NotesEngine notes;
+    const QDateTime old(QDate(2020, 5, 1), QTime(8, 30, 0));
+    ASSERT_TRUE(notes.run(notes.controller().addNote("a", "b", std::nullopt, std::nullopt, old)));
+    const qint64 id = *notes.controller().allNotes().first().id();
+    const QDateTime before = nowInWholeSeconds();
+    ASSERT_TRUE(notes.run(notes.controller().modifyNote(id, "a", "c", std::nullopt, std::nullopt)));
+    const std::optional<QDateTime> stored = notes.controller().allNotes().first().createdAt();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_GE(*stored, before);
+    EXPECT_LE(*stored, QDateTime::currentDateTime());
+}
+
+// Every failing operation answers false, keeps its message, shows it as the one toast and leaves
+// the table as it was.
+TEST(NotesControllerTest, FailuresAreReportedWithTheirExactTexts) {
+    using Operation = std::function<QFuture<bool>(NotesController&, qint64 seedId)>;
+    const std::string reject = "BEGIN SELECT RAISE(ABORT, 'no room'); END";
+    struct Case {
+        const char* name;
+        std::string setupSql; // empty: none
+        Operation operation;
+        QString message; // %1 is the seeded note's id
+    };
+    const Case cases[] = {
+        {"insert rejected", "CREATE TRIGGER t BEFORE INSERT ON notes " + reject,
+         [](NotesController& c, qint64) { return c.addNote("x", "y", std::nullopt, std::nullopt); },
+         "Error creating note: Exception: Error while inserting note: no room"},
+        {"update rejected", "CREATE TRIGGER t BEFORE UPDATE ON notes " + reject,
+         [](NotesController& c, qint64 id) {
+             return c.modifyNote(id, "x", "y", std::nullopt, std::nullopt);
+         },
+         "Error updating note: Exception: Error while updating note: no room"},
+        {"update of a note deleted meanwhile", "DELETE FROM notes",
+         [](NotesController& c, qint64 id) {
+             return c.modifyNote(id, "x", "y", std::nullopt, std::nullopt);
+         },
+         "Error updating note: Exception: Could not update note"},
+        {"delete of a missing id", "",
+         [](NotesController& c, qint64 id) { return c.removeNote(id + 100); },
+         "Error deleting note: Exception: Could not delete note"},
+        {"delete rejected", "CREATE TRIGGER t BEFORE DELETE ON notes " + reject,
+         [](NotesController& c, qint64 id) { return c.removeNote(id); },
+         "Error deleting note: Exception: Error while deleting note with ID %1: no room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotesEngine notes;
+        const qint64 seed = notes.add("seed");
+        if (!c.setupSql.empty())
+            notes.sql(c.setupSql);
+        notes.settle();
+        const QList<Note> before = notes.controller().allNotes();
+
+        EXPECT_FALSE(notes.run(c.operation(notes.controller(), seed)));
+        const QString message = QString(c.message).replace("%1", QString::number(seed));
+        EXPECT_EQ(notes.controller().errorMessage(), message);
+        EXPECT_EQ(notes.toasts->shown, (Shown{{"error", message}}));
+        EXPECT_FALSE(notes.controller().isLoading());
+        EXPECT_EQ(notes.controller().allNotes(), before);
+    }
+}
+
+TEST(NotesControllerTest, RemoveAllDeletesEveryNoteWithoutAToast) {
+    NotesEngine notes;
+    EXPECT_TRUE(notes.run(notes.controller().removeAllNotes()));
+    notes.add("a");
+    notes.add("b");
+    EXPECT_TRUE(notes.run(notes.controller().removeAllNotes()));
+    EXPECT_TRUE(notes.controller().allNotes().isEmpty());
+    EXPECT_TRUE(notes.toasts->shown.isEmpty());
+    EXPECT_FALSE(notes.controller().isLoading());
+}
+
+TEST(NotesControllerTest, RemoveAllStopsAtTheFirstFailureAndKeepsEarlierDeletions) {
+    NotesEngine notes;
+    notes.add("a");
+    const qint64 kept = notes.add("kept");
+    notes.add("c");
+    notes.sql("CREATE TRIGGER keep BEFORE DELETE ON notes WHEN old.title = 'kept' "
+              "BEGIN SELECT RAISE(ABORT, 'note is kept'); END");
+
+    EXPECT_FALSE(notes.run(notes.controller().removeAllNotes()));
+    const QString message =
+        QString("Error deleting all notes: Exception: Error while deleting note with ID %1: "
+                "note is kept")
+            .arg(kept);
+    EXPECT_EQ(notes.controller().errorMessage(), message);
+    EXPECT_EQ(notes.toasts->shown, (Shown{{"error", message}}));
+    EXPECT_EQ(notes.titles(), (QStringList{"kept", "c"}));
+    EXPECT_FALSE(notes.controller().isLoading());
+}
+
+TEST(NotesControllerTest, AFailedWatchIsReportedAndTheSubscriptionStays) {
+    NotesEngine notes;
+    notes.add("a");
+    notes.sql("DROP TABLE notes");
+    const QString message =
+        "Error loading notes: Exception: Error while watching notes: no such table: notes";
+    ASSERT_TRUE(waitUntil([&] { return notes.controller().errorMessage() == message; }));
+    EXPECT_EQ(notes.toasts->shown, (Shown{{"error", message}}));
+    EXPECT_EQ(notes.titles(), QStringList{"a"}); // the last good list stays
+
+    notes.sql(NotesTable::kCreateSql);
+    notes.add("b");
+    EXPECT_EQ(notes.titles(), QStringList{"b"});
+}
+
+TEST(NotesControllerTest, TwoCreatesInFlightAreBothStored) {
+    NotesEngine notes;
+    QFuture<bool> first = notes.controller().addNote("one", "", std::nullopt, std::nullopt);
+    QFuture<bool> second = notes.controller().addNote("two", "", std::nullopt, std::nullopt);
+    EXPECT_TRUE(notes.controller().isLoading());
+    EXPECT_TRUE(notes.run(first));
+    EXPECT_TRUE(notes.run(second));
+    EXPECT_EQ(notes.titles(), (QStringList{"one", "two"}));
+    EXPECT_FALSE(notes.controller().isLoading());
+}

@@ -1,0 +1,87 @@
+#include "platform/fake/MemoryKeyValueStore.h"
+#include "platform/linux/X11GlobalHotkeys.h"
+#include "platform/linux/X11KeyNames.h"
+#include "runner/HotkeyManager.h"
+
+#include "support/ForeignKeyGrab.h"
+#include "support/FutureWait.h"
+#include "support/XvfbSession.h"
+
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zorvik {
+namespace {
+
+using test::ForeignKeyGrab;
+using test::waitUntil;
+using test::XvfbSession;
+using namespace std::chrono_literals;
+
+class HotkeysX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hotkeys.setPressedHandler([this](int id) { pressed.push_back(id); });
+        manager.loadConfigs();
+        manager.registerAll();
+    }
+    void TearDown() override { manager.pauseAll(); }
+
+    X11KeyNames keyNames;
+    X11GlobalHotkeys hotkeys{keyNames};
+    MemoryKeyValueStore userDefaults;
+    HotkeyManager manager{hotkeys, keyNames, userDefaults};
+    std::vector<int> pressed;
+};
+
+TEST_F(HotkeysX11Test, DisplayFollowsTheKeyboardLayout) {
+    EXPECT_EQ(manager.displayString(6, HotkeyConfig::kCommand), QString::fromUtf8("⌘Z"));
+    int exitCode = -1;
+    XvfbSession::run("setxkbmap", {"de"}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] {
+        return manager.displayString(6, HotkeyConfig::kCommand) == QString::fromUtf8("⌘Y");
+    }));
+    EXPECT_EQ(manager.displayString(24, HotkeyConfig::kCommand), QString::fromUtf8("⌘?"));
+    XvfbSession::run("setxkbmap", {"us"}, &exitCode);
+    EXPECT_TRUE(waitUntil([&] {
+        return manager.displayString(6, HotkeyConfig::kCommand) == QString::fromUtf8("⌘Z");
+    }));
+}
+
+TEST_F(HotkeysX11Test, ARefusedCombinationKeepsThePreviousOneWorking) {
+    ForeignKeyGrab other;
+    ASSERT_TRUE(other.grab(*keyNames.nativeKeyCode(45), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+
+    EXPECT_EQ(
+        manager.set(HotkeyId::translate, {45, HotkeyConfig::kCommand | HotkeyConfig::kOption}),
+        HotkeyError::registrationFailed);
+
+    XvfbSession::run("xdotool", {"key", "ctrl+alt+super+t"});
+    EXPECT_TRUE(waitUntil([&] { return !pressed.empty(); }));
+    EXPECT_EQ(pressed, std::vector<int>{int(HotkeyId::translate)});
+}
+
+TEST_F(HotkeysX11Test, RecordingCapturesAKeyTypedIntoOurWindow) {
+    QWindow window;
+    window.resize(200, 200);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+
+    std::vector<HotkeyRecordingResult> results;
+    manager.startRecording(6s, [&](const HotkeyRecordingResult& r) { results.push_back(r); });
+    // A bound combination is captured, not fired.
+    XvfbSession::run("xdotool", {"key", "ctrl+alt+super+t"});
+    ASSERT_TRUE(waitUntil([&] { return !results.empty(); }));
+    EXPECT_TRUE(results[0].captured);
+    EXPECT_EQ(results[0].keyCode, 17u);
+    EXPECT_EQ(results[0].modifiers, 0x1900u);
+    EXPECT_EQ(results[0].display, QString::fromUtf8("⌃⌥⌘T"));
+    EXPECT_TRUE(pressed.empty());
+}
+
+} // namespace
+} // namespace zorvik

@@ -1,0 +1,169 @@
+#include "runner/MainWindow.h"
+
+#include "platform/fake/MemoryKeyValueStore.h"
+#include "platform/fake/RecordingUrlOpener.h"
+#include "platform/fake/TempAppDirectories.h"
+#include "platform/linux/X11DesktopWatcher.h"
+#include "runner/TelemetryRelay.h"
+#include "runner/TranslationRelay.h"
+#include "support/FutureWait.h"
+#include "support/XvfbSession.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zorvik;
+using test::waitUntil;
+using test::XvfbSession;
+
+namespace {
+
+QString hexId(WId id) {
+    return QStringLiteral("0x%1").arg(quint64(id), 8, 16, QLatin1Char('0'));
+}
+
+QString xprop(WId id, const QString& property) {
+    return XvfbSession::run("xprop", {"-id", hexId(id), property});
+}
+
+// The client windows the window manager lists (wmctrl -l), which leaves out withdrawn ones.
+bool managed(WId id) {
+    return XvfbSession::run("wmctrl", {"-l"}).contains(hexId(id));
+}
+
+bool above(WId id) {
+    return xprop(id, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE");
+}
+
+WId activeWindow() {
+    const QString out = XvfbSession::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+    return WId(out.section('#', 1).trimmed().toULongLong(nullptr, 16));
+}
+
+// The main window on the private X server with the window manager, and one floating panel.
+class MainWindowX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform.directories = &directories;
+        platform.preferences = &preferences;
+        platform.userDefaults = &userDefaults;
+        platform.urlOpener = &opener;
+        XvfbSession::run("wmctrl", {"-n", "2"});
+        XvfbSession::run("wmctrl", {"-s", "0"});
+        window = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
+        panel.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        panel.resize(400, 300);
+        window->setPanels({&panel});
+        ASSERT_TRUE(window->awake(translation, telemetry, {}));
+        window->setGeometry(100, 100, 1000, 700);
+        ASSERT_TRUE(showKey());
+    }
+
+    void TearDown() override { XvfbSession::run("wmctrl", {"-s", "0"}); }
+
+    bool showKey() {
+        window->show();
+        window->raise();
+        window->requestActivate();
+        return waitUntil([&] {
+            return QGuiApplication::focusWindow() == window.get() &&
+                   activeWindow() == window->winId();
+        });
+    }
+
+    TempAppDirectories directories;
+    MemoryKeyValueStore preferences;
+    MemoryKeyValueStore userDefaults;
+    RecordingUrlOpener opener;
+    PlatformServices platform;
+    TranslationRelay translation;
+    TelemetryRelay telemetry;
+    QWindow panel;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(MainWindowX11Test, ItIsAFramelessWindowKeptAboveTheOthers) {
+    const WId id = window->winId();
+    EXPECT_TRUE(above(id));
+    EXPECT_TRUE(xprop(id, "WM_NORMAL_HINTS").contains("minimum size: 900 by 600"));
+    // Motif hints: flags, functions, decorations, ...; the decorations flag set, none given.
+    const QStringList motif = xprop(id, "_MOTIF_WM_HINTS").section('=', 1).split(',');
+    ASSERT_GE(motif.size(), 3);
+    EXPECT_TRUE(motif[0].trimmed().toUInt(nullptr, 16) & 0x2);
+    EXPECT_EQ(motif[2].trimmed().toUInt(nullptr, 16), 0u);
+}
+
+TEST_F(MainWindowX11Test, SwitchingToAnotherDesktopHidesIt) {
+    const WId id = window->winId();
+    XvfbSession::run("wmctrl", {"-s", "1"});
+    ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    XvfbSession::run("wmctrl", {"-s", "0"});
+    QTest::qWait(200);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(managed(id)) << "hidden by the app, not only by the desktop switch";
+}
+
+TEST_F(MainWindowX11Test, APanelTakingTheFocusLeavesItOnScreen) {
+    panel.show();
+    panel.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == panel.winId(); }));
+    QTest::qWait(600); // longer than the toolkit's grace time for a focus that moves away
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(managed(window->winId()));
+    panel.hide();
+}
+
+TEST_F(MainWindowX11Test, AnotherApplicationTakingTheFocusHidesIt) {
+    QProcess peer;
+    peer.start("xmessage", {"-name", "zorvikpeer", "-geometry", "+300+300", "peer"});
+    ASSERT_TRUE(peer.waitForStarted());
+    const QString found = XvfbSession::run(
+        "xdotool", {"search", "--sync", "--onlyvisible", "--classname", "zorvikpeer"});
+    const QString peerId = found.section('\n', 0, 0).trimmed();
+    ASSERT_FALSE(peerId.isEmpty());
+    XvfbSession::run("xdotool", {"windowactivate", "--sync", peerId});
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    peer.terminate();
+    peer.waitForFinished(3000);
+}
+
+TEST_F(MainWindowX11Test, ADialogOfTheAppComesAboveItUntilItCloses) {
+    const WId id = window->winId();
+    QWindow dialog;
+    dialog.setFlags(Qt::Dialog);
+    dialog.resize(300, 200);
+    dialog.show();
+    dialog.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == dialog.winId(); }));
+    EXPECT_TRUE(waitUntil([&] { return !above(id); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(managed(id));
+
+    dialog.hide();
+    EXPECT_TRUE(waitUntil([&] { return above(id) && activeWindow() == id; }));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowX11Test, DraggingTheBackgroundMovesIt) {
+    const QPoint start = window->position();
+    const QString id = QString::number(window->winId());
+    XvfbSession::run("xdotool", {"mousemove", "--window", id, "40", "40"});
+    XvfbSession::run("xdotool", {"mousedown", "1"});
+    // Slow enough that the toolkit reports the focus lost to the window manager's grab.
+    for (int step = 1; step <= 6; ++step) {
+        QTest::qWait(200);
+        XvfbSession::run("xdotool", {"mousemove_relative", "--", "20", "10"});
+    }
+    QTest::qWait(30);
+    XvfbSession::run("xdotool", {"mouseup", "1"});
+    EXPECT_TRUE(waitUntil([&] { return window->position() - start == QPoint(120, 60); }))
+        << (window->position() - start).x() << "," << (window->position() - start).y();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == window.get(); }));
+}
