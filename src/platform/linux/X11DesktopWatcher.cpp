@@ -1,31 +1,20 @@
 #include "platform/linux/X11DesktopWatcher.h"
 
+#include "platform/linux/XcbConnection.h"
+#include "platform/linux/XcbReply.h"
+
 #include <QDebug>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-#include <cstring>
 
 namespace zorvik {
-
-namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
-
-} // namespace
 
 X11DesktopWatcher::X11DesktopWatcher() = default;
 
 X11DesktopWatcher::~X11DesktopWatcher() {
     notifier_.reset();
-    if (connection_)
-        xcb_disconnect(connection_);
 }
 
 bool X11DesktopWatcher::start(Callback onChange) {
@@ -37,46 +26,38 @@ bool X11DesktopWatcher::start(Callback onChange) {
     }
     onChange_ = std::move(onChange);
     desktop_ = currentDesktop();
-    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
-                                                  QSocketNotifier::Read);
+    notifier_ =
+        std::make_unique<QSocketNotifier>(connection_->fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this] { readEvents(); });
     return true;
 }
 
 bool X11DesktopWatcher::connectToServer() {
-    int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection_)) {
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
+    connection_ = std::make_unique<XcbConnection>();
+    if (!connection_->isValid()) {
+        connection_.reset();
         return false;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0)
+    if (!connection_->screen())
         return false;
-    root_ = screens.data->root;
-
-    static const char name[] = "_NET_CURRENT_DESKTOP";
-    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
-    if (!atom)
+    currentDesktopAtom_ = connection_->intern("_NET_CURRENT_DESKTOP");
+    if (currentDesktopAtom_ == XCB_ATOM_NONE)
         return false;
-    currentDesktopAtom_ = atom->atom;
 
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection_);
+    xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_->get());
     return true;
 }
 
 std::optional<quint32> X11DesktopWatcher::currentDesktop() const {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, root_, currentDesktopAtom_, XCB_ATOM_CARDINAL, 0, 1),
-        nullptr));
+    xcb_connection_t* connection = connection_->get();
+    const XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, connection_->root(),
+                                                currentDesktopAtom_, XCB_ATOM_CARDINAL, 0, 1),
+                               nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return std::nullopt;
     return *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
@@ -84,7 +65,7 @@ std::optional<quint32> X11DesktopWatcher::currentDesktop() const {
 
 bool X11DesktopWatcher::drainEvents() {
     bool changed = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
         if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY &&
             reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == currentDesktopAtom_)
             changed = true;
@@ -108,7 +89,7 @@ void X11DesktopWatcher::readEvents() {
             qWarning().noquote() << "[Desktop] fallo al cambiar de escritorio:" << e.what();
         }
     }
-    if (xcb_connection_has_error(connection_)) {
+    if (!connection_->isValid()) {
         qWarning().noquote() << "[Desktop] se perdió la conexión con el servidor X";
         notifier_->setEnabled(false);
     }

@@ -8,9 +8,10 @@
 #include <optional>
 
 class QSocketNotifier;
-struct xcb_connection_t;
 
 namespace zorvik {
+
+class XcbConnection;
 
 // Watches the root window's _NET_CURRENT_DESKTOP on a connection of its own, so Qt's connection
 // and its event mask stay untouched.
@@ -27,8 +28,7 @@ private:
     bool drainEvents(); // true when the desktop property was among them
     std::optional<quint32> currentDesktop() const;
 
-    xcb_connection_t* connection_ = nullptr;
-    quint32 root_ = 0;
+    std::unique_ptr<XcbConnection> connection_;
     quint32 currentDesktopAtom_ = 0;
     std::optional<quint32> desktop_;
     std::unique_ptr<QSocketNotifier> notifier_;

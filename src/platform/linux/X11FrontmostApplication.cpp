@@ -1,19 +1,13 @@
 #include "platform/linux/X11FrontmostApplication.h"
 
-#include <xcb/xcb.h>
+#include "platform/linux/XcbConnection.h"
+#include "platform/linux/XcbReply.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace zorvik {
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 // 4 M values: icons up to about 2000 pixels square.
 constexpr quint32 kMaxIconLongs = 4 * 1024 * 1024;
@@ -28,44 +22,27 @@ quint32 cardinal(const QByteArray& value) {
 } // namespace
 
 X11FrontmostApplication::X11FrontmostApplication() {
-    if (!connectToServer() && connection_) {
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
-    }
+    if (!connectToServer())
+        connection_.reset();
 }
 
-X11FrontmostApplication::~X11FrontmostApplication() {
-    if (connection_)
-        xcb_disconnect(connection_);
-}
+X11FrontmostApplication::~X11FrontmostApplication() = default;
 
 bool X11FrontmostApplication::connectToServer() {
-    int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection_))
+    connection_ = std::make_unique<XcbConnection>();
+    if (!connection_->isValid() || !connection_->screen())
         return false;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0)
-        return false;
-    root_ = screens.data->root;
-
-    const auto intern = [this](const char* name) -> quint32 {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
-        return reply ? reply->atom : quint32(XCB_ATOM_NONE);
-    };
-    activeWindowAtom_ = intern("_NET_ACTIVE_WINDOW");
-    pidAtom_ = intern("_NET_WM_PID");
-    iconAtom_ = intern("_NET_WM_ICON");
+    activeWindowAtom_ = connection_->intern("_NET_ACTIVE_WINDOW");
+    pidAtom_ = connection_->intern("_NET_WM_PID");
+    iconAtom_ = connection_->intern("_NET_WM_ICON");
     return activeWindowAtom_ && pidAtom_ && iconAtom_;
 }
 
 QByteArray X11FrontmostApplication::property(quint32 window, quint32 atom, quint32 type,
                                              quint32 maxLongs) const {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window, atom, type, 0, maxLongs), nullptr));
+    xcb_connection_t* connection = connection_->get();
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom, type, 0, maxLongs), nullptr));
     if (!reply || reply->type != type)
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -75,7 +52,8 @@ QByteArray X11FrontmostApplication::property(quint32 window, quint32 atom, quint
 std::optional<FrontmostApplicationInfo> X11FrontmostApplication::current() const {
     if (!connection_)
         return std::nullopt;
-    const quint32 window = cardinal(property(root_, activeWindowAtom_, XCB_ATOM_WINDOW, 1));
+    const quint32 window =
+        cardinal(property(connection_->root(), activeWindowAtom_, XCB_ATOM_WINDOW, 1));
     if (window == XCB_WINDOW_NONE)
         return std::nullopt;
 

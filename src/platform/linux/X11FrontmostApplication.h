@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 
-struct xcb_connection_t;
+#include <memory>
 
 namespace zorvik {
+
+class XcbConnection;
 
 // The application of EWMH's active window: _NET_ACTIVE_WINDOW, then the window's _NET_WM_PID,
 // WM_CLASS and _NET_WM_ICON, on an XCB connection of its own.
@@ -30,8 +32,7 @@ private:
     bool connectToServer();
     QByteArray property(quint32 window, quint32 atom, quint32 type, quint32 maxLongs) const;
 
-    xcb_connection_t* connection_ = nullptr;
-    quint32 root_ = 0;
+    std::unique_ptr<XcbConnection> connection_;
     quint32 activeWindowAtom_ = 0;
     quint32 pidAtom_ = 0;
     quint32 iconAtom_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/linux/X11GlobalHotkeys.h"
 
 #include "platform/linux/X11KeyNames.h"
+#include "platform/linux/XcbConnection.h"
 
 // xcb's XKB header names a member "explicit", a C++ keyword.
 #define explicit explicit_
@@ -39,12 +40,11 @@ X11GlobalHotkeys::X11GlobalHotkeys(const X11KeyNames& keyNames) : keyNames_(keyN
     if (!connectToServer()) {
         qWarning().noquote() << "[HotkeyManager] sin conexión con el servidor X: no hay atajos "
                                 "globales";
-        if (connection_)
-            xcb_disconnect(std::exchange(connection_, nullptr));
+        connection_.reset();
         return;
     }
-    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
-                                                  QSocketNotifier::Read);
+    notifier_ =
+        std::make_unique<QSocketNotifier>(connection_->fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this] { readEvents(); });
 }
@@ -56,33 +56,24 @@ X11GlobalHotkeys::~X11GlobalHotkeys() {
     for (const Grab& grab : std::as_const(grabs_))
         ungrab(grab);
     // A round trip: the combinations are free once we are gone, not some time later.
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    xcb_disconnect(connection_);
+    xcb_connection_t* connection = connection_->get();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 bool X11GlobalHotkeys::connectToServer() {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    connection_ = std::make_unique<XcbConnection>();
+    if (!connection_->isValid() || !connection_->screen())
         return false;
-    }
-    connection_ = connection;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0)
-        return false;
-    root_ = screens.data->root;
 
+    xcb_connection_t* connection = connection_->get();
     if (!xkb_x11_setup_xkb_extension(
-            connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
             XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
         return false;
     const quint32 flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
     xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(
-        connection_,
-        xcb_xkb_per_client_flags(connection_, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
+        connection,
+        xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
         nullptr);
     const bool detectable = reply && (reply->supported & flag) && (reply->value & flag);
     std::free(reply);
@@ -120,12 +111,13 @@ GlobalHotkeys::Status X11GlobalHotkeys::registerHotkey(int id, quint32 keyCode, 
 
     std::vector<xcb_void_cookie_t> cookies;
     for (const quint16 variant : lockVariants(grab.numLock)) {
-        cookies.push_back(xcb_grab_key_checked(connection_, 1, root_, grab.modifiers | variant,
-                                               grab.key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        cookies.push_back(xcb_grab_key_checked(connection_->get(), 1, connection_->root(),
+                                               grab.modifiers | variant, grab.key,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     Status status = Status::Ok;
     for (const xcb_void_cookie_t cookie : cookies) {
-        if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+        if (xcb_generic_error_t* error = xcb_request_check(connection_->get(), cookie)) {
             status = error->error_code == XCB_ACCESS ? Status::Refused : Status::NoSuchKey;
             std::free(error);
         }
@@ -134,7 +126,7 @@ GlobalHotkeys::Status X11GlobalHotkeys::registerHotkey(int id, quint32 keyCode, 
     if (status != Status::Ok) {
         // Ungrabbing only ever releases our own grabs, so the other client keeps its own.
         ungrab(grab);
-        xcb_flush(connection_);
+        xcb_flush(connection_->get());
         return status;
     }
     grabs_.insert(id, grab);
@@ -147,7 +139,7 @@ void X11GlobalHotkeys::unregisterHotkey(int id) {
         return;
     ungrab(*it);
     grabs_.erase(it);
-    xcb_flush(connection_);
+    xcb_flush(connection_->get());
     // A release after the grab is gone may never reach us.
     heldKey_ = 0;
 }
@@ -158,7 +150,7 @@ void X11GlobalHotkeys::setPressedHandler(std::function<void(int id)> handler) {
 
 void X11GlobalHotkeys::ungrab(const Grab& grab) {
     for (const quint16 variant : lockVariants(grab.numLock))
-        xcb_ungrab_key(connection_, grab.key, root_, grab.modifiers | variant);
+        xcb_ungrab_key(connection_->get(), grab.key, connection_->root(), grab.modifiers | variant);
 }
 
 void X11GlobalHotkeys::drainLater() {
@@ -170,7 +162,7 @@ void X11GlobalHotkeys::drainLater() {
 }
 
 void X11GlobalHotkeys::readEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
         try {
             switch (event->response_type & 0x7f) {
             case XCB_KEY_PRESS:
@@ -188,7 +180,7 @@ void X11GlobalHotkeys::readEvents() {
         }
         std::free(event);
     }
-    if (xcb_connection_has_error(connection_)) {
+    if (!connection_->isValid()) {
         qWarning().noquote() << "[HotkeyManager] conexión con el servidor X perdida";
         notifier_->setEnabled(false);
     }

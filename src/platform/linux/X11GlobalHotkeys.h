@@ -14,6 +14,7 @@ class QSocketNotifier;
 namespace zorvik {
 
 class X11KeyNames;
+class XcbConnection;
 
 // Global hot keys as passive key grabs on the root window, on an X connection of its own (not
 // Qt's), one grab for every combination of Caps Lock and Num Lock so the locks never hide a
@@ -45,8 +46,7 @@ private:
     void handleKeyPress(const xcb_key_press_event_t& event);
 
     const X11KeyNames& keyNames_;
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t root_ = 0;
+    std::unique_ptr<XcbConnection> connection_;
     QMap<int, Grab> grabs_;
     // The key of the last press not yet released: with detectable auto-repeat the server sends
     // repeated presses without releases in between.

@@ -1,6 +1,7 @@
 #include "platform/linux/X11KeyNames.h"
 
 #include "platform/linux/KeyCodeTable.h"
+#include "platform/linux/XcbConnection.h"
 
 // xcb's XKB header names a member "explicit", a C++ keyword.
 #define explicit explicit_
@@ -30,12 +31,11 @@ void X11KeyNames::XkbDeleter::operator()(xkb_state* state) const {
 X11KeyNames::X11KeyNames() {
     if (!connectToServer()) {
         qWarning().noquote() << "[HotkeyManager] sin teclado XKB en el servidor X";
-        if (connection_)
-            xcb_disconnect(std::exchange(connection_, nullptr));
+        connection_.reset();
         return;
     }
-    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
-                                                  QSocketNotifier::Read);
+    notifier_ =
+        std::make_unique<QSocketNotifier>(connection_->fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this] { readEvents(); });
     // Replies read while connecting may have queued events the socket no longer signals.
@@ -45,22 +45,17 @@ X11KeyNames::X11KeyNames() {
 
 X11KeyNames::~X11KeyNames() {
     notifier_.reset();
-    if (connection_)
-        xcb_disconnect(connection_);
 }
 
 bool X11KeyNames::connectToServer() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    connection_ = std::make_unique<XcbConnection>();
+    if (!connection_->isValid())
         return false;
-    }
-    connection_ = connection;
     if (!xkb_x11_setup_xkb_extension(
-            connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            connection_->get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
             XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &xkbEventBase_, nullptr))
         return false;
-    deviceId_ = xkb_x11_get_core_keyboard_device_id(connection_);
+    deviceId_ = xkb_x11_get_core_keyboard_device_id(connection_->get());
     context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (deviceId_ < 0 || !context_ || !selectKeyboardEvents())
         return false;
@@ -84,22 +79,23 @@ bool X11KeyNames::selectKeyboardEvents() {
     details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
     details.affectState = stateParts;
     details.stateDetails = stateParts;
-    const xcb_void_cookie_t cookie = xcb_xkb_select_events_aux_checked(
-        connection_, xcb_xkb_device_spec_t(deviceId_), events, 0, 0, mapParts, mapParts, &details);
-    xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+    const xcb_void_cookie_t cookie =
+        xcb_xkb_select_events_aux_checked(connection_->get(), xcb_xkb_device_spec_t(deviceId_),
+                                          events, 0, 0, mapParts, mapParts, &details);
+    xcb_generic_error_t* error = xcb_request_check(connection_->get(), cookie);
     std::free(error);
     return error == nullptr;
 }
 
 void X11KeyNames::reloadKeymap() {
     std::unique_ptr<xkb_keymap, XkbDeleter> keymap(xkb_x11_keymap_new_from_device(
-        context_.get(), connection_, deviceId_, XKB_KEYMAP_COMPILE_NO_FLAGS));
+        context_.get(), connection_->get(), deviceId_, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap) {
         qWarning().noquote() << "[HotkeyManager] no se pudo leer el mapa de teclado";
         return;
     }
     std::unique_ptr<xkb_state, XkbDeleter> state(
-        xkb_x11_state_new_from_device(keymap.get(), connection_, deviceId_));
+        xkb_x11_state_new_from_device(keymap.get(), connection_->get(), deviceId_));
     if (!state)
         return;
     keymap_ = std::move(keymap);
@@ -110,7 +106,7 @@ void X11KeyNames::readEvents() {
     if (!connection_)
         return;
     try {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
             if ((event->response_type & 0x7f) == xkbEventBase_)
                 handleXkbEvent(event);
             std::free(event);
@@ -118,7 +114,7 @@ void X11KeyNames::readEvents() {
     } catch (const std::exception& e) {
         qWarning().noquote() << "[HotkeyManager] evento de teclado no leído:" << e.what();
     }
-    if (xcb_connection_has_error(connection_)) {
+    if (!connection_->isValid()) {
         qWarning().noquote() << "[HotkeyManager] conexión con el servidor X perdida";
         notifier_->setEnabled(false);
     }

@@ -13,6 +13,8 @@ struct xkb_state;
 
 namespace zorvik {
 
+class XcbConnection;
+
 // The core keyboard's keymap, read with libxkbcommon-x11 on a connection of its own and
 // refreshed whenever the server reports a new keymap or a layout switch. Besides the key names
 // it answers what the hot-key grabs need: X key codes and real modifier masks.
@@ -43,7 +45,7 @@ private:
     void readEvents();
     void handleXkbEvent(const xcb_generic_event_t* event);
 
-    xcb_connection_t* connection_ = nullptr;
+    std::unique_ptr<XcbConnection> connection_;
     qint32 deviceId_ = -1;
     quint8 xkbEventBase_ = 0;
     std::unique_ptr<xkb_context, XkbDeleter> context_;

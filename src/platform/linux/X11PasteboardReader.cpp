@@ -1,22 +1,17 @@
 #include "platform/linux/X11PasteboardReader.h"
 
-#include <QDeadlineTimer>
+#include "platform/linux/XcbConnection.h"
+#include "platform/linux/XcbReply.h"
 
-#include <xcb/xcb.h>
+#include <QDeadlineTimer>
 
 #include <poll.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace zorvik {
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 // Owners get as long as Qt gives them.
 constexpr int kTimeoutMs = 5000;
@@ -29,10 +24,10 @@ int eventType(const xcb_generic_event_t* event) {
 
 // Waits for an event that the predicate accepts, dropping the others; null after the time-out.
 template <typename Predicate>
-xcb_generic_event_t* waitForEvent(xcb_connection_t* connection, Predicate accept) {
+xcb_generic_event_t* waitForEvent(const XcbConnection& connection, Predicate accept) {
     QDeadlineTimer deadline(kTimeoutMs);
-    while (!xcb_connection_has_error(connection)) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+    while (connection.isValid()) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection.get())) {
             if (accept(event))
                 return event;
             std::free(event);
@@ -40,7 +35,7 @@ xcb_generic_event_t* waitForEvent(xcb_connection_t* connection, Predicate accept
         const int remaining = int(deadline.remainingTime());
         if (remaining <= 0)
             return nullptr;
-        pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+        pollfd descriptor{connection.fileDescriptor(), POLLIN, 0};
         ::poll(&descriptor, 1, remaining);
     }
     return nullptr;
@@ -49,33 +44,23 @@ xcb_generic_event_t* waitForEvent(xcb_connection_t* connection, Predicate accept
 } // namespace
 
 X11PasteboardReader::X11PasteboardReader() {
-    if (!connectToServer() && connection_) {
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
-    }
+    if (!connectToServer())
+        connection_.reset();
 }
 
-X11PasteboardReader::~X11PasteboardReader() {
-    if (connection_)
-        xcb_disconnect(connection_);
-}
+X11PasteboardReader::~X11PasteboardReader() = default;
 
 bool X11PasteboardReader::connectToServer() {
-    int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection_))
-        return false;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0)
+    connection_ = std::make_unique<XcbConnection>();
+    if (!connection_->isValid() || !connection_->screen())
         return false;
 
     // The property notifications carry the pieces of an incremental transfer.
-    window_ = xcb_generate_id(connection_);
+    window_ = xcb_generate_id(connection_->get());
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_create_window(connection_->get(), XCB_COPY_FROM_PARENT, window_, connection_->root(), 0, 0,
+                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &mask);
     clipboardAtom_ = atom(QStringLiteral("CLIPBOARD"));
     targetsAtom_ = atom(QStringLiteral("TARGETS"));
     incrAtom_ = atom(QStringLiteral("INCR"));
@@ -86,21 +71,20 @@ bool X11PasteboardReader::connectToServer() {
 quint32 X11PasteboardReader::atom(const QString& name) {
     if (const auto known = atoms_.constFind(name); known != atoms_.constEnd())
         return *known;
-    const QByteArray latin = name.toLatin1();
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, latin.size(), latin.constData()), nullptr));
-    if (!reply)
+    const xcb_atom_t interned = connection_->intern(name.toLatin1());
+    if (interned == XCB_ATOM_NONE)
         return quint32(XCB_ATOM_NONE);
-    atoms_.insert(name, reply->atom);
-    names_.insert(reply->atom, name);
-    return reply->atom;
+    atoms_.insert(name, interned);
+    names_.insert(interned, name);
+    return interned;
 }
 
 QString X11PasteboardReader::atomName(quint32 atom) {
     if (const auto known = names_.constFind(atom); known != names_.constEnd())
         return *known;
-    const Reply<xcb_get_atom_name_reply_t> reply(
-        xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+    xcb_connection_t* connection = connection_->get();
+    const XcbReply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
     if (!reply)
         return {};
     const QString name = QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
@@ -137,20 +121,22 @@ std::optional<QByteArray> X11PasteboardReader::convert(const QString& target) {
 
 std::optional<QByteArray> X11PasteboardReader::convertLocked(quint32 target) {
     // Answers to an earlier conversion that timed out must not be taken for this one.
-    while (xcb_generic_event_t* stale = xcb_poll_for_event(connection_))
+    xcb_connection_t* connection = connection_->get();
+    while (xcb_generic_event_t* stale = xcb_poll_for_event(connection))
         std::free(stale);
-    xcb_delete_property(connection_, window_, propertyAtom_);
-    xcb_convert_selection(connection_, window_, clipboardAtom_, target, propertyAtom_,
+    xcb_delete_property(connection, window_, propertyAtom_);
+    xcb_convert_selection(connection, window_, clipboardAtom_, target, propertyAtom_,
                           XCB_CURRENT_TIME);
-    xcb_flush(connection_);
+    xcb_flush(connection);
 
-    const Reply<xcb_generic_event_t> event(waitForEvent(connection_, [&](xcb_generic_event_t* e) {
-        if (eventType(e) != XCB_SELECTION_NOTIFY)
-            return false;
-        const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(e);
-        return notify->requestor == window_ && notify->selection == clipboardAtom_ &&
-               notify->target == target;
-    }));
+    const XcbReply<xcb_generic_event_t> event(
+        waitForEvent(*connection_, [&](xcb_generic_event_t* e) {
+            if (eventType(e) != XCB_SELECTION_NOTIFY)
+                return false;
+            const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(e);
+            return notify->requestor == window_ && notify->selection == clipboardAtom_ &&
+                   notify->target == target;
+        }));
     if (!event ||
         reinterpret_cast<xcb_selection_notify_event_t*>(event.get())->property == XCB_ATOM_NONE)
         return std::nullopt;
@@ -160,9 +146,10 @@ std::optional<QByteArray> X11PasteboardReader::convertLocked(quint32 target) {
 }
 
 std::optional<QByteArray> X11PasteboardReader::readProperty(bool* incremental) {
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection_,
-                               xcb_get_property(connection_, 1, window_, propertyAtom_,
+    xcb_connection_t* connection = connection_->get();
+    const XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 1, window_, propertyAtom_,
                                                 XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
                                nullptr));
     if (!reply)
@@ -176,8 +163,8 @@ std::optional<QByteArray> X11PasteboardReader::readIncrementally() {
     // The owner writes each piece once we deleted the previous one; an empty piece ends it.
     QByteArray whole;
     for (;;) {
-        const Reply<xcb_generic_event_t> event(
-            waitForEvent(connection_, [&](xcb_generic_event_t* e) {
+        const XcbReply<xcb_generic_event_t> event(
+            waitForEvent(*connection_, [&](xcb_generic_event_t* e) {
                 if (eventType(e) != XCB_PROPERTY_NOTIFY)
                     return false;
                 const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(e);

@@ -5,12 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
-struct xcb_connection_t;
-
 namespace zorvik {
+
+class XcbConnection;
 
 // Reads the CLIPBOARD selection on an X connection of its own, so that threads other than the
 // GUI thread can read it while Qt keeps serving our own content. One conversion at a time.
@@ -36,7 +37,7 @@ private:
     std::optional<QByteArray> readIncrementally();
 
     std::mutex mutex_;
-    xcb_connection_t* connection_ = nullptr;
+    std::unique_ptr<XcbConnection> connection_;
     quint32 window_ = 0;
     quint32 clipboardAtom_ = 0;
     quint32 targetsAtom_ = 0;

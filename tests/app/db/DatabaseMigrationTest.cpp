@@ -60,6 +60,11 @@ struct MigrationCase {
     std::vector<QStringList> clipboardRows;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MigrationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MigrationTest : public testing::TestWithParam<MigrationCase> {};
 
 TEST_P(MigrationTest, EndsAtVersion4InWalModeWithEveryColumnAndRow) {
