@@ -4,7 +4,6 @@
 
 int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("zorvik"));
-    QGuiApplication::setOrganizationName(QStringLiteral("zorvik"));
     QGuiApplication app(argc, argv);
     zorvik::AppDelegate::prepareProcess();
     QGuiApplication::setQuitOnLastWindowClosed(false);
