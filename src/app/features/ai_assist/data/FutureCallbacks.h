@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -52,6 +53,17 @@ public:
     template <typename T> static void reject(QPromise<T>& promise, const QString& message) {
         promise.setException(std::make_exception_ptr(std::runtime_error(message.toStdString())));
         promise.finish();
+    }
+
+    // Finishes the promise, if any, with the error or with success.
+    static void settle(const std::shared_ptr<QPromise<void>>& promise,
+                       const std::optional<QString>& error) {
+        if (!promise)
+            return;
+        if (error)
+            reject(*promise, *error);
+        else
+            promise->finish();
     }
 
     template <typename T = void> static QFuture<T> failed(const QString& message) {

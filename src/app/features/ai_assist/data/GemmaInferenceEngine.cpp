@@ -227,14 +227,7 @@ void GemmaInferenceEngine::finishDownload(const std::optional<QString>& error) {
         downloadFailed_ = true;
     else
         installed_ = true;
-    const std::shared_ptr<QPromise<void>> promise = std::move(download_);
-    download_.reset();
-    if (!promise)
-        return;
-    if (error)
-        FutureCallbacks::reject(*promise, *error);
-    else
-        promise->finish();
+    FutureCallbacks::settle(std::exchange(download_, nullptr), error);
 }
 
 QFuture<void> GemmaInferenceEngine::ensureReady() {
@@ -287,14 +280,7 @@ void GemmaInferenceEngine::openModel(bool repaired) {
 
 void GemmaInferenceEngine::finishReady(const std::optional<QString>& error) {
     preparing_ = false;
-    const std::shared_ptr<QPromise<void>> promise = std::move(ready_);
-    ready_.reset();
-    if (!promise)
-        return;
-    if (error)
-        FutureCallbacks::reject(*promise, *error);
-    else
-        promise->finish();
+    FutureCallbacks::settle(std::exchange(ready_, nullptr), error);
 }
 
 // --- Generations --------------------------------------------------------------------------
