@@ -15,12 +15,12 @@ version=3.21.1
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/zorvik
 release_file=$cache_root/node-llama-cpp-$version.release
 pointer=$cache_root/llama-prefix
-vocabularies=(ggml-vocab-qwen2.gguf)
+vocabularies=(ggml-vocab-qwen2.gguf ggml-vocab-llama-spm.gguf)
 # Explicit ISA flags win over -march=native whatever their order.
 no_amx="-mno-amx-tile -mno-amx-int8 -mno-amx-bf16"
 
 # What the cache was built from and how; a different recipe builds it again.
-recipe="cpu native no-amx shared; llama bench"
+recipe="cpu native no-amx shared; llama llama-bench; ${vocabularies[*]}"
 complete() { [[ -f "$1/.complete" && "$(<"$1/.complete")" == "node-llama-cpp@$version $recipe" ]]; }
 
 # Writes a file by renaming, so a reader never sees half of it.

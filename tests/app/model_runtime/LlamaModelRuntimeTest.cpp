@@ -45,9 +45,9 @@ protected:
     // One random model (ChatML template, Qwen2 vocabulary) for the whole suite.
     static void SetUpTestSuite() {
         modelDir_ = new QTemporaryDir;
-        RandomGgufModel spec;
-        spec.vocabPath = RandomGgufModel::vocabulary("qwen2");
-        spec.write(modelDir_->filePath("random.gguf"));
+        RandomGgufModel model;
+        model.vocabPath = RandomGgufModel::vocabulary("qwen2");
+        model.write(modelDir_->filePath("random.gguf"));
     }
     static void TearDownTestSuite() {
         delete modelDir_;

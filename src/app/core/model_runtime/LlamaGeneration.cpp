@@ -19,6 +19,7 @@ constexpr int32_t kDecodeAborted = 2;
 
 using SamplerPtr = std::unique_ptr<llama_sampler, decltype(&llama_sampler_free)>;
 
+// Temperature, then a random draw from the whole vocabulary.
 SamplerPtr makeSampler(double temperature) {
     SamplerPtr chain(llama_sampler_chain_init(llama_sampler_chain_default_params()),
                      &llama_sampler_free);
@@ -73,7 +74,7 @@ void LlamaGeneration::run(LlamaLoadedModel& model, const QString& prompt, double
             return;
     }
 
-    SamplerPtr sampler = makeSampler(temperature);
+    const SamplerPtr sampler = makeSampler(temperature);
     Utf8PieceBuffer utf8;
     for (int used = int(tokens.size()); !stop; ++used) {
         llama_token token = llama_sampler_sample(sampler.get(), context, -1);

@@ -29,13 +29,14 @@ int physicalCoreCount() {
     return cores.isEmpty() ? QThread::idealThreadCount() : int(cores.size());
 }
 
-// Threads meet at a barrier after every operation of the graph; for a small model that costs
-// more than the work shared, all the more on a busy machine. So one thread per 64 MiB of
-// weights read per token, up to one per core.
+// Threads meet at a barrier after every operation of the graph, so one that is preempted holds
+// up all the others. For a small model that costs more than the work shared: one thread per
+// 64 MiB of weights read per token. And one core stays free for the GUI thread that receives
+// the pieces (and the rest of the desktop), else it preempts a decoding thread at every token.
 int threadsFor(const llama_model* model) {
     constexpr uint64_t kBytesPerThread = 64ull << 20;
     const auto wanted = int(std::min<uint64_t>(llama_model_size(model) / kBytesPerThread, 1024));
-    return std::clamp(wanted, 1, physicalCoreCount());
+    return std::clamp(wanted, 1, std::max(1, physicalCoreCount() - 1));
 }
 
 } // namespace

@@ -24,9 +24,10 @@ public:
     llama_model* model() const { return model_; }
     llama_context* context() const { return context_; }
     const llama_vocab* vocab() const;
+    // The context's size: llama.cpp rounds the one asked for up to a multiple of 256.
     int contextTokens() const;
     int batchTokens() const;
-    // Threads a decode uses: one per 64 MiB of weights, up to one per physical core.
+    // Threads a decode uses: one per 64 MiB of weights, leaving one physical core free.
     int threads() const;
 
     // Decoding stops at the next graph node once this flag is set; nothing when null.

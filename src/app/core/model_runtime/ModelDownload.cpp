@@ -118,13 +118,17 @@ void ModelDownload::onReadyRead() {
 }
 
 void ModelDownload::onRedirected(const QUrl& url) {
-    if (done_)
-        return;
-    if (!isSameOrigin(model_.downloadUrl, url)) {
-        fail("Refusing a redirect of the model download to another origin: " + url.toString());
-        return;
+    try {
+        if (done_)
+            return;
+        if (!isSameOrigin(model_.downloadUrl, url)) {
+            fail("Refusing a redirect of the model download to another origin: " + url.toString());
+            return;
+        }
+        emit reply_->redirectAllowed();
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
     }
-    emit reply_->redirectAllowed();
 }
 
 void ModelDownload::onFinished() {

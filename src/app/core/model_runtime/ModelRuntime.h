@@ -41,7 +41,7 @@ public:
     // Where a downloaded model file is stored.
     virtual QString downloadedModelPath(const QString& fileName) const = 0;
     // Fails when nothing is installed, and with a message containing "no longer installed" when
-    // the record points to a missing file.
+    // the record points to a missing file or to one whose size is no longer the recorded one.
     virtual QFuture<std::shared_ptr<RuntimeModel>> openActiveModel(int maxTokens) = 0;
 };
 
