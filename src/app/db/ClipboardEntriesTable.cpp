@@ -66,10 +66,6 @@ std::vector<db::ClipboardEntry> readAll(SQLite::Statement& statement) {
     return entries;
 }
 
-std::optional<db::ClipboardEntry> readFirst(SQLite::Statement& statement) {
-    return statement.executeStep() ? std::optional(readEntry(statement)) : std::nullopt;
-}
-
 } // namespace
 
 const char* const ClipboardEntriesTable::kCreateSql =
@@ -119,18 +115,6 @@ std::vector<db::ClipboardEntry> ClipboardEntriesTable::select(Order order,
     return readAll(statement);
 }
 
-std::optional<db::ClipboardEntry> ClipboardEntriesTable::selectNewest() const {
-    SQLite::Statement statement(database_,
-                                kSelectColumns + " ORDER BY copied_at DESC, id DESC LIMIT 1");
-    return readFirst(statement);
-}
-
-std::optional<db::ClipboardEntry> ClipboardEntriesTable::selectById(qint64 id) const {
-    SQLite::Statement statement(database_, kSelectColumns + " WHERE id = ?");
-    statement.bind(1, static_cast<int64_t>(id));
-    return readFirst(statement);
-}
-
 std::vector<db::ClipboardEntry>
 ClipboardEntriesTable::selectCopiedBefore(const QDateTime& time) const {
     SQLite::Statement statement(
@@ -162,12 +146,6 @@ int ClipboardEntriesTable::deleteByIds(const std::vector<qint64>& ids) {
     int index = 1;
     for (qint64 id : ids)
         statement.bind(index++, static_cast<int64_t>(id));
-    return statement.exec();
-}
-
-int ClipboardEntriesTable::deleteCopiedBefore(const QDateTime& time) {
-    SQLite::Statement statement(database_, "DELETE FROM clipboard_entries WHERE copied_at < ?");
-    statement.bind(1, static_cast<int64_t>(DateTimeConverter::toSql(time)));
     return statement.exec();
 }
 

@@ -34,8 +34,6 @@ public:
 
     // The rows in the given order, at most `limit` of them when given.
     std::vector<db::ClipboardEntry> select(Order order, std::optional<qint64> limit = {}) const;
-    std::optional<db::ClipboardEntry> selectNewest() const;
-    std::optional<db::ClipboardEntry> selectById(qint64 id) const;
     // The rows copied strictly before `time`, oldest first.
     std::vector<db::ClipboardEntry> selectCopiedBefore(const QDateTime& time) const;
     qint64 count() const;
@@ -43,7 +41,6 @@ public:
     // Each returns the number of deleted rows.
     int deleteById(qint64 id);
     int deleteByIds(const std::vector<qint64>& ids);
-    int deleteCopiedBefore(const QDateTime& time);
 
 private:
     SQLite::Database& database_;

@@ -85,10 +85,12 @@ TEST_F(ClipboardEntriesTableTest, EveryColumnRoundTrips) {
                                       QString("/icons/editor.png"),
                                       "hash-ignored",
                                       kNoon};
-    EXPECT_EQ(read([id](DatabaseConnection& c) { return c.clipboardEntries().selectById(id); }),
-              expected);
-    EXPECT_EQ(read([](DatabaseConnection& c) { return c.clipboardEntries().selectById(999); }),
-              std::nullopt);
+    const auto rows = read([](DatabaseConnection& c) {
+        return c.clipboardEntries().select(ClipboardEntriesTable::Order::NewestFirst);
+    });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().id, id);
+    EXPECT_EQ(rows.front(), expected);
 }
 
 TEST_F(ClipboardEntriesTableTest, OrdersByCopiedAtThenId) {
@@ -112,10 +114,6 @@ TEST_F(ClipboardEntriesTableTest, OrdersByCopiedAtThenId) {
                   })),
                   c.expected);
     }
-    EXPECT_EQ(read([](DatabaseConnection& c) {
-                  return c.clipboardEntries().selectNewest();
-              })->textContent,
-              QString("new"));
     EXPECT_EQ(read([](DatabaseConnection& c) { return c.clipboardEntries().count(); }), 4);
 }
 
@@ -125,14 +123,6 @@ TEST_F(ClipboardEntriesTableTest, CopiedBeforeIsStrictlyBefore) {
                   return c.clipboardEntries().selectCopiedBefore(kNoon);
               })),
               QStringList{"older"});
-    EXPECT_EQ(write([](DatabaseConnection& c) {
-                  return c.clipboardEntries().deleteCopiedBefore(kNoon.addSecs(1));
-              }).result(),
-              2);
-    EXPECT_EQ(texts(read([](DatabaseConnection& c) {
-                  return c.clipboardEntries().select(ClipboardEntriesTable::Order::OldestFirst);
-              })),
-              QStringList{"later"});
 }
 
 TEST_F(ClipboardEntriesTableTest, DeletesByIdAndByIds) {
