@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runner/MainWindow.h"
+#include "runner/windows/MainWindow.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/channels/MissingImplementationException.h"
 #include "app/core/engine/AppEngine.h"
-#include "runner/EngineHost.h"
+#include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/fake/TempAppDirectories.h"
-#include "runner/ClipboardMonitor.h"
+#include "runner/clipboard/ClipboardMonitor.h"
 #include "support/FutureWait.h"
 #include "support/RecordingChannel.h"
 

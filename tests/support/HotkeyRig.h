@@ -3,7 +3,7 @@
 #include "platform/fake/FakeGlobalHotkeys.h"
 #include "platform/fake/FakeKeyNames.h"
 #include "platform/fake/MemoryKeyValueStore.h"
-#include "runner/HotkeyManager.h"
+#include "runner/hotkeys/HotkeyManager.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@ namespace zorvik {
 
 class AppEngine;
 
-// Gives the engine's QML what the shared views read: "toastService" (the engine's ToastService,
-// drawn by ToastOverlay) and "appVersion" (version and buildNumber, shown by AppVersionLabel).
+// Registers what the shared views read through their engine-scoped singletons: the engine's
+// ToastService (drawn by ToastOverlay) and its AppVersionInfo (shown by AppVersionLabel).
 // Runs before the engine's root view is built.
 class SharedViews {
 public:

@@ -43,8 +43,13 @@ void ToastService::showInfo(const QString& message, bool showAtTop) {
     _showToast(message, kInfoColor, kInfoDurationMs, showAtTop);
 }
 
-void ToastService::attachOverlay(QQuickItem* overlay) {
-    overlay_ = overlay;
+void ToastService::attachOverlay() {
+    ++overlays_;
+}
+
+void ToastService::detachOverlay() {
+    if (overlays_ > 0)
+        --overlays_;
 }
 
 void ToastService::remove(int serial) {
@@ -58,7 +63,7 @@ void ToastService::_showToast(const QString& message, const QColor& colour, int 
                               bool showAtTop) {
     const bool replaced = current_.has_value();
     current_.reset();
-    if (!overlay_) {
+    if (overlays_ == 0) {
         if (replaced)
             emit currentChanged();
         return;

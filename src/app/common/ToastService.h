@@ -3,8 +3,6 @@
 #include "app/common/Toast.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQuickItem>
 
 #include <optional>
 
@@ -43,8 +41,10 @@ public:
     virtual void showWarning(const QString& message);
     virtual void showInfo(const QString& message, bool showAtTop = false);
 
-    // Called by the window's overlay once it exists; toasts asked for before are dropped.
-    Q_INVOKABLE void attachOverlay(QQuickItem* overlay);
+    // Called by the window's overlay when it appears and goes: toasts asked for while no overlay
+    // draws them are dropped.
+    Q_INVOKABLE void attachOverlay();
+    Q_INVOKABLE void detachOverlay();
     // The removal callback of the toast with this serial: a toast that was replaced meanwhile
     // leaves its successor alone.
     Q_INVOKABLE void remove(int serial);
@@ -64,7 +64,7 @@ protected:
     void _showToast(const QString& message, const QColor& colour, int durationMs, bool showAtTop);
 
 private:
-    QPointer<QQuickItem> overlay_;
+    int overlays_ = 0;
     std::optional<Toast> current_;
     int lastSerial_ = 0;
 };

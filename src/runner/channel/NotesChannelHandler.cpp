@@ -2,7 +2,7 @@
 
 #include "channel/MenuMethods.h"
 #include "platform/UrlOpener.h"
-#include "runner/TranslationRelay.h"
+#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/ChannelArguments.h"
 
 #include <QDebug>

@@ -133,3 +133,20 @@ TEST(SharedViewsTest, ASwipeDismissesTheToastAtOnce) {
     QTest::mouseRelease(&views.window, Qt::LeftButton, {}, start + QPoint(120, 0));
     EXPECT_FALSE(views.toasts->active());
 }
+
+TEST(SharedViewsTest, TwoEnginesReachTheirOwnServicesThroughOneQmlType) {
+    ViewsEngine first({"1.0", "1"});
+    ViewsEngine second({"2.0", "2"});
+    const QByteArray probe = "import QtQml\nimport Zorvik\nQtObject {\n"
+                             "  property var toasts: ToastService\n"
+                             "  property string version: AppVersionInfo.version\n}\n";
+    for (ViewsEngine* views : {&first, &second}) {
+        QQmlComponent component(&views->engine.qml());
+        component.setData(probe, QUrl("qrc:/probe.qml"));
+        std::unique_ptr<QObject> object(component.create());
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        EXPECT_EQ(object->property("toasts").value<QObject*>(), views->toasts.get());
+        EXPECT_EQ(object->property("version").toString(),
+                  views == &first ? QString("1.0") : QString("2.0"));
+    }
+}

@@ -29,11 +29,10 @@ TEST(ToastServiceTest, EachKindHasItsColourDurationAndPlace) {
         {"info at top", [](ToastService& t) { t.showInfo("m", true); },
          QColor(0x21, 0x96, 0xF3, 230), 2000, true},
     };
-    QQuickItem overlay;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ToastService toasts;
-        toasts.attachOverlay(&overlay);
+        toasts.attachOverlay();
         c.show(toasts);
         ASSERT_TRUE(toasts.active());
         EXPECT_EQ(toasts.message(), "m");
@@ -44,9 +43,8 @@ TEST(ToastServiceTest, EachKindHasItsColourDurationAndPlace) {
 }
 
 TEST(ToastServiceTest, ANewToastReplacesTheCurrentOneAndAStaleRemovalLeavesItAlone) {
-    QQuickItem overlay;
     ToastService toasts;
-    toasts.attachOverlay(&overlay);
+    toasts.attachOverlay();
     QSignalSpy changes(&toasts, &ToastService::currentChanged);
 
     toasts.showSuccess("first");
@@ -74,12 +72,11 @@ TEST(ToastServiceTest, AToastBeforeTheWindowHasContentIsDropped) {
     EXPECT_FALSE(toasts.active());
     EXPECT_EQ(changes.count(), 0);
 
-    auto overlay = std::make_unique<QQuickItem>();
-    toasts.attachOverlay(overlay.get());
+    toasts.attachOverlay();
     toasts.showInfo("shown");
     EXPECT_TRUE(toasts.active());
 
-    overlay.reset(); // the window's content went away
+    toasts.detachOverlay(); // the window's content went away
     toasts.showInfo("dropped");
     EXPECT_FALSE(toasts.active());
 }

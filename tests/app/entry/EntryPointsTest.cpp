@@ -1,3 +1,4 @@
+#include "app/common/ToastService.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EntryPoints.h"
 
@@ -24,6 +25,10 @@ TEST(EntryPointsTest, EveryEntryPointIsFoundByNameAndBuildsItsRootView) {
         run(engine);
         ASSERT_NE(engine.rootItem(), nullptr) << name.toStdString();
         EXPECT_EQ(engine.rootItem()->parentItem(), window.contentItem());
+        // Every window draws its engine's toasts: one without an overlay drops them.
+        ToastService& toasts = ToastService::instance(engine);
+        toasts.showError("shown");
+        EXPECT_TRUE(toasts.active()) << name.toStdString();
     }
     EXPECT_FALSE(EntryPoints::find("Main"));
 }

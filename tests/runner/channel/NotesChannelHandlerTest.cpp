@@ -1,7 +1,7 @@
 #include "runner/channel/NotesChannelHandler.h"
 
 #include "platform/fake/RecordingUrlOpener.h"
-#include "runner/TranslationRelay.h"
+#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "support/RecordingChannel.h"
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvik
 
 // Draws the engine's current toast above the rest of the window. Each toast gets a widget of its
 // own, so a replaced toast's timer and animation go with it.
@@ -15,31 +16,32 @@ Item {
             widget.destroy()
             widget = null
         }
-        if (!toastService.active)
+        if (!ToastService.active)
             return
         widget = toastComponent.createObject(overlay, {
-            serial: toastService.serial,
-            message: toastService.message,
-            background: toastService.background,
-            duration: toastService.duration,
-            showAtTop: toastService.showAtTop
+            serial: ToastService.serial,
+            message: ToastService.message,
+            background: ToastService.background,
+            duration: ToastService.duration,
+            showAtTop: ToastService.showAtTop
         })
     }
 
     Component {
         id: toastComponent
         ToastWidget {
-            onRemoved: serial => toastService.remove(serial)
+            onRemoved: serial => ToastService.remove(serial)
         }
     }
 
     Connections {
-        target: toastService
+        target: ToastService
         function onCurrentChanged() { overlay.rebuild() }
     }
 
     Component.onCompleted: {
-        toastService.attachOverlay(overlay)
+        ToastService.attachOverlay()
         rebuild()
     }
+    Component.onDestruction: ToastService.detachOverlay()
 }

@@ -11,12 +11,23 @@
 #include <QQuickWindow>
 
 namespace zorvik {
+namespace {
+
+// Where the QML engine keeps its AppEngine, for the engine-scoped singletons.
+constexpr char kOwnerProperty[] = "_zorvikAppEngine";
+
+} // namespace
 
 AppEngine::AppEngine(QQuickWindow* window, const PlatformServices& platform, QObject* parent)
     : QObject(parent), platform_(platform), window_(window),
       channel_(std::make_unique<MethodChannel>(MenuChannelRouter::kChannelName)),
       qml_(std::make_unique<QQmlEngine>()), services_(std::make_unique<ServiceContainer>()) {
     qml_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    qml_->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+}
+
+AppEngine* AppEngine::of(QQmlEngine* qml) {
+    return qml ? qobject_cast<AppEngine*>(qml->property(kOwnerProperty).value<QObject*>()) : nullptr;
 }
 
 AppEngine::~AppEngine() {

@@ -27,6 +27,9 @@ public:
     AppEngine(QQuickWindow* window, const PlatformServices& platform, QObject* parent = nullptr);
     ~AppEngine() override;
 
+    // The engine whose QML engine this is; null for a QML engine of no AppEngine.
+    static AppEngine* of(QQmlEngine* qml);
+
     QQmlEngine& qml() { return *qml_; }
     ServiceContainer& services() { return *services_; }
     MethodChannel& channel() { return *channel_; }

@@ -1,4 +1,4 @@
-#include "runner/HotkeyConfig.h"
+#include "runner/hotkeys/HotkeyConfig.h"
 
 #include <cmath>
 #include <limits>

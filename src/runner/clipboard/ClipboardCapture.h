@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrontmostApplicationInfo.h"
-#include "runner/ClipboardFolders.h"
+#include "runner/clipboard/ClipboardFolders.h"
 
 #include <QByteArray>
 #include <QImage>

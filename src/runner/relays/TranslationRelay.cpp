@@ -1,4 +1,4 @@
-#include "runner/TranslationRelay.h"
+#include "runner/relays/TranslationRelay.h"
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"

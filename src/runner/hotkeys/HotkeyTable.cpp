@@ -1,4 +1,4 @@
-#include "runner/HotkeyTable.h"
+#include "runner/hotkeys/HotkeyTable.h"
 
 namespace zorvik {
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/EngineHost.h"
+#include "runner/windows/EngineHost.h"
 
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runner/HotkeyConfig.h"
-#include "runner/HotkeyId.h"
+#include "runner/hotkeys/HotkeyConfig.h"
+#include "runner/hotkeys/HotkeyId.h"
 
 #include <QtGlobal>
 

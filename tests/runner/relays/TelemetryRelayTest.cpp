@@ -1,4 +1,4 @@
-#include "runner/TelemetryRelay.h"
+#include "runner/relays/TelemetryRelay.h"
 
 #include "support/RecordingChannel.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/GlobalHotkeys.h"
-#include "runner/HotkeyConfig.h"
-#include "runner/HotkeyError.h"
-#include "runner/HotkeyId.h"
-#include "runner/HotkeyRecordingResult.h"
+#include "runner/hotkeys/HotkeyConfig.h"
+#include "runner/hotkeys/HotkeyError.h"
+#include "runner/hotkeys/HotkeyId.h"
+#include "runner/hotkeys/HotkeyRecordingResult.h"
 
 #include <QMap>
 #include <QObject>

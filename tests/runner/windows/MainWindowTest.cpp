@@ -1,4 +1,4 @@
-#include "runner/MainWindow.h"
+#include "runner/windows/MainWindow.h"
 
 #include "app/core/channels/ChannelException.h"
 #include "app/core/channels/MenuChannelRouter.h"
@@ -8,9 +8,9 @@
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "platform/fake/RecordingUrlOpener.h"
 #include "platform/fake/TempAppDirectories.h"
-#include "runner/EngineHost.h"
-#include "runner/TelemetryRelay.h"
-#include "runner/TranslationRelay.h"
+#include "runner/windows/EngineHost.h"
+#include "runner/relays/TelemetryRelay.h"
+#include "runner/relays/TranslationRelay.h"
 #include "support/FutureWait.h"
 
 #include <QGuiApplication>

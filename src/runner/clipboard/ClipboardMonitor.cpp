@@ -1,4 +1,4 @@
-#include "runner/ClipboardMonitor.h"
+#include "runner/clipboard/ClipboardMonitor.h"
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"

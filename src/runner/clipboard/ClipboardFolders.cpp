@@ -1,4 +1,4 @@
-#include "runner/ClipboardFolders.h"
+#include "runner/clipboard/ClipboardFolders.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
-#include "runner/MainWindow.h"
+#include "runner/windows/MainWindow.h"
 
 #include "channel/MethodChannel.h"
 #include "platform/DesktopWatcher.h"
-#include "runner/EngineHost.h"
-#include "runner/TelemetryRelay.h"
-#include "runner/TranslationRelay.h"
+#include "runner/windows/EngineHost.h"
+#include "runner/relays/TelemetryRelay.h"
+#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/channel/NotesChannelHandler.h"
 

@@ -1,8 +1,8 @@
-#include "runner/HotkeyManager.h"
+#include "runner/hotkeys/HotkeyManager.h"
 
 #include "platform/KeyNames.h"
 #include "platform/KeyValueStore.h"
-#include "runner/HotkeyTable.h"
+#include "runner/hotkeys/HotkeyTable.h"
 
 #include <QCoreApplication>
 #include <QDebug>

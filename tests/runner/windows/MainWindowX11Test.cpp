@@ -1,11 +1,11 @@
-#include "runner/MainWindow.h"
+#include "runner/windows/MainWindow.h"
 
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "platform/fake/RecordingUrlOpener.h"
 #include "platform/fake/TempAppDirectories.h"
 #include "platform/linux/X11DesktopWatcher.h"
-#include "runner/TelemetryRelay.h"
-#include "runner/TranslationRelay.h"
+#include "runner/relays/TelemetryRelay.h"
+#include "runner/relays/TranslationRelay.h"
 #include "support/FutureWait.h"
 #include "support/XvfbSession.h"
 

@@ -1,4 +1,4 @@
-#include "runner/ClipboardMonitor.h"
+#include "runner/clipboard/ClipboardMonitor.h"
 
 #include "platform/linux/X11FrontmostApplication.h"
 #include "platform/linux/X11Pasteboard.h"

@@ -1,7 +1,7 @@
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
-#include "runner/HotkeyManager.h"
+#include "runner/hotkeys/HotkeyManager.h"
 
 #include "support/ForeignKeyGrab.h"
 #include "support/FutureWait.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrontmostApplicationInfo.h"
-#include "runner/ClipboardCapture.h"
+#include "runner/clipboard/ClipboardCapture.h"
 
 #include <QObject>
 #include <QPointer>

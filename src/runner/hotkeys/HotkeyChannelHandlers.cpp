@@ -1,8 +1,8 @@
-#include "runner/HotkeyChannelHandlers.h"
+#include "runner/hotkeys/HotkeyChannelHandlers.h"
 
 #include "channel/MenuMethods.h"
-#include "runner/HotkeyManager.h"
-#include "runner/HotkeyTable.h"
+#include "runner/hotkeys/HotkeyManager.h"
+#include "runner/hotkeys/HotkeyTable.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "runner/ClipboardMonitor.h"
+#include "runner/clipboard/ClipboardMonitor.h"
 
 #include "platform/fake/FakeFrontmostApplication.h"
 #include "platform/fake/FakePasteboard.h"

@@ -1,4 +1,4 @@
-#include "runner/HotkeyManager.h"
+#include "runner/hotkeys/HotkeyManager.h"
 
 #include "support/HotkeyRig.h"
 

@@ -1,4 +1,4 @@
-#include "runner/ClipboardCapture.h"
+#include "runner/clipboard/ClipboardCapture.h"
 
 #include "platform/FrontmostApplication.h"
 #include "platform/Pasteboard.h"

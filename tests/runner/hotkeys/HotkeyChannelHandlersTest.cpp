@@ -1,4 +1,4 @@
-#include "runner/HotkeyChannelHandlers.h"
+#include "runner/hotkeys/HotkeyChannelHandlers.h"
 
 #include "support/HotkeyRig.h"
 
