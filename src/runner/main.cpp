@@ -1,10 +1,11 @@
 #include "runner/AppDelegate.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("zorvik"));
-    QGuiApplication app(argc, argv);
+    // Host views (status-menu rows, HUDs) are widgets.
+    QApplication app(argc, argv);
     zorvik::AppDelegate::prepareProcess();
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
