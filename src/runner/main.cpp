@@ -1,16 +1,18 @@
+#include "platform/linux/UnixSignalQuit.h"
 #include "runner/AppDelegate.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QGuiApplication::setApplicationName(QStringLiteral("zorvik"));
-    // Host views (status-menu rows, HUDs) are widgets.
+    QApplication::setApplicationName(QStringLiteral("zorvik"));
     QApplication app(argc, argv);
     zorvik::AppDelegate::prepareProcess();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(false);
 
+    // SIGTERM and SIGINT quit normally, so the displays get their gamma ramps back.
+    zorvik::UnixSignalQuit quitOnSignals;
     zorvik::AppDelegate delegate;
     if (!delegate.launch())
         return 1;
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }
