@@ -3,6 +3,7 @@
 #include "platform/linux/JsonFileKeyValueStore.h"
 #include "platform/linux/LibddcutilDisplays.h"
 #include "platform/linux/XRandrDisplayGamma.h"
+#include "runner/hud/MicrophoneHud.h"
 #include "runner/menu/BrightnessMenuItemView.h"
 #include "runner/menu/SystemMonitorMenuView.h"
 #include "runner/tools/ExternalDisplayBrightness.h"
@@ -57,6 +58,18 @@ MenuToolsPreview::~MenuToolsPreview() = default;
 
 void MenuToolsPreview::setBrightness(double value) {
     brightnessRow_->slider()->setValue(int(value * BrightnessMenuItemView::kSliderSteps));
+}
+
+} // namespace zorvik
+
+namespace zorvik {
+
+void MenuToolsPreview::showHud(const QString& kind) {
+    if (kind == QStringLiteral("mic-muted") || kind == QStringLiteral("mic-on")) {
+        auto hud = std::make_unique<MicrophoneHud>(kind == QStringLiteral("mic-muted"));
+        hud->present();
+        hud_ = std::move(hud);
+    }
 }
 
 } // namespace zorvik

@@ -25,6 +25,8 @@ public:
 
     // As if the user had moved the brightness slider to the value.
     void setBrightness(double value);
+    // "mic-muted", "mic-on"; any other kind shows nothing.
+    void showHud(const QString& kind);
 
 private:
     QTemporaryDir defaultsDir_;
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<ExternalDisplayBrightness> brightness_;
     SystemMonitorMenuView* monitor_;
     BrightnessMenuItemView* brightnessRow_;
+    std::unique_ptr<QWidget> hud_;
 };
 
 } // namespace zorvik

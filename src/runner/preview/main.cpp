@@ -2,7 +2,7 @@
 // background, and optionally a HUD. For screenshots and for tests that need a process of their
 // own (the gamma restore at SIGTERM), until the status menu exists.
 //
-//   zorvik-menu-preview [--brightness V]
+//   zorvik-menu-preview [--brightness V] [--hud mic-muted|mic-on]
 #include "runner/preview/MenuToolsPreview.h"
 
 #include "platform/linux/UnixSignalQuit.h"
@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
                                         QStringLiteral("Sets the slider to V at start."),
                                         QStringLiteral("V"));
     parser.addOption(brightness);
+    const QCommandLineOption hud(QStringLiteral("hud"), QStringLiteral("Shows a HUD as well."),
+                                 QStringLiteral("kind"));
+    parser.addOption(hud);
     parser.addHelpOption();
     parser.process(app);
 
@@ -25,5 +28,7 @@ int main(int argc, char** argv) {
     preview.show();
     if (parser.isSet(brightness))
         preview.setBrightness(parser.value(brightness).toDouble());
+    if (parser.isSet(hud))
+        preview.showHud(parser.value(hud));
     return QApplication::exec();
 }
