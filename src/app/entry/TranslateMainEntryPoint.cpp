@@ -2,6 +2,7 @@
 
 #include "app/common/SharedViews.h"
 #include "app/core/engine/AppEngine.h"
+#include "app/features/translate_shortcut/di/TranslateShortcutBinding.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
 
 namespace zorvik {
@@ -10,6 +11,7 @@ namespace zorvik {
 void TranslateMainEntryPoint::run(AppEngine& engine) {
     SharedViews::install(engine);
     UpdateBadgeController::install(engine);
+    TranslateShortcutBinding::dependencies(engine);
     engine.runRootView(QStringLiteral("features/translate_shortcut/presentation/TranslateApp.qml"));
 }
 
