@@ -6,6 +6,7 @@
 #include "platform/linux/LibddcutilDisplays.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
+#include "platform/linux/X11InputGrab.h"
 #include "platform/linux/XRandrDisplayGamma.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
@@ -17,8 +18,10 @@
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/menu/BrightnessMenuItemView.h"
+#include "runner/menu/InputLockMenuItemView.h"
 #include "runner/menu/SystemMonitorMenuView.h"
 #include "runner/tools/ExternalDisplayBrightness.h"
+#include "runner/tools/InputLockController.h"
 #include "runner/tools/MicrophoneMuteController.h"
 #include "runner/windows/EngineHost.h"
 #include "runner/HostServices.h"
@@ -126,6 +129,14 @@ void AppDelegate::onHotkeyPressed(int id) {
                                                         : QStringLiteral("external"));
         }
         break;
+    case 8:
+    case 9: {
+        const InputLockTarget target =
+            id == 8 ? InputLockTarget::trackpad : InputLockTarget::keyboard;
+        QMetaObject::invokeMethod(
+            this, [this, target] { inputLock_->toggleLock(target); }, Qt::QueuedConnection);
+        break;
+    }
     case 10:
         // Queued, as every key's action: the key press is still being dispatched.
         QMetaObject::invokeMethod(this, &AppDelegate::toggleMicMute, Qt::QueuedConnection);
@@ -176,6 +187,15 @@ void AppDelegate::createMenuTools() {
     micMute_ = std::make_unique<MicrophoneMuteController>(*audioInput_);
     systemMonitorView_ = std::make_unique<SystemMonitorMenuView>();
     brightnessView_ = std::make_unique<BrightnessMenuItemView>(*brightness_);
+    inputGrab_ = std::make_unique<X11InputGrab>(*keyNames_);
+    inputLock_ = std::make_unique<InputLockController>(*inputGrab_, *hotkeyManager_);
+    keyboardLockView_ = std::make_unique<InputLockMenuItemView>(
+        InputLockTarget::keyboard, QStringLiteral("Lock Keyboard for Cleaning"), *inputLock_);
+    keyboardLockView_->onToggle = [this](InputLockTarget target) {
+        QMetaObject::invokeMethod(
+            this, [this, target] { inputLock_->toggleLock(target); }, Qt::QueuedConnection);
+    };
+    inputLock_->onStateChange = [this] { keyboardLockView_->applyState(); };
 }
 
 void AppDelegate::toggleMicMute() {

@@ -13,6 +13,9 @@ namespace zorvik {
 class AgentVisibilityChannelHandlers;
 class BrightnessMenuItemView;
 class ExternalDisplayBrightness;
+class InputLockController;
+class InputLockMenuItemView;
+class X11InputGrab;
 class LibddcutilDisplays;
 class MicrophoneMuteController;
 class PulseAudioInput;
@@ -59,6 +62,8 @@ public:
     BrightnessMenuItemView* brightnessView() const { return brightnessView_.get(); }
     ExternalDisplayBrightness* brightness() const { return brightness_.get(); }
     MicrophoneMuteController* micMute() const { return micMute_.get(); }
+    InputLockController* inputLock() const { return inputLock_.get(); }
+    InputLockMenuItemView* keyboardLockView() const { return keyboardLockView_.get(); }
     // Flips the microphone and reports "mic_toggled" with the state the server kept.
     void toggleMicMute();
 
@@ -90,6 +95,9 @@ private:
     std::unique_ptr<MicrophoneMuteController> micMute_;
     std::unique_ptr<SystemMonitorMenuView> systemMonitorView_;
     std::unique_ptr<BrightnessMenuItemView> brightnessView_;
+    std::unique_ptr<X11InputGrab> inputGrab_;
+    std::unique_ptr<InputLockController> inputLock_;
+    std::unique_ptr<InputLockMenuItemView> keyboardLockView_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<QQuickWindow> clipboardPanel_;
     std::unique_ptr<EngineHost> clipboardEngine_;
