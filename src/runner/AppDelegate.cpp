@@ -200,9 +200,9 @@ void AppDelegate::createMenuTools() {
 
 void AppDelegate::toggleMicMute() {
     micMute_->setMuted(!micMute_->isMuted(), [](bool mutedNow) {
-        TelemetryRelay::shared().track(
-            QStringLiteral("mic_toggled"),
-            {{QStringLiteral("muted"), mutedNow ? QStringLiteral("true") : QStringLiteral("false")}});
+        const QString muted = mutedNow ? QStringLiteral("true") : QStringLiteral("false");
+        TelemetryRelay::shared().track(QStringLiteral("mic_toggled"),
+                                       {{QStringLiteral("muted"), muted}});
     });
 }
 
