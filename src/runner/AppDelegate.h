@@ -16,6 +16,7 @@ class EngineHost;
 class HostServices;
 class HotkeyChannelHandlers;
 class HotkeyManager;
+class UpdaterService;
 class PrimarySelection;
 class SelectionCapture;
 class SyntheticKeys;
@@ -45,6 +46,7 @@ public:
     SelectionCapture* selectionCapture() const { return selectionCapture_.get(); }
     ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
+    UpdaterService* updater() const { return updater_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
 
 signals:
@@ -53,6 +55,7 @@ signals:
 private:
     std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
+    void createUpdater();
     void onHotkeyPressed(int id);
     // False when the panel's engine did not start.
     bool createTranslatePanel(const PlatformServices& platform);
@@ -61,6 +64,7 @@ private:
     void captureAndShowPanel(const QString& mode);
 
     std::unique_ptr<HostServices> services_;
+    std::unique_ptr<UpdaterService> updater_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
     std::unique_ptr<X11KeyNames> keyNames_;
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
