@@ -3,6 +3,7 @@
 #include "runner/menu/ToggleSwitch.h"
 #include "runner/tools/InputLockController.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -19,11 +20,7 @@ InputLockMenuItemView::InputLockMenuItemView(InputLockTarget target, const QStri
     QFont subtitleFont = subtitleLabel_->font();
     subtitleFont.setPixelSize(10);
     subtitleLabel_->setFont(subtitleFont);
-    QPalette secondary = subtitleLabel_->palette();
-    QColor text = secondary.color(QPalette::WindowText);
-    text.setAlphaF(0.55);
-    secondary.setColor(QPalette::WindowText, text);
-    subtitleLabel_->setPalette(secondary);
+    updateSubtitleColor();
     toggle_->setAccessibleName(title);
     // The switch's own position is not read: the controller decides.
     connect(toggle_, &ToggleSwitch::clicked, this, [this] {
@@ -50,6 +47,21 @@ void InputLockMenuItemView::applyState() {
     toggle_->setEnabled(!lock || locked);
     subtitleLabel_->setText(subtitle(locked));
     layoutChildren();
+}
+
+void InputLockMenuItemView::updateSubtitleColor() {
+    // The secondary text colour follows the row's palette, which the menu sets after creation.
+    QPalette secondary = subtitleLabel_->palette();
+    QColor text = palette().color(QPalette::WindowText);
+    text.setAlphaF(0.55);
+    secondary.setColor(QPalette::WindowText, text);
+    subtitleLabel_->setPalette(secondary);
+}
+
+void InputLockMenuItemView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateSubtitleColor();
 }
 
 void InputLockMenuItemView::resizeEvent(QResizeEvent* event) {

@@ -40,9 +40,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void layoutChildren();
+    void updateSubtitleColor();
 
     const InputLockTarget target_;
     const InputLockController& controller_;
