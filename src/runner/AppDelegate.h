@@ -10,6 +10,7 @@ class QQuickWindow;
 
 namespace zorvik {
 
+class AgentVisibilityChannelHandlers;
 class ClipboardMonitor;
 class EngineHost;
 class HostServices;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
+    std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<QQuickWindow> clipboardPanel_;
     std::unique_ptr<QQuickWindow> translatePanel_;
