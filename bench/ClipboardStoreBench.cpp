@@ -28,14 +28,14 @@ template <typename T> T await(QFuture<T> future) {
 // The clipboard store on a real database file holding a full history.
 struct Store {
     QTemporaryDir dir;
-    AppDatabase database{dir.path() + "/my_database.sqlite"};
-    ClipboardEntryDao dao{database};
-    ClipboardBlobStorage blobs;
-    ClipboardHistoryRepositoryImpl repository{dao, blobs, std::chrono::days(30),
-                                              [] { return QtFuture::makeReadyFuture(qint64(200)); }};
-    ContentHasher hasher;
-    UrlDetector urls;
-    CaptureClipboardEntry capture{repository, hasher, urls};
+    std::shared_ptr<ClipboardHistoryRepositoryImpl> repository =
+        std::make_shared<ClipboardHistoryRepositoryImpl>(
+            std::make_shared<ClipboardEntryDao>(
+                std::make_shared<AppDatabase>(dir.path() + "/my_database.sqlite")),
+            std::make_shared<ClipboardBlobStorage>(), std::chrono::days(30),
+            [] { return QtFuture::makeReadyFuture(qint64(200)); }, 1LL << 30);
+    CaptureClipboardEntry capture{repository, std::make_shared<ContentHasher>(),
+                                  std::make_shared<UrlDetector>()};
     qint64 counter = 0;
 
     Store() {
@@ -79,9 +79,18 @@ void BM_FilterFullHistory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CaptureWithFullHistory)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ListFullHistory)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FilterFullHistory)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CaptureWithFullHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ListFullHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FilterFullHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
