@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QImageReader>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace zorvik {
 
@@ -27,6 +29,9 @@ public:
     static constexpr const char* kConcealedType = "org.nspasteboard.ConcealedType";
     static constexpr const char* kTransientType = "org.nspasteboard.TransientType";
     static constexpr const char* kPasswordManagerHintType = "x-kde-passwordManagerHint";
+
+    // Formats with their data, in the order offered.
+    using Formats = QList<std::pair<QString, QByteArray>>;
 
     virtual ~Pasteboard() = default;
 
@@ -60,6 +65,10 @@ public:
     virtual void writeText(const QString& text) = 0;
     virtual void writeFile(const QString& path) = 0;
     virtual void writeImage(const QImage& image) = 0;
+    // Offers every format with exactly its bytes, as one write.
+    virtual void writeFormats(const Formats& formats) = 0;
+    // Leaves the pasteboard empty: one change.
+    virtual void clear() = 0;
 
     QString text() const { return QString::fromUtf8(data(kTextType)); }
 
