@@ -40,8 +40,9 @@ using Value = std::unique_ptr<SecretValue, ValueUnref>;
 void LibsecretSecretStore::reportUnavailable(const char* operation, const char* reason) {
     if (reported_.exchange(true))
         return;
-    qWarning().noquote() << "[AgentUsage] Secret Service no disponible al" << operation << "("
-                         << reason << "): el token queda solo en memoria";
+    qWarning().noquote() << QStringLiteral("[AgentUsage] Secret Service no disponible al %1 (%2): "
+                                           "el token queda solo en memoria")
+                                .arg(QLatin1String(operation), QString::fromUtf8(reason));
 }
 
 std::optional<QByteArray> LibsecretSecretStore::read(const QString& service) {
