@@ -10,6 +10,10 @@ target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_KEYS)
 pkg_check_modules(ZORVIK_XCB_PASTE REQUIRED IMPORTED_TARGET xcb)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_PASTE)
 
+# Synthetic keystrokes (selection capture, paste-back) through XTEST.
+pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
+target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_XTEST)
+
 # Secrets in the desktop's Secret Service.
 pkg_check_modules(ZORVIK_SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 target_link_libraries(zorvik_platform_linux PRIVATE PkgConfig::ZORVIK_SECRET)
