@@ -98,19 +98,18 @@ done
 [[ -n "$window" ]] || { echo "the test window did not appear" >&2; cat "$scratch/preview.log" >&2; exit 1; }
 xdotool windowmove --sync "$window" 40 40
 sleep 0.5
-shot() { import -window root -crop 420x480+0+0 "$out/agent-usage-$1.png"; echo "$out/agent-usage-$1.png"; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
+shot() { import -window root "$out/agent-usage-$1.png"; echo "$out/agent-usage-$1.png"; }
 
 shot 1-not-connected
 # The credits button of the Claude row (x 68, 4 + 28 below the top, 18 high).
-xdotool mousemove $((X + 90)) $((Y + 6 + 4 + 28 + 9)) click 1
+xdotool mousemove --window "$window" 90 $((6 + 4 + 28 + 9)) click 1
 sleep 1
 shot 2-consent
 xdotool key Return
 sleep 1.5
 shot 3-connected
 # A click on the Claude row opens the accordion.
-xdotool mousemove $((X + 200)) $((Y + 6 + 14)) click 1
+xdotool mousemove --window "$window" 200 $((6 + 14)) click 1
 sleep 1
 shot 4-expanded
 grep -v "^$" "$scratch/preview.log" || true

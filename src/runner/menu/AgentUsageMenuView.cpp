@@ -182,9 +182,7 @@ void AgentUsageMenuView::hideAll() {
     creditsButton_->hide();
     disconnectButton_->hide();
     title_.visible = sessionLine_.visible = chevronVisible_ = false;
-    weeklyLine_.visible = false;
-    for (TextItem* item : {&weeklyLine_})
-        item->visible = false;
+    weeklyLine_ = {QRect(), weeklyLine_.text, false};
     for (TextItem& item : scopedLines_)
         item = {QRect(), item.text, false};
     for (size_t i = 0; i < modelNames_.size(); ++i) {
@@ -210,12 +208,12 @@ void AgentUsageMenuView::layoutRows() {
             continue;
         }
         PlaceholderRow& placeholder = placeholderRows_[agent.id];
-        const int mid = row.center().y() + 1;
+        const int mid = top + kRowHeight / 2;
         placeholder.ring->setGeometry(22, mid - 20, 40, 40);
         placeholder.ring->show();
         placeholder.title = {QRect(72, mid - 18, w - 130, 16), placeholder.title.text, true};
         placeholder.subtitle = {QRect(72, mid + 2, w - 130, 14), placeholder.subtitle.text, true};
-        top = row.bottom() + 1;
+        top += kRowHeight;
     }
     update();
 }
