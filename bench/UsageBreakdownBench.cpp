@@ -59,6 +59,8 @@ void writeFile(const QString& path, const QByteArray& content, const QDateTime& 
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(content);
+    // Written out first: the close would stamp the file again.
+    file.flush();
     file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 

@@ -103,10 +103,16 @@ shot() { import -window root "$out/agent-usage-$1.png"; echo "$out/agent-usage-$
 shot 1-not-connected
 # The credits button of the Claude row (x 68, 4 + 28 below the top, 18 high).
 xdotool mousemove --window "$window" 90 $((6 + 4 + 28 + 9)) click 1
-sleep 1
+alert=""
+for _ in $(seq 100); do
+    alert=$(xdotool search --name '^Zorvik$' 2>/dev/null | head -1) && [[ -n "$alert" ]] && break
+    sleep 0.1
+done
+[[ -n "$alert" ]] || { echo "the consent alert did not appear" >&2; exit 1; }
+sleep 0.5
 shot 2-consent
-xdotool key Return
-sleep 1.5
+xdotool windowactivate --sync "$alert" key Return
+sleep 3
 shot 3-connected
 # A click on the Claude row opens the accordion.
 xdotool mousemove --window "$window" 200 $((6 + 14)) click 1
