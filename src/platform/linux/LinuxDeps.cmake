@@ -21,3 +21,7 @@ target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_PULSE)
 # Synthetic keystrokes (selection capture, paste-back) through XTEST.
 pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_XTEST)
+
+# Secrets in the desktop's Secret Service.
+pkg_check_modules(ZORVIK_SECRET REQUIRED IMPORTED_TARGET libsecret-1)
+target_link_libraries(zorvik_platform_linux PRIVATE PkgConfig::ZORVIK_SECRET)
