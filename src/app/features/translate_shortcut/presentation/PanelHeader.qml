@@ -3,7 +3,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Zorvik
 
-// The card's header: the mode's icon and title, the version and the hint that Esc closes.
+// The card's header: the mode's icon and title, the update badge, the version and the hint
+// that Esc closes.
 RowLayout {
     required property int mode
     required property color accent
@@ -29,6 +30,7 @@ RowLayout {
         font.pixelSize: 15
         font.weight: Font.DemiBold
     }
+    UpdateBadge {}
     AppVersionLabel {
         fontSize: 10
     }
