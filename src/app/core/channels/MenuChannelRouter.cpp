@@ -58,6 +58,8 @@ QFuture<QVariant> MenuChannelRouter::_dispatch(const MethodCall& call) {
     const QString method = call.method;
     return running
         .then([] { return QVariant(); })
+        // A handler whose work was dropped (its engine closing) still gets its null answer.
+        .onCanceled([] { return QVariant(); })
         .onFailed([method](const std::exception& e) {
             qWarning().noquote() << "[Router] handler of" << method << "failed:" << e.what();
             return QVariant();
