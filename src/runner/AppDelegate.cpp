@@ -11,8 +11,6 @@
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
 #include "runner/hotkeys/HotkeyManager.h"
 #include "runner/windows/MainWindow.h"
-#include "runner/relays/TelemetryRelay.h"
-#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
 
 #include <QDebug>
@@ -112,8 +110,9 @@ bool AppDelegate::launch() {
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
             return hotkeys->handle(call, answer);
         }};
-    if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
+    if (!mainWindow_->awake(translationRelay_, telemetryRelay_, mainHandlers))
         return false;
+    watchEngine(*mainEngine());
 
     clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
     translateEngine_ = std::make_unique<EngineHost>("translateMain", translatePanel_.get(), platform);
@@ -122,6 +121,8 @@ bool AppDelegate::launch() {
     HostMethodRouter().install(translateEngine_->channel());
     if (!clipboardEngine_->start() || !translateEngine_->start())
         return false;
+    watchEngine(*clipboardEngine_);
+    watchEngine(*translateEngine_);
     clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
         services_->pasteboard(), services_->frontmostApplication(),
         platform.directories->appDataDir());
@@ -129,6 +130,20 @@ bool AppDelegate::launch() {
     clipboardMonitor_->start();
     hotkeyManager_->registerAll();
 
+    if (mainEngine()->isReady())
+        showMainWindow();
+    else
+        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
+                Qt::SingleShotConnection);
+    return true;
+}
+
+void AppDelegate::watchEngine(EngineHost& engine) {
+    connect(&engine, &EngineHost::failed, QCoreApplication::instance(),
+            [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+void AppDelegate::showMainWindow() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow_->geometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -137,7 +152,6 @@ bool AppDelegate::launch() {
     connect(mainWindow_.get(), &QQuickWindow::frameSwapped, this,
             [this] { emit mainWindowShown(); }, Qt::SingleShotConnection);
     mainWindow_->show();
-    return true;
 }
 
 } // namespace zorvik

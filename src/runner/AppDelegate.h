@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runner/relays/TelemetryRelay.h"
+#include "runner/relays/TranslationRelay.h"
 #include "runner/windows/MainWindow.h"
 
 #include <QObject>
@@ -29,7 +31,8 @@ public:
     // Process-wide set-up before the first window: the controls style and the scene graph.
     static void prepareProcess();
 
-    // Returns false when an engine could not be started.
+    // Returns false when an engine could not be started. The main window shows once its
+    // engine's root view is ready; an engine that fails later ends the process with status 1.
     bool launch();
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
@@ -39,6 +42,8 @@ public:
     ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
+    TranslationRelay& translationRelay() { return translationRelay_; }
+    TelemetryRelay& telemetryRelay() { return telemetryRelay_; }
 
 signals:
     void mainWindowShown();
@@ -47,8 +52,13 @@ private:
     std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
     void onHotkeyPressed(int id);
+    void watchEngine(EngineHost& engine);
+    void showMainWindow();
 
     std::unique_ptr<HostServices> services_;
+    // The host's relays into and out of the main engine; they hold weak channels only.
+    TranslationRelay translationRelay_;
+    TelemetryRelay telemetryRelay_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
     std::unique_ptr<X11KeyNames> keyNames_;
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;

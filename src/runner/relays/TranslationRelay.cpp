@@ -8,11 +8,6 @@
 
 namespace zorvik {
 
-TranslationRelay& TranslationRelay::shared() {
-    static TranslationRelay relay;
-    return relay;
-}
-
 void TranslationRelay::send(MethodChannel* channel, const char* method, const QVariant& arguments) {
     if (channel)
         channel->invokeMethod(QString::fromLatin1(method), arguments);

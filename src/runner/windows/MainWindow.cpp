@@ -2,11 +2,11 @@
 
 #include "channel/MethodChannel.h"
 #include "platform/DesktopWatcher.h"
-#include "runner/windows/EngineHost.h"
-#include "runner/relays/TelemetryRelay.h"
-#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/channel/NotesChannelHandler.h"
+#include "runner/relays/TelemetryRelay.h"
+#include "runner/relays/TranslationRelay.h"
+#include "runner/windows/EngineHost.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -30,13 +30,8 @@ template <typename Step> void guarded(const char* what, Step&& step) {
 } // namespace
 
 MainWindow::MainWindow(const PlatformServices& platform,
-                       std::unique_ptr<DesktopWatcher> desktopWatcher)
-    : platform_(platform), desktopWatcher_(std::move(desktopWatcher)) {
-    fileDialogPoll_.setSingleShot(true);
-    fileDialogPoll_.setInterval(kFileDialogPollMs);
-    connect(&fileDialogPoll_, &QTimer::timeout, this,
-            [this] { guarded("la espera del diálogo de archivos", [this] { pollFileDialog(); }); });
-}
+                       std::unique_ptr<DesktopWatcher> desktopWatcher, Clock& clock)
+    : platform_(platform), desktopWatcher_(std::move(desktopWatcher)), clock_(clock) {}
 
 // The engine draws into this window: it goes first.
 MainWindow::~MainWindow() {
@@ -140,15 +135,21 @@ void MainWindow::resignKey(QWindow* newKey) {
         // Step down so the dialog can come above, and come back once it has closed.
         setKeptAbove(false);
         if (!fileDialogPoll_.isActive())
-            fileDialogPoll_.start();
+            scheduleFileDialogPoll();
         return;
     }
     hide();
 }
 
+void MainWindow::scheduleFileDialogPoll() {
+    fileDialogPoll_ = clock_.singleShot(std::chrono::milliseconds(kFileDialogPollMs), this, [this] {
+        guarded("la espera del diálogo de archivos", [this] { pollFileDialog(); });
+    });
+}
+
 void MainWindow::pollFileDialog() {
     if (fileDialogVisible()) {
-        fileDialogPoll_.start();
+        scheduleFileDialogPoll();
         return;
     }
     setKeptAbove(true);

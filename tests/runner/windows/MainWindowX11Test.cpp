@@ -1,4 +1,5 @@
 #include "runner/windows/MainWindow.h"
+#include "runner/windows/EngineHost.h"
 
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "platform/fake/RecordingUrlOpener.h"
@@ -59,6 +60,7 @@ protected:
         panel.resize(400, 300);
         window->setPanels({&panel});
         ASSERT_TRUE(window->awake(translation, telemetry, {}));
+        ASSERT_TRUE(waitUntil([&] { return window->engineHost()->isReady(); }));
         window->setGeometry(100, 100, 1000, 700);
         ASSERT_TRUE(showKey());
     }
