@@ -5,6 +5,7 @@
 #include "platform/fake/RecordingUrlOpener.h"
 #include "platform/fake/TempAppDirectories.h"
 #include "platform/linux/X11DesktopWatcher.h"
+#include "platform/linux/X11EventSource.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "support/FutureWait.h"
@@ -55,7 +56,7 @@ protected:
         platform.urlOpener = &opener;
         XvfbSession::run("wmctrl", {"-n", "2"});
         XvfbSession::run("wmctrl", {"-s", "0"});
-        window = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
+        window = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>(events));
         panel.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         panel.resize(400, 300);
         window->setPanels({&panel});
@@ -82,6 +83,7 @@ protected:
     MemoryKeyValueStore userDefaults;
     RecordingUrlOpener opener;
     PlatformServices platform;
+    X11EventSource events;
     TranslationRelay translation;
     TelemetryRelay telemetry;
     QWindow panel;
