@@ -3,6 +3,7 @@
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
 #include "platform/linux/X11DesktopWatcher.h"
+#include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/QtPrimarySelection.h"
@@ -20,6 +21,7 @@
 #include "runner/channel/HostMethodRouter.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -27,6 +29,8 @@
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcStartup, "zorvik.startup")
 
 // The log line of a hot-key press; it names the default combination even after a rebinding.
 const char* hotkeyLogLine(int id) {
@@ -84,8 +88,9 @@ std::unique_ptr<QQuickWindow> AppDelegate::makePanel(const QString& title) const
 }
 
 void AppDelegate::createHotkeys() {
-    keyNames_ = std::make_unique<X11KeyNames>();
-    globalHotkeys_ = std::make_unique<X11GlobalHotkeys>(*keyNames_);
+    x11Events_ = std::make_unique<X11EventSource>();
+    keyNames_ = std::make_unique<X11KeyNames>(*x11Events_);
+    globalHotkeys_ = std::make_unique<X11GlobalHotkeys>(*x11Events_, *keyNames_);
     hotkeyManager_ = std::make_unique<HotkeyManager>(*globalHotkeys_, *keyNames_,
                                                      *services_->forEngines().userDefaults);
     hotkeyHandlers_ = std::make_unique<HotkeyChannelHandlers>(*hotkeyManager_);
@@ -156,7 +161,8 @@ bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
 
-    mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
+    mainWindow_ =
+        std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>(*x11Events_));
     mainWindow_->resize(1100, 720);
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
@@ -207,6 +213,14 @@ bool AppDelegate::launch() {
     return true;
 }
 
+void AppDelegate::presentMainWindow() {
+    if (!mainWindow_ || !mainEngine()->isReady())
+        return;
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->requestActivate();
+}
+
 void AppDelegate::watchEngine(EngineHost& engine) {
     connect(&engine, &EngineHost::failed, QCoreApplication::instance(),
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
@@ -218,8 +232,10 @@ void AppDelegate::showMainWindow() {
         frame.moveCenter(screen->availableGeometry().center());
         mainWindow_->setGeometry(frame);
     }
-    connect(mainWindow_.get(), &QQuickWindow::frameSwapped, this,
-            [this] { emit mainWindowShown(); }, Qt::SingleShotConnection);
+    connect(mainWindow_.get(), &QQuickWindow::frameSwapped, this, [this] {
+        qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
+        emit mainWindowShown();
+    }, Qt::SingleShotConnection);
     mainWindow_->show();
 }
 

@@ -22,6 +22,7 @@ class PrimarySelection;
 class SelectionCapture;
 class SyntheticKeys;
 class TranslatePanelController;
+class X11EventSource;
 class X11GlobalHotkeys;
 class X11KeyNames;
 
@@ -39,6 +40,8 @@ public:
     // Returns false when an engine could not be started. The main window shows once its
     // engine's root view is ready; an engine that fails later ends the process with status 1.
     bool launch();
+    // Shows the main window in front, once its engine is ready (another start asked for it).
+    void presentMainWindow();
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     EngineHost* mainEngine() const { return mainWindow_ ? mainWindow_->engineHost() : nullptr; }
@@ -72,6 +75,7 @@ private:
     TranslationRelay translationRelay_;
     TelemetryRelay telemetryRelay_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
+    std::unique_ptr<X11EventSource> x11Events_; // hot keys, key names, the desktop watcher
     std::unique_ptr<X11KeyNames> keyNames_;
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
     std::unique_ptr<HotkeyManager> hotkeyManager_;

@@ -8,9 +8,9 @@
 #include "runner/relays/TranslationRelay.h"
 #include "runner/windows/EngineHost.h"
 
-#include <QDebug>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -19,11 +19,13 @@ namespace zorvik {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcWindow, "zorvik.window")
+
 template <typename Step> void guarded(const char* what, Step&& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[MainWindow]" << what << "falló:" << e.what();
+        qCWarning(lcWindow).noquote() << "[MainWindow]" << what << "falló:" << e.what();
     }
 }
 

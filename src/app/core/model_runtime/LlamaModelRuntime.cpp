@@ -7,10 +7,10 @@
 #include "app/core/model_runtime/ModelDownload.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 
 #include <llama.h>
@@ -19,10 +19,12 @@ namespace zorvik {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
+
 // llama.cpp talks a lot while loading; only its warnings and errors reach the log.
 void logFromLlama(ggml_log_level level, const char* text, void*) {
     if (level == GGML_LOG_LEVEL_WARN || level == GGML_LOG_LEVEL_ERROR)
-        qWarning().noquote() << "[llama]" << QString::fromUtf8(text).trimmed();
+        qCWarning(lcModel).noquote() << "[llama]" << QString::fromUtf8(text).trimmed();
 }
 
 // A descriptor's file name is joined to the model folder: it must stay inside it.
