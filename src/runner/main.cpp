@@ -1,3 +1,4 @@
+#include "platform/linux/UnixSignalQuit.h"
 #include "runner/AppDelegate.h"
 #include "runner/instance/SingleInstance.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     zorvik::AppDelegate::prepareProcess();
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // SIGTERM and SIGINT quit normally, so the displays get their gamma ramps back.
+    zorvik::UnixSignalQuit quitOnSignals;
     zorvik::AppDelegate delegate;
     QObject::connect(&instance, &zorvik::SingleInstance::activationRequested, &delegate,
                      &zorvik::AppDelegate::presentMainWindow);

@@ -4,6 +4,7 @@
 #include "app/core/async/SerialWorker.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 #include "app/core/model_runtime/LlamaRuntimeModel.h"
+#include "app/core/model_runtime/LlamaUnreadableModelException.h"
 #include "app/core/model_runtime/ModelDownload.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 
@@ -61,17 +62,12 @@ QFuture<void> LlamaModelRuntime::installFromNetwork(const ModelDescriptor& model
     const QString target = downloadedModelPath(model.fileName);
     auto* download =
         new ModelDownload(network_, model, target, policy_, std::move(onProgress), this);
-    return download->start()
-        .then(this,
-              [this, download, fileName = model.fileName, target](qint64 size) {
-                  downloading_ = false;
-                  download->deleteLater();
-                  activate(ModelInstallRecord{fileName, target, true, size});
-              })
-        .onFailed(this, [this, download](const std::exception& e) {
+    // The future's own exception passes on unchanged, so a truncated download stays one.
+    return download->start().then(
+        this, [this, download, fileName = model.fileName, target](QFuture<qint64> stored) {
             downloading_ = false;
             download->deleteLater();
-            throw std::runtime_error(e.what());
+            activate(ModelInstallRecord{fileName, target, true, stored.result()});
         });
 }
 
@@ -149,7 +145,15 @@ QFuture<std::shared_ptr<RuntimeModel>> LlamaModelRuntime::openActiveModel(int ma
 
     // The worker's own jobs hold no reference to it, so it always ends on this thread.
     return worker_
-        ->run([path = record->path, maxTokens] { return LlamaLoadedModel::load(path, maxTokens); })
+        ->run([path = record->path, maxTokens] {
+            try {
+                return LlamaLoadedModel::load(path, maxTokens);
+            } catch (const LlamaUnreadableModelException& e) {
+                // A file llama.cpp cannot read is as good as none: the caller's repair applies.
+                throw ModelMissingException("The model is no longer installed: " +
+                                            QString::fromUtf8(e.what()));
+            }
+        })
         .then([worker = worker_](std::shared_ptr<LlamaLoadedModel> model) -> Result {
             return std::make_shared<LlamaRuntimeModel>(worker, std::move(model));
         });
