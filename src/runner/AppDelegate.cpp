@@ -7,6 +7,7 @@
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
 #include "platform/linux/X11InputGrab.h"
+#include "platform/linux/X11EventSource.h"
 #include "platform/linux/XRandrDisplayGamma.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
@@ -28,14 +29,13 @@
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
 #include "runner/hotkeys/HotkeyManager.h"
 #include "runner/windows/MainWindow.h"
-#include "runner/relays/TelemetryRelay.h"
-#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
 #include "runner/update/UpdaterService.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -43,6 +43,8 @@
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcStartup, "zorvik.startup")
 
 // The log line of a hot-key press; it names the default combination even after a rebinding.
 const char* hotkeyLogLine(int id) {
@@ -100,8 +102,9 @@ std::unique_ptr<QQuickWindow> AppDelegate::makePanel(const QString& title) const
 }
 
 void AppDelegate::createHotkeys() {
-    keyNames_ = std::make_unique<X11KeyNames>();
-    globalHotkeys_ = std::make_unique<X11GlobalHotkeys>(*keyNames_);
+    x11Events_ = std::make_unique<X11EventSource>();
+    keyNames_ = std::make_unique<X11KeyNames>(*x11Events_);
+    globalHotkeys_ = std::make_unique<X11GlobalHotkeys>(*x11Events_, *keyNames_);
     hotkeyManager_ = std::make_unique<HotkeyManager>(*globalHotkeys_, *keyNames_,
                                                      *services_->forEngines().userDefaults);
     hotkeyHandlers_ = std::make_unique<HotkeyChannelHandlers>(*hotkeyManager_);
@@ -176,7 +179,7 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     TranslatePanelController::Actions actions;
     actions.isTrusted = [keys] { return keys->isAvailable(); };
     translatePanel_ = std::make_unique<TranslatePanelController>(
-        platform, TranslationRelay::shared(), TelemetryRelay::shared(), std::move(actions));
+        platform, translationRelay_, telemetryRelay_, std::move(actions));
     return translatePanel_->initialize();
 }
 
@@ -186,7 +189,7 @@ void AppDelegate::createUpdater() {
         QUrl(QStringLiteral(ZORVIK_UPDATE_FEED_URL)), QStringLiteral(ZORVIK_VERSION),
         std::make_unique<UpdateFeedReader>(), std::make_unique<UpdateDialog>());
     updater_->setChannels({[this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; },
-                           [] { return TranslationRelay::shared().panelChannel.data(); },
+                           [this] { return translationRelay_.panelChannel.data(); },
                            [this] { return clipboardEngine_ ? &clipboardEngine_->channel() : nullptr; }});
 }
 
@@ -198,7 +201,10 @@ void AppDelegate::createMenuTools() {
         std::make_unique<ExternalDisplayBrightness>(*displayGamma_, *ddcDisplays_, userDefaults);
     audioInput_ = std::make_unique<PulseAudioInput>();
     micMute_ = std::make_unique<MicrophoneMuteController>(*audioInput_);
-    systemMonitorView_ = std::make_unique<SystemMonitorMenuView>();
+    systemMonitorView_ = std::make_unique<SystemMonitorMenuView>(
+        nullptr, nullptr, [this](const QString& name, const QMap<QString, QString>& props) {
+            telemetryRelay_.track(name, props);
+        });
     brightnessView_ = std::make_unique<BrightnessMenuItemView>(*brightness_);
     inputGrab_ = std::make_unique<X11InputGrab>(*keyNames_);
     inputLock_ = std::make_unique<InputLockController>(*inputGrab_, *hotkeyManager_);
@@ -212,10 +218,10 @@ void AppDelegate::createMenuTools() {
 }
 
 void AppDelegate::toggleMicMute() {
-    micMute_->setMuted(!micMute_->isMuted(), [](bool mutedNow) {
-        const QString muted = mutedNow ? QStringLiteral("true") : QStringLiteral("false");
-        TelemetryRelay::shared().track(QStringLiteral("mic_toggled"),
-                                       {{QStringLiteral("muted"), muted}});
+    micMute_->setMuted(!micMute_->isMuted(), [this](bool mutedNow) {
+        telemetryRelay_.track(
+            QStringLiteral("mic_toggled"),
+            {{QStringLiteral("muted"), mutedNow ? QStringLiteral("true") : QStringLiteral("false")}});
     });
 }
 
@@ -225,7 +231,8 @@ bool AppDelegate::launch() {
     createUpdater();
     createMenuTools();
 
-    mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
+    mainWindow_ =
+        std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>(*x11Events_));
     mainWindow_->resize(1100, 720);
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
@@ -247,14 +254,17 @@ bool AppDelegate::launch() {
         [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
             return agents->handle(call, answer);
         }};
-    if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
+    if (!mainWindow_->awake(translationRelay_, telemetryRelay_, mainHandlers))
         return false;
+    watchEngine(*mainEngine());
 
     clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
     // The clipboard panel's chain: the update handlers, then the panel's own switch (to come).
     HostMethodRouter().install(clipboardEngine_->channel());
     if (!clipboardEngine_->start() || !translateStarted)
         return false;
+    watchEngine(*clipboardEngine_);
+    watchEngine(*translateEngine());
     clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
         services_->pasteboard(), services_->frontmostApplication(),
         platform.directories->appDataDir());
@@ -267,15 +277,38 @@ bool AppDelegate::launch() {
     hotkeyManager_->registerAll();
     updater_->startScheduledChecks();
 
+    if (mainEngine()->isReady())
+        showMainWindow();
+    else
+        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
+                Qt::SingleShotConnection);
+    return true;
+}
+
+void AppDelegate::presentMainWindow() {
+    if (!mainWindow_ || !mainEngine()->isReady())
+        return;
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->requestActivate();
+}
+
+void AppDelegate::watchEngine(EngineHost& engine) {
+    connect(&engine, &EngineHost::failed, QCoreApplication::instance(),
+            [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+void AppDelegate::showMainWindow() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow_->geometry();
         frame.moveCenter(screen->availableGeometry().center());
         mainWindow_->setGeometry(frame);
     }
-    connect(mainWindow_.get(), &QQuickWindow::frameSwapped, this,
-            [this] { emit mainWindowShown(); }, Qt::SingleShotConnection);
+    connect(mainWindow_.get(), &QQuickWindow::frameSwapped, this, [this] {
+        qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
+        emit mainWindowShown();
+    }, Qt::SingleShotConnection);
     mainWindow_->show();
-    return true;
 }
 
 } // namespace zorvik

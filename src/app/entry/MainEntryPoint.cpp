@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+#include <QPointer>
+
 namespace zorvik {
 namespace {
 
@@ -26,12 +28,24 @@ void startTelemetry(AppEngine& engine) {
 
 } // namespace
 
-// The main notes window. The order matters: the router's handlers exist before the first view.
+// The main notes window. The order matters: the model runtime has started (or given up) before
+// the notes, and the router's handlers exist before the first view. The wait for the runtime
+// is a continuation: the event loop runs on meanwhile.
 void MainEntryPoint::run(AppEngine& engine) {
     SharedViews::install(engine);
-    // The model runtime before the rest, bounded: when it does not start the app runs on
-    // without the AI.
-    ModelRuntimeStartup::run(engine);
+    QPointer<AppEngine> guard(&engine);
+    ModelRuntimeStartup::start(engine).then(&engine, [guard](bool) {
+        if (!guard)
+            return;
+        try {
+            afterModelRuntime(*guard);
+        } catch (const std::exception& e) {
+            guard->reportStartFailure("main failed to start: " + QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void MainEntryPoint::afterModelRuntime(AppEngine& engine) {
     NotesBinding::dependencies(engine);
     MainChannelHandlers::registerOpenSettings(engine);
     UpdateBadgeController::install(engine);

@@ -1,4 +1,5 @@
 #include "platform/fake/MemoryKeyValueStore.h"
+#include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
 #include "runner/hotkeys/HotkeyManager.h"
@@ -29,8 +30,9 @@ protected:
     }
     void TearDown() override { manager.pauseAll(); }
 
-    X11KeyNames keyNames;
-    X11GlobalHotkeys hotkeys{keyNames};
+    X11EventSource events;
+    X11KeyNames keyNames{events};
+    X11GlobalHotkeys hotkeys{events, keyNames};
     MemoryKeyValueStore userDefaults;
     HotkeyManager manager{hotkeys, keyNames, userDefaults};
     std::vector<int> pressed;

@@ -1,4 +1,4 @@
-#include "app/core/engine/EntryPoints.h"
+#include "app/entry/EntryPoints.h"
 
 #include "app/entry/ClipboardMainEntryPoint.h"
 #include "app/entry/MainEntryPoint.h"
