@@ -3,7 +3,6 @@
 #include "platform/KeyValueStore.h"
 #include "runner/menu/AgentUsageTexts.h"
 #include "runner/menu/UsageMiniRingView.h"
-#include "runner/relays/TelemetryRelay.h"
 #include "runner/usage/ClaudeUsageProvider.h"
 
 #include <QHelpEvent>
@@ -84,9 +83,7 @@ AgentUsageMenuView::AgentUsageMenuView(Dependencies dependencies, QWidget* paren
       creditsButton_(textButton(this, QStringLiteral("rgb(217, 119, 87)"), 600)),
       disconnectButton_(textButton(this, QStringLiteral("rgb(255, 59, 48)"), 500)) {
     if (!track_)
-        track_ = [](const QString& name, const QMap<QString, QString>& props) {
-            TelemetryRelay::shared().track(name, props);
-        };
+        track_ = [](const QString&, const QMap<QString, QString>&) {};
     if (!askConsent_)
         askConsent_ = [this](std::function<void()> accepted) {
             QMessageBox* alert = makeConsentAlert(nullptr);

@@ -4,6 +4,7 @@
 #include "platform/linux/LibddcutilDisplays.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11InputGrab.h"
+#include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/XRandrDisplayGamma.h"
 #include "runner/hotkeys/HotkeyManager.h"
@@ -36,8 +37,9 @@ MenuToolsPreview::MenuToolsPreview()
           defaultsDir_.filePath(QStringLiteral("defaults.json")))),
       gamma_(std::make_unique<XRandrDisplayGamma>()), ddc_(std::make_unique<LibddcutilDisplays>()),
       brightness_(std::make_unique<ExternalDisplayBrightness>(*gamma_, *ddc_, *userDefaults_)),
-      keyNames_(std::make_unique<X11KeyNames>()),
-      globalHotkeys_(std::make_unique<X11GlobalHotkeys>(*keyNames_)),
+      x11Events_(std::make_unique<X11EventSource>()),
+      keyNames_(std::make_unique<X11KeyNames>(*x11Events_)),
+      globalHotkeys_(std::make_unique<X11GlobalHotkeys>(*x11Events_, *keyNames_)),
       hotkeys_(std::make_unique<HotkeyManager>(*globalHotkeys_, *keyNames_, *userDefaults_)),
       inputGrab_(std::make_unique<X11InputGrab>(*keyNames_)),
       inputLock_(std::make_unique<InputLockController>(*inputGrab_, *hotkeys_)),

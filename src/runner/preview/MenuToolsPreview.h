@@ -13,6 +13,7 @@ class InputLockController;
 class InputLockMenuItemView;
 class X11GlobalHotkeys;
 class X11InputGrab;
+class X11EventSource;
 class X11KeyNames;
 class ExternalDisplayBrightness;
 class JsonFileKeyValueStore;
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<LibddcutilDisplays> ddc_;
     std::unique_ptr<ExternalDisplayBrightness> brightness_;
     // Hot keys are read for the unlock combinations, never registered here.
+    std::unique_ptr<X11EventSource> x11Events_;
     std::unique_ptr<X11KeyNames> keyNames_;
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
     std::unique_ptr<HotkeyManager> hotkeys_;

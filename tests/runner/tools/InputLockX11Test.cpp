@@ -1,5 +1,6 @@
 #include "platform/fake/FakeGlobalHotkeys.h"
 #include "platform/fake/MemoryKeyValueStore.h"
+#include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11FrontmostApplication.h"
 #include "platform/linux/X11InputGrab.h"
 #include "platform/linux/X11KeyNames.h"
@@ -59,7 +60,8 @@ protected:
     }
     static void type(const QString& text) { XvfbSession::run("xdotool", {"type", text}); }
 
-    X11KeyNames keyNames;
+    X11EventSource events;
+    X11KeyNames keyNames{events};
     FakeGlobalHotkeys hotkeys;
     MemoryKeyValueStore defaults;
     HotkeyManager manager{hotkeys, keyNames, defaults};
