@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QImageReader>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <utility>
 
 namespace zorvik {
 
@@ -24,6 +27,9 @@ public:
     static constexpr const char* kTransientType = "org.nspasteboard.TransientType";
     static constexpr const char* kPasswordManagerHintType = "x-kde-passwordManagerHint";
 
+    // Formats with their data, in the order offered.
+    using Formats = QList<std::pair<QString, QByteArray>>;
+
     virtual ~Pasteboard() = default;
 
     // Grows by exactly one for every change, ours included.
@@ -37,6 +43,10 @@ public:
     virtual void writeText(const QString& text) = 0;
     virtual void writeFile(const QString& path) = 0;
     virtual void writeImage(const QImage& image) = 0;
+    // Offers every format with exactly its bytes, as one write.
+    virtual void writeFormats(const Formats& formats) = 0;
+    // Leaves the pasteboard empty: one change.
+    virtual void clear() = 0;
 
     QString text() const { return QString::fromUtf8(data(kTextType)); }
 

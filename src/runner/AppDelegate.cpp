@@ -5,6 +5,12 @@
 #include "platform/linux/X11DesktopWatcher.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
+#include "platform/linux/QtPrimarySelection.h"
+#include "platform/linux/X11SyntheticKeys.h"
+#include "runner/panels/TranslatePanelController.h"
+#include "runner/panels/TranslatePanelWindow.h"
+#include "runner/selection/SelectionCapture.h"
+#include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/windows/EngineHost.h"
 #include "runner/HostServices.h"
@@ -56,7 +62,11 @@ AppDelegate::AppDelegate(QObject* parent)
 AppDelegate::~AppDelegate() {
     // Engines draw into the windows: they go first.
     clipboardEngine_.reset();
-    translateEngine_.reset();
+    translatePanel_.reset();
+}
+
+EngineHost* AppDelegate::translateEngine() const {
+    return translatePanel_ ? translatePanel_->engineHost() : nullptr;
 }
 
 void AppDelegate::prepareProcess() {
@@ -91,6 +101,57 @@ void AppDelegate::onHotkeyPressed(int id) {
         engine->channel().invokeMethod(MenuMethods::kShortcutUsed, QVariantMap{{"id", qint64(id)}});
     if (const char* line = hotkeyLogLine(id))
         qInfo().noquote() << line;
+    switch (id) {
+    case 3:
+        captureAndShowPanel(QStringLiteral("translate"));
+        break;
+    case 4:
+        captureAndShowPanel(QStringLiteral("spelling"));
+        break;
+    case 5:
+        captureAndShowPanel(QStringLiteral("improve"));
+        break;
+    case 6:
+        if (translatePanel_) {
+            const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+            translatePanel_->showPanel(true, fromEditor ? QStringLiteral("editor")
+                                                        : QStringLiteral("external"));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::captureAndShowPanel(const QString& mode) {
+    if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
+        return;
+    translatePanel_->currentMode = mode;
+    if (mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get()) {
+        translatePanel_->showPanel(false);
+        if (EngineHost* engine = mainEngine())
+            engine->channel().invokeMethod(MenuMethods::kHeadlessCaptureEditor,
+                                           QVariantMap{{"mode", mode}});
+        return;
+    }
+    QPointer<TranslatePanelController> panel(translatePanel_.get());
+    selectionCapture_->capture([panel, mode](std::optional<QString> text) {
+        if (!panel)
+            return;
+        panel->showPanel(false);
+        panel->deliver(text, panel->currentCaptureEpoch(), mode);
+    });
+}
+
+bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
+    syntheticKeys_ = std::make_unique<X11SyntheticKeys>();
+    primarySelection_ = std::make_unique<QtPrimarySelection>();
+    SyntheticKeys* keys = syntheticKeys_.get();
+    TranslatePanelController::Actions actions;
+    actions.isTrusted = [keys] { return keys->isAvailable(); };
+    translatePanel_ = std::make_unique<TranslatePanelController>(
+        platform, TranslationRelay::shared(), TelemetryRelay::shared(), std::move(actions));
+    return translatePanel_->initialize();
 }
 
 bool AppDelegate::launch() {
@@ -102,31 +163,39 @@ bool AppDelegate::launch() {
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
     clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
-    translatePanel_ = makePanel(QStringLiteral("Zorvik Translate"));
-    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_.get()});
+    const bool translateStarted = createTranslatePanel(platform);
+    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_->panelWindow()});
 
     // The main chain, in order: the update handlers (to come), the hot keys, the agent
-    // visibility handlers (to come); the window adds its own methods last.
+    // visibility handlers; the window adds its own methods last.
     HotkeyChannelHandlers* hotkeys = hotkeyHandlers_.get();
+    agentVisibilityHandlers_ =
+        std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
+    AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
     const QList<HostMethodHandler> mainHandlers{
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
             return hotkeys->handle(call, answer);
+        },
+        [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return agents->handle(call, answer);
         }};
     if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
         return false;
 
     clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
-    translateEngine_ = std::make_unique<EngineHost>("translateMain", translatePanel_.get(), platform);
-    // The panels' chains: the update handlers, then each panel's own switch (both to come).
+    // The clipboard panel's chain: the update handlers, then the panel's own switch (to come).
     HostMethodRouter().install(clipboardEngine_->channel());
-    HostMethodRouter().install(translateEngine_->channel());
-    if (!clipboardEngine_->start() || !translateEngine_->start())
+    if (!clipboardEngine_->start() || !translateStarted)
         return false;
     clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
         services_->pasteboard(), services_->frontmostApplication(),
         platform.directories->appDataDir());
     clipboardMonitor_->methodChannel = &clipboardEngine_->channel();
     clipboardMonitor_->start();
+    selectionCapture_ = std::make_unique<SelectionCapture>(
+        services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
+        services_->frontmostApplication(), *primarySelection_);
+    translatePanel_->mainWindow = mainWindow_.get();
     hotkeyManager_->registerAll();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

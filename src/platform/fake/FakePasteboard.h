@@ -16,7 +16,7 @@ namespace zorvik {
 // any thread.
 class FakePasteboard : public Pasteboard {
 public:
-    using Content = QList<std::pair<QString, QByteArray>>;
+    using Content = Formats;
 
     // Replaces the content as another application would: one change.
     void setContent(const Content& content) {
@@ -60,6 +60,9 @@ public:
         image.save(&buffer, "PNG");
         setContent({{kPngType, png}});
     }
+
+    void writeFormats(const Formats& formats) override { setContent(formats); }
+    void clear() override { setContent({}); }
 
     // Runs at the start of every types() call, outside the lock: lets a test hold a reader.
     std::function<void()> onTypesRead;

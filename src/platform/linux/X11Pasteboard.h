@@ -29,6 +29,8 @@ public:
     void writeText(const QString& text) override;
     void writeFile(const QString& path) override;
     void writeImage(const QImage& image) override;
+    void writeFormats(const Formats& formats) override;
+    void clear() override;
 
 private:
     static bool onGuiThread();
