@@ -39,6 +39,10 @@ Item {
             }
         }
 
+        UpdateBadge {
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+
         AiDownloadFailedBanner {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: AiAssistController.downloadFailed && !AiAssistController.downloading
