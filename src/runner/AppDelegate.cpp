@@ -2,7 +2,11 @@
 
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
+#include "platform/KeyValueStore.h"
+#include "platform/linux/LibddcutilDisplays.h"
+#include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
+#include "platform/linux/XRandrDisplayGamma.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/QtPrimarySelection.h"
@@ -12,6 +16,10 @@
 #include "runner/selection/SelectionCapture.h"
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/clipboard/ClipboardMonitor.h"
+#include "runner/menu/BrightnessMenuItemView.h"
+#include "runner/menu/SystemMonitorMenuView.h"
+#include "runner/tools/ExternalDisplayBrightness.h"
+#include "runner/tools/MicrophoneMuteController.h"
 #include "runner/windows/EngineHost.h"
 #include "runner/HostServices.h"
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
@@ -20,6 +28,9 @@
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
+#include "runner/update/UpdateChannelHandlers.h"
+#include "runner/update/UpdateDialog.h"
+#include "runner/update/UpdaterService.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -118,6 +129,10 @@ void AppDelegate::onHotkeyPressed(int id) {
                                                         : QStringLiteral("external"));
         }
         break;
+    case 10:
+        // Queued, as every key's action: the key press is still being dispatched.
+        QMetaObject::invokeMethod(this, &AppDelegate::toggleMicMute, Qt::QueuedConnection);
+        break;
     default:
         break;
     }
@@ -154,9 +169,41 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     return translatePanel_->initialize();
 }
 
+// The feed's address is a build setting; a build without one reports that it cannot check.
+void AppDelegate::createUpdater() {
+    updater_ = std::make_unique<UpdaterService>(
+        QUrl(QStringLiteral(ZORVIK_UPDATE_FEED_URL)), QStringLiteral(ZORVIK_VERSION),
+        std::make_unique<UpdateFeedReader>(), std::make_unique<UpdateDialog>());
+    updater_->setChannels({[this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; },
+                           [] { return TranslationRelay::shared().panelChannel.data(); },
+                           [this] { return clipboardEngine_ ? &clipboardEngine_->channel() : nullptr; }});
+}
+
+void AppDelegate::createMenuTools() {
+    KeyValueStore& userDefaults = *services_->forEngines().userDefaults;
+    displayGamma_ = std::make_unique<XRandrDisplayGamma>();
+    ddcDisplays_ = std::make_unique<LibddcutilDisplays>();
+    brightness_ =
+        std::make_unique<ExternalDisplayBrightness>(*displayGamma_, *ddcDisplays_, userDefaults);
+    audioInput_ = std::make_unique<PulseAudioInput>();
+    micMute_ = std::make_unique<MicrophoneMuteController>(*audioInput_);
+    systemMonitorView_ = std::make_unique<SystemMonitorMenuView>();
+    brightnessView_ = std::make_unique<BrightnessMenuItemView>(*brightness_);
+}
+
+void AppDelegate::toggleMicMute() {
+    micMute_->setMuted(!micMute_->isMuted(), [](bool mutedNow) {
+        TelemetryRelay::shared().track(
+            QStringLiteral("mic_toggled"),
+            {{QStringLiteral("muted"), mutedNow ? QStringLiteral("true") : QStringLiteral("false")}});
+    });
+}
+
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
+    createUpdater();
+    createMenuTools();
 
     mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
     mainWindow_->resize(1100, 720);
@@ -166,13 +213,14 @@ bool AppDelegate::launch() {
     const bool translateStarted = createTranslatePanel(platform);
     mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_->panelWindow()});
 
-    // The main chain, in order: the update handlers (to come), the hot keys, the agent
-    // visibility handlers; the window adds its own methods last.
+    // The main chain, in order: the update handlers, the hot keys, the agent visibility
+    // handlers; the window adds its own methods last.
     HotkeyChannelHandlers* hotkeys = hotkeyHandlers_.get();
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
     AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
     const QList<HostMethodHandler> mainHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
             return hotkeys->handle(call, answer);
         },
@@ -197,6 +245,7 @@ bool AppDelegate::launch() {
         services_->frontmostApplication(), *primarySelection_);
     translatePanel_->mainWindow = mainWindow_.get();
     hotkeyManager_->registerAll();
+    updater_->startScheduledChecks();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow_->geometry();

@@ -11,11 +11,19 @@ class QQuickWindow;
 namespace zorvik {
 
 class AgentVisibilityChannelHandlers;
+class BrightnessMenuItemView;
+class ExternalDisplayBrightness;
+class LibddcutilDisplays;
+class MicrophoneMuteController;
+class PulseAudioInput;
+class SystemMonitorMenuView;
+class XRandrDisplayGamma;
 class ClipboardMonitor;
 class EngineHost;
 class HostServices;
 class HotkeyChannelHandlers;
 class HotkeyManager;
+class UpdaterService;
 class PrimarySelection;
 class SelectionCapture;
 class SyntheticKeys;
@@ -45,7 +53,16 @@ public:
     SelectionCapture* selectionCapture() const { return selectionCapture_.get(); }
     ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
+    UpdaterService* updater() const { return updater_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
+
+    // The status menu's tools; the menu shows the views.
+    SystemMonitorMenuView* systemMonitorView() const { return systemMonitorView_.get(); }
+    BrightnessMenuItemView* brightnessView() const { return brightnessView_.get(); }
+    ExternalDisplayBrightness* brightness() const { return brightness_.get(); }
+    MicrophoneMuteController* micMute() const { return micMute_.get(); }
+    // Flips the microphone and reports "mic_toggled" with the state the server kept.
+    void toggleMicMute();
 
 signals:
     void mainWindowShown();
@@ -53,7 +70,9 @@ signals:
 private:
     std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
+    void createUpdater();
     void onHotkeyPressed(int id);
+    void createMenuTools();
     // False when the panel's engine did not start.
     bool createTranslatePanel(const PlatformServices& platform);
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
@@ -61,12 +80,20 @@ private:
     void captureAndShowPanel(const QString& mode);
 
     std::unique_ptr<HostServices> services_;
+    std::unique_ptr<UpdaterService> updater_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
     std::unique_ptr<X11KeyNames> keyNames_;
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
     std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
+    std::unique_ptr<XRandrDisplayGamma> displayGamma_;
+    std::unique_ptr<LibddcutilDisplays> ddcDisplays_;
+    std::unique_ptr<ExternalDisplayBrightness> brightness_;
+    std::unique_ptr<PulseAudioInput> audioInput_;
+    std::unique_ptr<MicrophoneMuteController> micMute_;
+    std::unique_ptr<SystemMonitorMenuView> systemMonitorView_;
+    std::unique_ptr<BrightnessMenuItemView> brightnessView_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<QQuickWindow> clipboardPanel_;
     std::unique_ptr<EngineHost> clipboardEngine_;
