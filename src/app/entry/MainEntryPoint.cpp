@@ -5,6 +5,7 @@
 #include "app/entry/MainChannelHandlers.h"
 #include "app/features/ai_assist/data/ModelRuntimeStartup.h"
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
+#include "app/features/home/presentation/HomeMacPage.h"
 #include "app/features/notes/di/NotesBinding.h"
 #include "app/features/telemetry/di/TelemetryBinding.h"
 #include "app/features/telemetry/domain/TelemetryService.h"
@@ -54,6 +55,7 @@ void MainEntryPoint::afterModelRuntime(AppEngine& engine) {
     MainChannelHandlers::registerTelemetry(engine);
     // The AI objects the main page uses; the page's own run of the binding finds them.
     AiAssistBinding::dependencies(engine);
+    HomeMacPage::build(engine);
     engine.runRootView(QStringLiteral("features/home/presentation/MainApp.qml"));
 }
 
