@@ -1,16 +1,12 @@
 #include "app/features/notes/data/transfer/NoteTransfer.h"
-#include "app/common/ToastService.h"
-#include "app/core/engine/AppEngine.h"
-#include "app/db/AppDatabase.h"
 #include "app/features/notes/data/transfer/NoteBundle.h"
 #include "app/features/notes/data/transfer/NoteFileName.h"
 #include "app/features/notes/data/transfer/NoteImportReader.h"
 #include "app/features/notes/data/transfer/ZipArchive.h"
-#include "app/features/notes/di/NotesBinding.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 
-#include "platform/fake/TempAppDirectories.h"
 #include "support/FutureWait.h"
+#include "support/NotesEngine.h"
 #include "support/RecordingToastService.h"
 
 #include <QDir>
@@ -50,30 +46,12 @@ print(json.dumps({"entries": entries, "manifest": manifest}))
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
-struct NotesEngine {
-    TempAppDirectories directories;
-    std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
-    AppEngine engine{nullptr, [this] {
-                         PlatformServices platform;
-                         platform.directories = &directories;
-                         return platform;
-                     }()};
-    NotesEngine() {
-        engine.services().putPermanent<ToastService>(toasts);
-        NotesBinding::dependencies(engine);
-        settle();
-    }
-    NotesController& notes() { return engine.services().find<NotesController>(); }
-    void settle() {
-        ASSERT_TRUE(waitFor(
-            engine.services().find<AppDatabase>().read([](DatabaseConnection&) { return 0; })));
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+// The shared notes engine, with notes added at a fixed creation time.
+struct TransferEngine : zorvik::test::NotesEngine {
+    NotesController& notes() { return controller(); }
     void add(const QString& title, const QString& raw, std::optional<QStringList> tags = {}) {
-        ASSERT_TRUE(
-            waitFor(notes().addNote(title, "body", tags, raw, local("2025-03-05T14:07:00"))));
-        settle();
+        EXPECT_TRUE(
+            run(controller().addNote(title, "body", tags, raw, local("2025-03-05T14:07:00"))));
     }
     QString lastToast() const {
         return toasts->shown.isEmpty() ? QString() : toasts->shown.last().second;
@@ -99,7 +77,7 @@ TEST(NoteFileNameTest, SanitisingAndTitlesFromNames) {
 }
 
 TEST(NoteTransferTest, TheBundleHoldsEveryNoteInOrderThenItsManifest) {
-    NotesEngine e;
+    TransferEngine e;
     e.add("Ideas", "# Ideas\n>[work, home]\none", QStringList{"work", "home"});
     e.add("Ideas", "# Ideas\ntwo");
     e.add("Ideas", "# Ideas\nthree");
@@ -145,7 +123,7 @@ TEST(NoteTransferTest, TheBundleHoldsEveryNoteInOrderThenItsManifest) {
 }
 
 TEST(NoteTransferTest, ImportTakesBundlesAndMarkdownOnceEachAndNamesWhatItCannotRead) {
-    NotesEngine e;
+    TransferEngine e;
     QTemporaryDir dir;
     auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile file(dir.filePath(name));

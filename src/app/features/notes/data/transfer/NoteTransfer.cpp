@@ -8,22 +8,11 @@
 
 #include <QPromise>
 #include <QSaveFile>
+#include <QtConcurrent>
 
 #include <memory>
 
 namespace zorvik {
-namespace {
-
-struct ImportRun {
-    QList<NoteDraft> drafts;
-    int imported = 0;
-    int skipped = 0;
-    QStringList failed;
-    QPromise<void> done;
-};
-
-} // namespace
-
 NoteTransfer::NoteTransfer(NotesController& notes, ToastService& toasts,
                            std::function<QDateTime()> clock, QObject* parent)
     : QObject(parent), notes_(notes), toasts_(toasts), clock_(std::move(clock)) {}
@@ -68,45 +57,51 @@ QFuture<void> NoteTransfer::importFiles(const QList<ImportFile>& files) {
         if (note.raw())
             known.insert(*note.raw());
     }
-    NoteImportReader reader(std::move(known));
     auto run = std::make_shared<ImportRun>();
     run->done.start();
-    for (const ImportFile& file : files) {
-        try {
-            NoteImportReader::FileResult result = reader.readFile(file.path, file.name);
-            run->drafts.append(result.drafts);
-            run->skipped += result.skipped;
-        } catch (const NoteImportReader::FileError& error) {
-            ++run->skipped;
-            run->failed << file.name;
-            toasts_.showError(QStringLiteral("Could not import %1: %2")
-                                  .arg(file.name, QString::fromUtf8(error.what())));
+    QFuture<void> done = run->done.future();
+    // Reading and unpacking can take seconds for a large bundle: off the GUI thread.
+    QtConcurrent::run([files, known = std::move(known), run]() mutable {
+        NoteImportReader reader(std::move(known));
+        for (const ImportFile& file : files) {
+            try {
+                NoteImportReader::FileResult result = reader.readFile(file.path, file.name);
+                run->drafts.append(result.drafts);
+                run->skipped += result.skipped;
+            } catch (const NoteImportReader::FileError& error) {
+                ++run->skipped;
+                run->failed << file.name;
+                run->errors << QStringLiteral("Could not import %1: %2")
+                                   .arg(file.name, QString::fromUtf8(error.what()));
+            }
         }
+    }).then(this, [this, run] {
+        for (const QString& error : std::as_const(run->errors))
+            toasts_.showError(error);
+        storeNext(run);
+    });
+    return done;
+}
+
+// One note after the other; only the ones stored count.
+void NoteTransfer::storeNext(const std::shared_ptr<ImportRun>& run) {
+    if (run->drafts.isEmpty()) {
+        const QString text = summary(run->imported, run->skipped);
+        if (run->failed.isEmpty())
+            toasts_.showSuccess(text);
+        else
+            toasts_.showWarning(text + QStringLiteral(" — could not import: ") +
+                                run->failed.join(QStringLiteral(", ")));
+        run->done.finish();
+        return;
     }
-    // One note after the other; only the ones stored count.
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [this, run, next] {
-        if (run->drafts.isEmpty()) {
-            const QString text = summary(run->imported, run->skipped);
-            if (run->failed.isEmpty())
-                toasts_.showSuccess(text);
-            else
-                toasts_.showWarning(text + QStringLiteral(" — could not import: ") +
-                                    run->failed.join(QStringLiteral(", ")));
-            run->done.finish();
-            *next = nullptr; // breaks the cycle
-            return;
-        }
-        const NoteDraft draft = run->drafts.takeFirst();
-        notes_.addNote(draft.title, draft.content, draft.tags, draft.raw, draft.createdAt)
-            .then(this, [run, next](bool stored) {
-                if (stored)
-                    ++run->imported;
-                (*next)();
-            });
-    };
-    (*next)();
-    return run->done.future();
+    const NoteDraft draft = run->drafts.takeFirst();
+    notes_.addNote(draft.title, draft.content, draft.tags, draft.raw, draft.createdAt)
+        .then(this, [this, run](bool stored) {
+            if (stored)
+                ++run->imported;
+            storeNext(run);
+        });
 }
 
 QString NoteTransfer::summary(int imported, int skipped) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/features/notes/data/transfer/NoteDraft.h"
 #include "app/features/notes/domain/entities/Note.h"
 
 #include <QDateTime>
@@ -7,7 +8,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <QPromise>
+
 #include <functional>
+#include <memory>
 
 namespace zorvik {
 
@@ -37,7 +41,17 @@ public:
     static QString summary(int imported, int skipped);
 
 private:
+    struct ImportRun {
+        QList<NoteDraft> drafts;
+        int imported = 0;
+        int skipped = 0;
+        QStringList failed;
+        QStringList errors;
+        QPromise<void> done;
+    };
+
     bool writeFile(const QString& path, const QByteArray& bytes);
+    void storeNext(const std::shared_ptr<ImportRun>& run);
 
     NotesController& notes_;
     ToastService& toasts_;
