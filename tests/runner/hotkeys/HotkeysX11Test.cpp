@@ -1,11 +1,13 @@
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "platform/linux/X11EventSource.h"
+#include "platform/linux/X11FrontmostApplication.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
 #include "runner/hotkeys/HotkeyManager.h"
 
 #include "support/ForeignKeyGrab.h"
 #include "support/FutureWait.h"
+#include "support/X11WindowActivation.h"
 #include "support/XvfbSession.h"
 
 #include <QWindow>
@@ -69,8 +71,8 @@ TEST_F(HotkeysX11Test, ARefusedCombinationKeepsThePreviousOneWorking) {
 TEST_F(HotkeysX11Test, RecordingCapturesAKeyTypedIntoOurWindow) {
     QWindow window;
     window.resize(200, 200);
-    window.show();
-    window.requestActivate();
+    X11FrontmostApplication frontmost;
+    ASSERT_TRUE(test::showActive(window, frontmost));
     ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
 
     std::vector<HotkeyRecordingResult> results;
