@@ -1,5 +1,6 @@
 #include "runner/HostServices.h"
 
+#include "platform/PrefixedKeyValueStore.h"
 #include "platform/linux/DesktopUrlOpener.h"
 #include "platform/linux/JsonFileKeyValueStore.h"
 #include "platform/linux/StandardAppDirectories.h"
@@ -10,10 +11,10 @@ namespace zorvik {
 
 HostServices::HostServices()
     : directories_(std::make_unique<StandardAppDirectories>()),
-      preferences_(std::make_unique<JsonFileKeyValueStore>(directories_->configDir() +
-                                                           "/preferences.json")),
       userDefaults_(std::make_unique<JsonFileKeyValueStore>(directories_->configDir() +
                                                             "/user-defaults.json")),
+      preferences_(std::make_unique<PrefixedKeyValueStore>(
+          *userDefaults_, QString::fromLatin1(kPreferencesPrefix))),
       urlOpener_(std::make_unique<DesktopUrlOpener>()),
       pasteboard_(std::make_unique<X11Pasteboard>()),
       frontmostApplication_(std::make_unique<X11FrontmostApplication>()) {}

@@ -1,6 +1,7 @@
 #include "app/entry/MainChannelHandlers.h"
 
 #include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/channels/PayloadReader.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/SettingsDrawerOpener.h"
 #include "app/core/telemetry/TelemetryTracker.h"
@@ -64,28 +65,7 @@ MainChannelHandlers::readTelemetryEvent(const QVariant& arguments) {
 }
 
 QString MainChannelHandlers::textForm(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return QStringLiteral("null");
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::QVariantList: {
-        QStringList parts;
-        for (const QVariant& item : value.toList())
-            parts << textForm(item);
-        return "[" + parts.join(", ") + "]";
-    }
-    case QMetaType::QVariantMap: {
-        QStringList parts;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            parts << it.key() + ": " + textForm(it.value());
-        return "{" + parts.join(", ") + "}";
-    }
-    default:
-        return value.toString();
-    }
+    return PayloadReader::textForm(value);
 }
 
 } // namespace zorvik

@@ -7,6 +7,7 @@
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
 #include "app/features/home/presentation/HomeMacPage.h"
 #include "app/features/notes/di/NotesBinding.h"
+#include "app/features/settings/di/SettingsBinding.h"
 #include "app/features/telemetry/di/TelemetryBinding.h"
 #include "app/features/telemetry/domain/TelemetryService.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
@@ -50,6 +51,7 @@ void MainEntryPoint::afterModelRuntime(AppEngine& engine) {
     NotesBinding::dependencies(engine);
     MainChannelHandlers::registerOpenSettings(engine);
     UpdateBadgeController::install(engine);
+    SettingsBinding::registerLocalShortcuts(engine);
     TelemetryBinding::dependencies(engine);
     startTelemetry(engine);
     MainChannelHandlers::registerTelemetry(engine);

@@ -1,0 +1,51 @@
+#include "app/features/settings/data/HotkeysNativeDataSourceImpl.h"
+
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/channels/PayloadReader.h"
+#include "channel/MenuMethods.h"
+
+namespace zorvik {
+
+QFuture<QVariantList> HotkeysNativeDataSourceImpl::list(const char* method) {
+    const QString name = QString::fromLatin1(method);
+    return router_.invoke(name).then(
+        [name](const QVariant& answer) { return PayloadReader::listOrEmpty(answer, name); });
+}
+
+QFuture<QVariantMap> HotkeysNativeDataSourceImpl::map(const char* method,
+                                                      const QVariantMap& arguments,
+                                                      const QVariantMap& whenNull) {
+    const QString name = QString::fromLatin1(method);
+    return router_.invoke(name, arguments).then([name, whenNull](const QVariant& answer) {
+        return PayloadReader::mapOr(answer, name, whenNull);
+    });
+}
+
+QFuture<QVariantList> HotkeysNativeDataSourceImpl::hotkeysGet() {
+    return list(MenuMethods::kHotkeysGet);
+}
+
+QFuture<QVariantMap> HotkeysNativeDataSourceImpl::hotkeyStartRecording(int id) {
+    return map(MenuMethods::kHotkeyStartRecording, {{"id", qint64(id)}}, {{"cancelled", true}});
+}
+
+QFuture<void> HotkeysNativeDataSourceImpl::hotkeyCancelRecording() {
+    return router_.invoke(QString::fromLatin1(MenuMethods::kHotkeyCancelRecording))
+        .then([](const QVariant&) {});
+}
+
+QFuture<QVariantMap> HotkeysNativeDataSourceImpl::hotkeySet(int id, int keyCode, int modifiers) {
+    return map(
+        MenuMethods::kHotkeySet,
+        {{"id", qint64(id)}, {"keyCode", qint64(keyCode)}, {"modifiers", qint64(modifiers)}});
+}
+
+QFuture<QVariantMap> HotkeysNativeDataSourceImpl::hotkeyReset(int id) {
+    return map(MenuMethods::kHotkeyReset, {{"id", qint64(id)}});
+}
+
+QFuture<QVariantList> HotkeysNativeDataSourceImpl::hotkeysResetAll() {
+    return list(MenuMethods::kHotkeysResetAll);
+}
+
+} // namespace zorvik

@@ -1,0 +1,62 @@
+#include "app/features/settings/data/HotkeysRepositoryImpl.h"
+
+#include "app/core/channels/ChannelException.h"
+#include "app/core/channels/PayloadReader.h"
+#include "app/features/settings/data/HotkeyModel.h"
+#include "app/features/settings/data/HotkeysNativeDataSource.h"
+#include "app/features/settings/domain/HotkeySetException.h"
+
+namespace zorvik {
+namespace {
+
+// A refusal the settings show on the row; any other error reply goes on as it came.
+QFuture<Hotkey> refusalsAsHotkeySet(QFuture<QVariantMap> answer, int id) {
+    return answer.then([](const QVariantMap& map) { return HotkeyModel::fromMap(map); })
+        .onFailed([id](const ChannelException& error) -> Hotkey {
+            if (const auto code = hotkeySetErrorCodeFromName(error.code()))
+                throw HotkeySetException(id, *code, error.message());
+            throw error;
+        });
+}
+
+QList<Hotkey> hotkeysOf(const QVariantList& list) {
+    return HotkeyModel::listFromChannel(list);
+}
+
+} // namespace
+
+QFuture<QList<Hotkey>> HotkeysRepositoryImpl::getAll() {
+    return source_->hotkeysGet().then(hotkeysOf);
+}
+
+HotkeyRecordingOutcome HotkeysRepositoryImpl::outcomeFromMap(const QVariantMap& answer) {
+    const QVariant cancelled = answer.value(QStringLiteral("cancelled"));
+    if (cancelled.typeId() == QMetaType::Bool && cancelled.toBool())
+        return HotkeyRecordingCancelled{};
+    const PayloadReader read(QStringLiteral("HotkeyRecording"), answer);
+    return HotkeyRecordingCaptured{int(read.integer(QStringLiteral("keyCode"))),
+                                   int(read.integer(QStringLiteral("modifiers"))),
+                                   read.string(QStringLiteral("display"))};
+}
+
+QFuture<HotkeyRecordingOutcome> HotkeysRepositoryImpl::startRecording(int id) {
+    return source_->hotkeyStartRecording(id).then(outcomeFromMap);
+}
+
+QFuture<void> HotkeysRepositoryImpl::cancelRecording() {
+    return source_->hotkeyCancelRecording();
+}
+
+QFuture<Hotkey> HotkeysRepositoryImpl::set(int id, int keyCode, int modifiers) {
+    return refusalsAsHotkeySet(source_->hotkeySet(id, keyCode, modifiers), id);
+}
+
+QFuture<Hotkey> HotkeysRepositoryImpl::reset(int id) {
+    return refusalsAsHotkeySet(source_->hotkeyReset(id), id);
+}
+
+QFuture<QList<Hotkey>> HotkeysRepositoryImpl::resetAll() {
+    return source_->hotkeysResetAll().then(hotkeysOf);
+}
+
+} // namespace zorvik
