@@ -7,6 +7,7 @@
 #include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
+#include "app/features/settings/presentation/LocalShortcutsController.h"
 #include "channel/MenuMethods.h"
 #include "platform/Pasteboard.h"
 
@@ -85,7 +86,31 @@ bool HomeController::handleGlobalKeyEvent(const KeyPress& key) {
     if (SearchNotesController* search = searchNotesController();
         search && search->deleteAllConfirmationVisible())
         return false;
-    return applyRules(key);
+    return offerToLayers(key) || applyRules(key);
+}
+
+void HomeController::addKeyLayer(QObject* owner, KeyLayer layer) {
+    keyLayers_.append({QPointer<QObject>(owner), std::move(layer)});
+}
+
+void HomeController::removeKeyLayer(QObject* owner) {
+    keyLayers_.removeIf([owner](const auto& layer) { return layer.first == owner; });
+}
+
+bool HomeController::offerToLayers(const KeyPress& key) {
+    // A copy: a layer may close, and so remove itself, while it handles the key.
+    const auto layers = keyLayers_;
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+        if (it->first && it->second(key))
+            return true;
+    }
+    return false;
+}
+
+bool HomeController::opensSettings(const KeyPress& key) const {
+    if (auto* local = engine_.services().tryFind<LocalShortcutsController>())
+        return local->matchesOpenSettings(key);
+    return key.command() && key.key == Qt::Key_Comma;
 }
 
 bool HomeController::applyRules(const KeyPress& key) {
@@ -110,7 +135,7 @@ bool HomeController::applyRules(const KeyPress& key) {
         events_.toggleShortcutsOverlay();
         return true;
     }
-    if (command && key.key == Qt::Key_Comma) {
+    if (opensSettings(key)) {
         if (auto* telemetry = engine_.services().tryFind<TelemetryTracker>())
             telemetry->track(QStringLiteral("shortcut_used"),
                              {{QStringLiteral("shortcut"), QStringLiteral("open_settings")}});

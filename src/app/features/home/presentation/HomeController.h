@@ -7,10 +7,12 @@
 #include "app/features/home/presentation/keyboard/TextFieldTarget.h"
 
 #include <QFuture>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 
+#include <functional>
 #include <optional>
 
 namespace zorvik {
@@ -49,6 +51,12 @@ public:
     // Whether the key was taken. Sees every key of the window before the focused field does.
     bool handleGlobalKeyEvent(const KeyPress& key);
 
+    // A screen shown above the page (the settings drawer, the shortcuts overlay) sees each key
+    // before the page's rules; the one added last first. Gone with its owner.
+    using KeyLayer = std::function<bool(const KeyPress&)>;
+    void addKeyLayer(QObject* owner, KeyLayer layer);
+    void removeKeyLayer(QObject* owner);
+
     // The registered search page controller, or null.
     SearchNotesController* searchNotesController() const;
 
@@ -64,6 +72,8 @@ signals:
     void quitConfirmationVisibleChanged();
 
 private:
+    bool offerToLayers(const KeyPress& key);
+    bool opensSettings(const KeyPress& key) const;
     bool applyRules(const KeyPress& key);
     bool searchModeRules(const KeyPress& key);
     void quitStep();
@@ -94,6 +104,8 @@ private:
     std::optional<qint64> holdStart_;
     bool holdFired_ = false;
     std::optional<Timers::Id> holdCheck_;
+
+    QList<QPair<QPointer<QObject>, KeyLayer>> keyLayers_;
 
     QPointer<TextFieldState> fields_[2];
     std::optional<TextFieldTarget> rememberedField_;

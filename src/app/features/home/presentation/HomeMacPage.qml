@@ -9,6 +9,7 @@ FocusScope {
     focus: true
 
     Loader {
+        id: pageLoader
         anchors.fill: parent
         focus: true
         sourceComponent: HomeController.createMode ? editorPage : searchPage
@@ -28,6 +29,23 @@ FocusScope {
         anchors.rightMargin: 10
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 8
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: KeyboardEvents.shortcutsOverlayVisible
+        sourceComponent: ShortcutsOverlay {
+            blurSource: pageLoader
+            closeCallback: function() { KeyboardEvents.closeShortcutsOverlay() }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: KeyboardEvents.settingsDrawerVisible
+        sourceComponent: SettingsDrawer {
+            closeCallback: function() { KeyboardEvents.closeSettingsDrawer() }
+        }
     }
 
     QuitConfirmationOverlay {

@@ -42,8 +42,8 @@ QVariant HotkeyRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> HotkeyRowsModel::roleNames() const {
-    return {{HotkeyIdRole, "hotkeyId"},   {LabelRole, "label"}, {DisplayRole, "display"},
-            {IsDefaultRole, "isDefault"}, {StateRole, "state"}, {ErrorTextRole, "errorText"}};
+    return {{HotkeyIdRole, "hotkeyId"},   {LabelRole, "label"},    {DisplayRole, "comboDisplay"},
+            {IsDefaultRole, "isDefault"}, {StateRole, "rowState"}, {ErrorTextRole, "errorText"}};
 }
 
 void HotkeyRowsModel::setRows(QList<HotkeyRowState> rows) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zorvik {
+
+// A combination's display text as key caps.
+class HotkeyChips {
+public:
+    // Each leading ⌘ ⇧ ⌥ ⌃ is a cap of its own; the rest of the text is the last cap.
+    static QStringList splitDisplay(const QString& display);
+    // Cap widths of the settings drawer.
+    static int capWidth(const QString& label);
+};
+
+} // namespace zorvik

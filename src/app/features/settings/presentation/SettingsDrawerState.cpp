@@ -1,0 +1,171 @@
+#include "app/features/settings/presentation/SettingsDrawerState.h"
+
+#include "app/core/engine/AppEngine.h"
+#include "app/features/home/presentation/HomeController.h"
+#include "app/features/home/presentation/keyboard/KeyPress.h"
+#include "app/features/settings/di/SettingsBinding.h"
+#include "app/features/settings/domain/LogicalKey.h"
+#include "app/features/settings/presentation/AgentsVisibilityController.h"
+#include "app/features/settings/presentation/LocalShortcutsController.h"
+#include "app/features/settings/presentation/SettingsController.h"
+#include "app/features/settings/presentation/SettingsLog.h"
+#include "app/features/telemetry/presentation/TelemetrySettingsController.h"
+
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace zorvik {
+namespace {
+
+bool isModifierOnly(int key) {
+    switch (key) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SettingsDrawerState::SettingsDrawerState(QObject* parent) : QObject(parent) {}
+
+SettingsDrawerState::~SettingsDrawerState() {
+    if (home_)
+        home_->removeKeyLayer(this);
+    // After the frame, and only to an item still in a window.
+    if (QQuickItem* previous = previousFocus_.data()) {
+        QTimer::singleShot(0, previous, [previous] {
+            if (previous->window())
+                previous->forceActiveFocus();
+        });
+    }
+}
+
+void SettingsDrawerState::classBegin() {
+    AppEngine* engine = AppEngine::of(qmlEngine(this));
+    if (!engine) {
+        qCWarning(lcSettings) << "[Settings] the drawer has no engine";
+        return;
+    }
+    try {
+        open(*engine);
+    } catch (const std::exception& error) {
+        qCWarning(lcSettings).noquote() << "[Settings] the drawer could not open:" << error.what();
+    }
+}
+
+void SettingsDrawerState::open(AppEngine& engine) {
+    engine_ = &engine;
+    ServiceContainer& services = engine.services();
+    const bool laterOpening = services.isRegistered<SettingsController>();
+    if (!laterOpening)
+        SettingsBinding::dependencies(engine);
+    settings_ = &services.find<SettingsController>();
+    AgentsVisibilityController& agents = services.find<AgentsVisibilityController>();
+    local_ = services.tryFind<LocalShortcutsController>();
+    if (laterOpening) {
+        settings_->reload();
+        agents.reload();
+    }
+    if (auto* telemetry = services.tryFind<TelemetrySettingsController>()) {
+        telemetry->load();
+        hasPrivacy_ = true;
+    }
+    home_ = services.tryFind<HomeController>();
+    if (home_)
+        home_->addKeyLayer(this, [this](const KeyPress& key) { return handleKey(key); });
+    emit openedChanged();
+}
+
+void SettingsDrawerState::setFocusItem(QQuickItem* item) {
+    if (focusItem_ == item)
+        return;
+    focusItem_ = item;
+    emit focusItemChanged();
+    if (!item)
+        return;
+    if (QQuickWindow* window = item->window())
+        previousFocus_ = window->activeFocusItem();
+    QPointer<QQuickItem> own(item);
+    QTimer::singleShot(0, this, [this, own] {
+        if (own && !closing_)
+            own->forceActiveFocus();
+    });
+}
+
+void SettingsDrawerState::close() {
+    if (closing_)
+        return;
+    closing_ = true;
+    emit closingChanged();
+    if (settings_)
+        settings_->cancelRecording().onFailed([] {});
+    if (local_)
+        local_->cancelRecording();
+    emit closingStarted();
+}
+
+void SettingsDrawerState::finishClose() {
+    if (closed_)
+        return;
+    closed_ = true;
+    emit closed();
+}
+
+void SettingsDrawerState::restoreAll() {
+    if (settings_)
+        settings_->restoreAll();
+    if (local_)
+        local_->restoreDefault();
+}
+
+bool SettingsDrawerState::handleKey(const KeyPress& key) {
+    if (key.phase != KeyPress::Phase::down || closing_)
+        return false;
+    if (local_ && local_->recording())
+        return handleRecordingKey(key);
+    if (key.key == Qt::Key_Escape) {
+        if (settings_ && settings_->anyRowRecording())
+            return false;
+        close();
+        return true;
+    }
+    if (local_ && local_->matchesOpenSettings(key)) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+bool SettingsDrawerState::handleRecordingKey(const KeyPress& key) {
+    if (key.key == Qt::Key_Escape) {
+        local_->cancelRecording();
+        return true;
+    }
+    const std::optional<qint64> keyId = LogicalKey::fromQtKey(key.key);
+    // A modifier alone, or a key with no logical id here: the recording keeps waiting.
+    if (isModifierOnly(key.key) || !keyId)
+        return true;
+    const Qt::KeyboardModifiers held = key.modifiers;
+    local_
+        ->capture(*keyId, held.testFlag(Qt::ControlModifier), held.testFlag(Qt::ShiftModifier),
+                  held.testFlag(Qt::AltModifier), held.testFlag(Qt::MetaModifier))
+        .onFailed(this, [](const std::exception& error) {
+            qCWarning(lcSettings).noquote()
+                << "[Settings] the settings shortcut was not stored:" << error.what();
+            return false;
+        });
+    return true;
+}
+
+} // namespace zorvik

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zorvik
+
+// One shortcut of the overlay: its keys as caps (or syntax chips), then its label.
+RowLayout {
+    id: line
+
+    required property var modelData
+    property real capHeight: 28
+    // Footer rows sit side by side: only a small gap before the label.
+    property bool compact: false
+
+    spacing: compact ? 6 : 14
+
+    Flow {
+        Layout.preferredWidth: line.compact ? implicitWidth : 230
+        Layout.alignment: Qt.AlignVCenter
+        spacing: 4
+        Repeater {
+            model: line.modelData.keys
+            Loader {
+                required property string modelData
+                sourceComponent: line.modelData.isSyntax ? chip : cap
+                property string text: modelData
+            }
+        }
+    }
+    Component {
+        id: cap
+        KeyboardKey {
+            label: parent ? parent.text : ""
+            keyWidth: KeyCaps.overlayWidth(label)
+            keyHeight: line.capHeight
+        }
+    }
+    Component {
+        id: chip
+        Rectangle {
+            implicitWidth: chipText.implicitWidth + 16
+            implicitHeight: line.capHeight
+            radius: 6
+            color: Qt.rgba(0.37, 0.65, 0.98, 0.14)
+            border.color: Qt.rgba(0.37, 0.65, 0.98, 0.4)
+            Text {
+                id: chipText
+                anchors.centerIn: parent
+                text: parent.parent ? parent.parent.text : ""
+                color: "#93C5FD"
+                font.family: "DejaVu Sans Mono"
+                font.pixelSize: 12
+            }
+        }
+    }
+    Label {
+        Layout.fillWidth: !line.compact
+        text: line.modelData.label
+        font.pixelSize: line.compact ? 12 : 14
+        opacity: line.compact ? 0.75 : 1
+        wrapMode: Text.WordWrap
+    }
+}

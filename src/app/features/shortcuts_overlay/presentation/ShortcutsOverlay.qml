@@ -1,0 +1,279 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zorvik
+
+// The keyboard shortcuts help: three tabs, the user's own combinations, driven by keys.
+Item {
+    id: overlay
+
+    // Close button and Escape.
+    property var closeCallback: function() {}
+    // What the blurred backdrop shows.
+    property Item blurSource: null
+
+    objectName: "shortcutsOverlay"
+
+    ShortcutsOverlayState {
+        id: overlayState
+        focusItem: panel
+        onCloseRequested: overlay.closeCallback()
+        onScrollRequested: pixels => {
+            const target = Math.max(0, Math.min(content.contentHeight - content.height,
+                                                content.contentY + pixels))
+            if (target !== content.contentY) {
+                scrollAnimation.to = target
+                scrollAnimation.restart()
+            }
+        }
+        onScrollToTopRequested: {
+            scrollAnimation.stop()
+            content.contentY = 0
+        }
+    }
+
+    // A blur of the window beneath: drawn from a small copy, scaled up smoothly.
+    ShaderEffectSource {
+        anchors.fill: parent
+        visible: overlay.blurSource !== null
+        sourceItem: overlay.blurSource
+        textureSize: Qt.size(Math.max(1, width / 10), Math.max(1, height / 10))
+        smooth: true
+        live: true
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0.04, 0.04, 0.09, 0.72)
+    }
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    FocusScope {
+        id: panel
+        objectName: "shortcutsPanel"
+        anchors.centerIn: parent
+        width: Math.min(720, overlay.width - 40)
+        height: Math.min(640, overlay.height - 40)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            color: Qt.rgba(0.09, 0.09, 0.17, 0.92)
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 14
+
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    Layout.fillWidth: true
+                    text: "Keyboard Shortcuts"
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                }
+                ToolButton {
+                    objectName: "overlayCloseButton"
+                    text: "✕"
+                    font.pixelSize: 16
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Close (Esc)"
+                    onClicked: overlay.closeCallback()
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Repeater {
+                    model: overlayState.tabs
+                    AbstractButton {
+                        id: tabButton
+                        required property var modelData
+                        required property int index
+                        readonly property bool selected: overlayState.selectedTab === index
+                        objectName: "tab" + (index + 1)
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        implicitHeight: 40
+                        onClicked: overlayState.selectedTab = index
+                        background: Rectangle {
+                            radius: 10
+                            color: tabButton.selected ? "#7C3AED" : Qt.rgba(1, 1, 1, 0.06)
+                            border.color: tabButton.selected ? "#A78BFA" : Qt.rgba(1, 1, 1, 0.1)
+                            Behavior on color { ColorAnimation { duration: 140 } }
+                        }
+                        contentItem: RowLayout {
+                            spacing: 8
+                            Item { Layout.fillWidth: true }
+                            Rectangle {
+                                implicitWidth: 20
+                                implicitHeight: 20
+                                radius: 10
+                                color: Qt.rgba(1, 1, 1, 0.16)
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: tabButton.index + 1
+                                    color: "white"
+                                    font.pixelSize: 11
+                                    font.weight: Font.Bold
+                                }
+                            }
+                            Text {
+                                text: tabButton.modelData.icon
+                                color: "white"
+                                font.pixelSize: 15
+                            }
+                            Text {
+                                text: tabButton.modelData.title
+                                color: "white"
+                                font.pixelSize: 14
+                                font.weight: Font.DemiBold
+                            }
+                            Item { Layout.fillWidth: true }
+                        }
+                    }
+                }
+            }
+
+            Flickable {
+                id: content
+                objectName: "overlayContent"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                contentWidth: width
+                contentHeight: column.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                NumberAnimation {
+                    id: scrollAnimation
+                    target: content
+                    property: "contentY"
+                    duration: 120
+                    easing.type: Easing.OutQuad
+                }
+
+                ColumnLayout {
+                    id: column
+                    width: content.width - 12
+                    spacing: 8
+
+                    Repeater {
+                        model: overlayState.sections
+                        ColumnLayout {
+                            id: section
+                            required property var modelData
+                            Layout.fillWidth: true
+                            spacing: 8
+
+                            Text {
+                                visible: section.modelData.title !== ""
+                                Layout.topMargin: 8
+                                text: section.modelData.title
+                                color: "#A78BFA"
+                                font.pixelSize: 11
+                                font.weight: Font.Bold
+                                font.letterSpacing: 1.4
+                            }
+                            Item {
+                                visible: section.modelData.title === ""
+                                implicitHeight: 4
+                            }
+                            Repeater {
+                                model: section.modelData.items
+                                ShortcutLine {
+                                    Layout.fillWidth: true
+                                    capHeight: 28
+                                }
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "overlayExample"
+                        visible: overlayState.example.title !== undefined
+                        Layout.fillWidth: true
+                        Layout.topMargin: 10
+                        implicitHeight: exampleColumn.implicitHeight + 24
+                        radius: 10
+                        color: Qt.rgba(1, 1, 1, 0.04)
+                        border.color: Qt.rgba(1, 1, 1, 0.12)
+                        ColumnLayout {
+                            id: exampleColumn
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            spacing: 6
+                            Label {
+                                text: overlayState.example.title ?? ""
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: overlayState.example.code ?? ""
+                                color: "#60A5FA"
+                                font.family: "DejaVu Sans Mono"
+                                font.pixelSize: 13
+                                wrapMode: Text.WrapAnywhere
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: overlayState.example.text ?? ""
+                                font.pixelSize: 12
+                                opacity: 0.7
+                                wrapMode: Text.WordWrap
+                            }
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Qt.rgba(1, 1, 1, 0.12)
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                Flow {
+                    objectName: "overlayFooter"
+                    Layout.fillWidth: true
+                    spacing: 14
+                    Repeater {
+                        model: overlayState.footer
+                        ShortcutLine {
+                            compact: true
+                            capHeight: 26
+                        }
+                    }
+                }
+                Button {
+                    objectName: "customizeShortcuts"
+                    text: "Customize shortcuts…"
+                    flat: true
+                    font.pixelSize: 12
+                    Material.foreground: "#A78BFA"
+                    onClicked: {
+                        KeyboardEvents.closeShortcutsOverlay()
+                        KeyboardEvents.openSettings()
+                    }
+                }
+            }
+
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "← →  or  Tab  switch tab   •   1 · 2 · 3  jump   •   ↑ ↓  scroll   •   Esc  close"
+                font.pixelSize: 11
+                opacity: 0.55
+            }
+        }
+    }
+}
