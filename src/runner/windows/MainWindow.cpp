@@ -89,9 +89,14 @@ MethodChannel* MainWindow::methodChannel() const {
 bool MainWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
-        // A press that no item of the content took is a press on the background: it drags.
+        // A press that no item of the content took is a press on the background: it drags. An
+        // item inside a flickable takes the press through the flickable's filter, which leaves
+        // the event unaccepted but the point grabbed.
         const bool handled = QQuickWindow::event(event);
-        if (!event->isAccepted() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        auto* press = static_cast<QMouseEvent*>(event);
+        const bool taken = press->isAccepted() ||
+                           (press->pointCount() > 0 && press->exclusiveGrabber(press->point(0)));
+        if (!taken && press->button() == Qt::LeftButton)
             systemMoveRunning_ = startSystemMove();
         return handled;
     }

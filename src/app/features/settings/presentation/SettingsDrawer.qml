@@ -98,6 +98,7 @@ Item {
                         opacity: 0.6
                     }
                 }
+                Item { Layout.fillWidth: true }
                 ToolButton {
                     objectName: "drawerCloseButton"
                     text: "✕"
