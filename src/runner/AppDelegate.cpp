@@ -3,6 +3,7 @@
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
 #include "platform/KeyValueStore.h"
+#include "platform/linux/DBusDesktopNotifier.h"
 #include "platform/linux/LibddcutilDisplays.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
@@ -27,6 +28,7 @@
 #include "runner/windows/MainWindow.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
+#include "runner/channel/DatabaseProblemHandler.h"
 #include "runner/channel/HostMethodRouter.h"
 
 #include <QDebug>
@@ -205,19 +207,34 @@ bool AppDelegate::launch() {
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
     AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
+    notifier_ = std::make_unique<DBusDesktopNotifier>();
+    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
+    DatabaseProblemHandler* problems = databaseProblems_.get();
+    MainWindow* mainWindow = mainWindow_.get();
     const QList<HostMethodHandler> mainHandlers{
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
             return hotkeys->handle(call, answer);
         },
         [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
             return agents->handle(call, answer);
+        },
+        [problems, mainWindow](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return problems->handle(call, answer, mainWindow->methodChannel());
         }};
     if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
         return false;
 
     clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
     // The clipboard panel's chain: the update handlers, then the panel's own switch (to come).
-    HostMethodRouter().install(clipboardEngine_->channel());
+    databaseProblems_->addEngine(*mainWindow_->methodChannel());
+    databaseProblems_->addEngine(clipboardEngine_->channel());
+    HostMethodRouter clipboardChain;
+    MethodChannel* clipboardChannel = &clipboardEngine_->channel();
+    clipboardChain.add(
+        [problems, clipboardChannel](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return problems->handle(call, answer, clipboardChannel);
+        });
+    clipboardChain.install(clipboardEngine_->channel());
     if (!clipboardEngine_->start() || !translateStarted)
         return false;
     clipboardMonitor_ = std::make_unique<ClipboardMonitor>(

@@ -59,9 +59,16 @@ public:
         return submit(std::move(work), touched, true);
     }
 
+    // Why the file cannot be used, while it cannot; empty once a statement succeeds again.
+    const QString& problem() const { return problem_; }
+
 signals:
     // Emitted on the worker thread after a committed write.
     void tablesChanged(zorvik::DatabaseTables tables);
+    // The file cannot be used (damaged, not writable, a full disk, a newer version): once when
+    // that starts, again only after a statement has succeeded in between. The message names the
+    // file.
+    void unusable(const QString& message);
 
 private:
     template <typename Work> using Result = std::invoke_result_t<Work&, DatabaseConnection&>;
@@ -90,7 +97,8 @@ private:
             } catch (...) {
                 error = translateException(std::current_exception());
             }
-            deliver([promise, value, error] {
+            deliver([this, promise, value, error] {
+                noteOutcome(error);
                 if (error)
                     promise->setException(error);
                 else if constexpr (!std::is_void_v<T>)
@@ -113,11 +121,15 @@ private:
                  DatabaseTables touched);
     // SQLite's exceptions become DatabaseException; every other exception passes unchanged.
     static std::exception_ptr translateException(std::exception_ptr error);
+    // On this object's thread: tracks whether the file is usable and says when it stops being.
+    void noteOutcome(const std::exception_ptr& error);
+    QString describeProblem(const std::exception_ptr& error) const;
 
     QString filePath_;
     QThread thread_;
     std::unique_ptr<QObject> worker_;                // lives on thread_; tasks are posted to it
     std::unique_ptr<DatabaseConnection> connection_; // used only on thread_
+    QString problem_;
 };
 
 } // namespace zorvik
