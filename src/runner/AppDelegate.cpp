@@ -30,6 +30,9 @@
 #include "runner/relays/TranslationRelay.h"
 #include "runner/channel/DatabaseProblemHandler.h"
 #include "runner/channel/HostMethodRouter.h"
+#include "runner/update/UpdateChannelHandlers.h"
+#include "runner/update/UpdateDialog.h"
+#include "runner/update/UpdaterService.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -168,6 +171,16 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     return translatePanel_->initialize();
 }
 
+// The feed's address is a build setting; a build without one reports that it cannot check.
+void AppDelegate::createUpdater() {
+    updater_ = std::make_unique<UpdaterService>(
+        QUrl(QStringLiteral(ZORVIK_UPDATE_FEED_URL)), QStringLiteral(ZORVIK_VERSION),
+        std::make_unique<UpdateFeedReader>(), std::make_unique<UpdateDialog>());
+    updater_->setChannels({[this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; },
+                           [] { return TranslationRelay::shared().panelChannel.data(); },
+                           [this] { return clipboardEngine_ ? &clipboardEngine_->channel() : nullptr; }});
+}
+
 void AppDelegate::createMenuTools() {
     KeyValueStore& userDefaults = *services_->forEngines().userDefaults;
     displayGamma_ = std::make_unique<XRandrDisplayGamma>();
@@ -191,6 +204,7 @@ void AppDelegate::toggleMicMute() {
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
+    createUpdater();
     createMenuTools();
 
     mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
@@ -201,8 +215,8 @@ bool AppDelegate::launch() {
     const bool translateStarted = createTranslatePanel(platform);
     mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_->panelWindow()});
 
-    // The main chain, in order: the update handlers (to come), the hot keys, the agent
-    // visibility handlers; the window adds its own methods last.
+    // The main chain, in order: the update handlers, the hot keys, the agent visibility
+    // handlers; the window adds its own methods last.
     HotkeyChannelHandlers* hotkeys = hotkeyHandlers_.get();
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
@@ -212,6 +226,7 @@ bool AppDelegate::launch() {
     DatabaseProblemHandler* problems = databaseProblems_.get();
     MainWindow* mainWindow = mainWindow_.get();
     const QList<HostMethodHandler> mainHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
             return hotkeys->handle(call, answer);
         },
@@ -247,6 +262,7 @@ bool AppDelegate::launch() {
         services_->frontmostApplication(), *primarySelection_);
     translatePanel_->mainWindow = mainWindow_.get();
     hotkeyManager_->registerAll();
+    updater_->startScheduledChecks();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow_->geometry();

@@ -25,6 +25,7 @@ class EngineHost;
 class HostServices;
 class HotkeyChannelHandlers;
 class HotkeyManager;
+class UpdaterService;
 class PrimarySelection;
 class SelectionCapture;
 class SyntheticKeys;
@@ -54,6 +55,7 @@ public:
     SelectionCapture* selectionCapture() const { return selectionCapture_.get(); }
     ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
+    UpdaterService* updater() const { return updater_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
 
     // The status menu's tools; the menu shows the views.
@@ -70,6 +72,7 @@ signals:
 private:
     std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
+    void createUpdater();
     void onHotkeyPressed(int id);
     void createMenuTools();
     // False when the panel's engine did not start.
@@ -79,6 +82,7 @@ private:
     void captureAndShowPanel(const QString& mode);
 
     std::unique_ptr<HostServices> services_;
+    std::unique_ptr<UpdaterService> updater_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
     std::unique_ptr<X11KeyNames> keyNames_;
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
