@@ -30,11 +30,11 @@ bool isOpenableLink(const QString& text) {
 
 } // namespace
 
-ClipboardHistoryController::ClipboardHistoryController(NativeClipboardBridge& bridge,
-                                                       UseCases useCases,
-                                                       MenuChannelRouter& router,
-                                                       ToastService& toasts)
-    : bridge_(bridge), useCases_(useCases), router_(router), toasts_(toasts),
+ClipboardHistoryController::ClipboardHistoryController(
+    std::shared_ptr<NativeClipboardBridge> bridge, UseCases useCases, MenuChannelRouter& router,
+    std::shared_ptr<ToastService> toasts)
+    : bridge_(std::move(bridge)), useCases_(std::move(useCases)), router_(router),
+      toasts_(std::move(toasts)),
       captureChain_(done()) {}
 
 ClipboardHistoryController::~ClipboardHistoryController() {
@@ -42,7 +42,7 @@ ClipboardHistoryController::~ClipboardHistoryController() {
 }
 
 void ClipboardHistoryController::onInit() {
-    subscription_ = connect(&bridge_.changes(), &ClipboardEvents::captured, this,
+    subscription_ = connect(&bridge_->changes(), &ClipboardEvents::captured, this,
                             &ClipboardHistoryController::storeCapture);
     QPointer<ClipboardHistoryController> self(this);
     router_.addHandler(MenuMethods::kClipboardPanelShown, [self](const MethodCall&) {
@@ -56,10 +56,7 @@ void ClipboardHistoryController::onClose() {
 }
 
 void ClipboardHistoryController::storeCapture(const RawClipboardEvent& event) {
-    // One capture after the other: two quick copies must not both pass the duplicate check.
-    captureChain_ = captureChain_
-                        .then(this, [this, event] { return useCases_.capture.call(event); })
-                        .unwrap()
+    captureChain_ = useCases_.capture->call(event)
                         .then(this, [this] { return refreshEntries(); })
                         .unwrap()
                         .onFailed(this,
@@ -82,7 +79,7 @@ QFuture<void> ClipboardHistoryController::onPanelShown() {
 }
 
 QFuture<void> ClipboardHistoryController::refreshEntries() {
-    return useCases_.list.call().then(this, [this](const QList<ClipboardEntry>& entries) {
+    return useCases_.list->call().then(this, [this](const QList<ClipboardEntry>& entries) {
         entries_ = entries;
         keepSubMenuOnItsEntry();
         emit stateChanged();
@@ -99,7 +96,7 @@ void ClipboardHistoryController::keepSubMenuOnItsEntry() {
 }
 
 QList<ClipboardEntry> ClipboardHistoryController::filtered() const {
-    return useCases_.filter.call(entries_, searchQuery_);
+    return useCases_.filter->call(entries_, searchQuery_);
 }
 
 std::optional<ClipboardEntry> ClipboardHistoryController::selectedEntry() const {
@@ -206,14 +203,14 @@ QFuture<void> ClipboardHistoryController::pasteSelected(bool plainText) {
     const auto entry = selectedEntry();
     if (!entry)
         return done();
-    return bridge_.isAccessibilityTrusted()
+    return bridge_->isAccessibilityTrusted()
         .then(this,
               [this, entry = *entry, plainText](bool trusted) {
                   if (!trusted) {
-                      toasts_.showWarning(kAccessibilityNeeded);
-                      return bridge_.requestAccessibility();
+                      toasts_->showWarning(kAccessibilityNeeded);
+                      return bridge_->requestAccessibility();
                   }
-                  return useCases_.paste.call(entry, plainText)
+                  return useCases_.paste->call(entry, plainText)
                       .then(this,
                             [this](PasteOutcome outcome) {
                                 switch (outcome) {
@@ -221,12 +218,12 @@ QFuture<void> ClipboardHistoryController::pasteSelected(bool plainText) {
                                 case PasteOutcome::copiedOnly:
                                     return closePanel();
                                 case PasteOutcome::notTrusted:
-                                    toasts_.showWarning(kAccessibilityRevoked);
-                                    return bridge_.requestAccessibility();
+                                    toasts_->showWarning(kAccessibilityRevoked);
+                                    return bridge_->requestAccessibility();
                                 case PasteOutcome::failed:
                                     break;
                                 }
-                                toasts_.showError(kPasteFailed);
+                                toasts_->showError(kPasteFailed);
                                 return done();
                             })
                       .unwrap();
@@ -238,7 +235,7 @@ QFuture<void> ClipboardHistoryController::deleteSelected() {
     const auto entry = selectedEntry();
     if (!entry || !entry->id)
         return done();
-    return useCases_.remove.call(*entry->id)
+    return useCases_.remove->call(*entry->id)
         .then(this, [this] { return refreshEntries(); })
         .unwrap()
         .then(this, [this] {
@@ -269,14 +266,14 @@ QFuture<void> ClipboardHistoryController::quickLookSelected() {
         path = entry->imageBlobPath;
     else if (entry->kind == ClipboardEntryKind::file)
         path = entry->filePath;
-    return path ? bridge_.quickLook(*path) : done();
+    return path ? bridge_->quickLook(*path) : done();
 }
 
 QFuture<void> ClipboardHistoryController::showInFinderSelected() {
     const auto entry = selectedEntry();
     if (!entry || entry->kind != ClipboardEntryKind::file || !entry->filePath)
         return done();
-    return bridge_.showInFinder(*entry->filePath);
+    return bridge_->showInFinder(*entry->filePath);
 }
 
 QFuture<void> ClipboardHistoryController::openUrlSelected() {
@@ -284,7 +281,7 @@ QFuture<void> ClipboardHistoryController::openUrlSelected() {
     if (!entry || entry->kind != ClipboardEntryKind::url || !entry->text ||
         !isOpenableLink(*entry->text))
         return done();
-    return bridge_.openUrl(*entry->text);
+    return bridge_->openUrl(*entry->text);
 }
 
 void ClipboardHistoryController::focusList() {

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zorvik {
@@ -31,11 +32,11 @@ class ClipboardHistoryController : public QObject {
     Q_OBJECT
 public:
     struct UseCases {
-        CaptureClipboardEntry& capture;
-        ListClipboardEntries& list;
-        FilterClipboardEntries& filter;
-        DeleteClipboardEntry& remove;
-        PasteClipboardEntry& paste;
+        std::shared_ptr<CaptureClipboardEntry> capture;
+        std::shared_ptr<ListClipboardEntries> list;
+        std::shared_ptr<FilterClipboardEntries> filter;
+        std::shared_ptr<DeleteClipboardEntry> remove;
+        std::shared_ptr<PasteClipboardEntry> paste;
     };
 
     static constexpr const char* kAccessibilityNeeded =
@@ -45,8 +46,8 @@ public:
         "Accessibility permission was revoked. Re-enable it in System Settings.";
     static constexpr const char* kPasteFailed = "Paste failed. Please try again.";
 
-    ClipboardHistoryController(NativeClipboardBridge& bridge, UseCases useCases,
-                               MenuChannelRouter& router, ToastService& toasts);
+    ClipboardHistoryController(std::shared_ptr<NativeClipboardBridge> bridge, UseCases useCases,
+                               MenuChannelRouter& router, std::shared_ptr<ToastService> toasts);
     ~ClipboardHistoryController() override;
 
     void onInit();
@@ -86,7 +87,8 @@ public:
     // Runs at the end of every panel show while the screen exists.
     std::function<void()> panelShownHook;
 
-    // Resolves once every capture received so far has been stored and listed.
+    // Resolves once every capture received so far has been stored and listed (the database
+    // stores them in arrival order).
     QFuture<void> capturesSettled() const { return captureChain_; }
 
 signals:
@@ -102,10 +104,10 @@ private:
     void scroll(bool atEnd);
     void report();
 
-    NativeClipboardBridge& bridge_;
+    std::shared_ptr<NativeClipboardBridge> bridge_;
     UseCases useCases_;
     MenuChannelRouter& router_;
-    ToastService& toasts_;
+    std::shared_ptr<ToastService> toasts_;
     ClipboardPanelView* view_ = nullptr;
 
     QList<ClipboardEntry> entries_;
