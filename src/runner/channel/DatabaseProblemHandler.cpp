@@ -1,9 +1,9 @@
 #include "runner/channel/DatabaseProblemHandler.h"
 
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "channel/MethodResult.h"
 #include "platform/DesktopNotifier.h"
-#include "runner/channel/ChannelArguments.h"
 
 #include <QDebug>
 
