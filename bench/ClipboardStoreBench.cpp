@@ -99,9 +99,10 @@ void BM_FilterFullHistory(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_CaptureWithFullHistory)
+    ->Arg(0)
+    ->Arg(1 << 20)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Iterations(50);
 BENCHMARK(BM_ListFullHistory)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3)

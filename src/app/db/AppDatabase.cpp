@@ -8,7 +8,6 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 
@@ -27,29 +26,14 @@ AppDatabase::AppDatabase(const AppDirectories& directories, QObject* parent)
     : AppDatabase(fileIn(directories.appDataDir()), parent) {}
 
 AppDatabase::AppDatabase(QString filePath, QObject* parent)
-    : QObject(parent), filePath_(std::move(filePath)), worker_(std::make_unique<QObject>()) {
-    thread_.setObjectName(QStringLiteral("AppDatabase"));
-    worker_->moveToThread(&thread_);
-    thread_.start();
-}
+    : QObject(parent), filePath_(std::move(filePath)),
+      worker_(std::make_unique<SerialWorker>(QStringLiteral("AppDatabase"))) {}
 
 AppDatabase::~AppDatabase() {
-    // Queued behind every submitted task, so nothing submitted is lost; their futures still
-    // finish, here.
-    post([this] {
-        connection_.reset();
-        thread_.quit();
-    });
-    thread_.wait();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void AppDatabase::post(std::function<void()> task) {
-    QMetaObject::invokeMethod(worker_.get(), std::move(task), Qt::QueuedConnection);
-}
-
-void AppDatabase::deliver(std::function<void()> completion) {
-    QMetaObject::invokeMethod(this, std::move(completion), Qt::QueuedConnection);
+    // Queued behind every submitted statement, so nothing submitted is lost; their futures
+    // still finish, here.
+    worker_->post([this] { connection_.reset(); });
+    worker_.reset();
 }
 
 void AppDatabase::execute(const std::function<void(DatabaseConnection&)>& body, bool isWrite,
@@ -75,6 +59,13 @@ void AppDatabase::execute(const std::function<void(DatabaseConnection&)>& body, 
     transaction.commit();
     if (touched)
         emit tablesChanged(touched);
+}
+
+void AppDatabase::reportOutcome(std::exception_ptr error) {
+    // Queued on this object's thread ahead of the statement's future; dropped when the object
+    // is gone.
+    QMetaObject::invokeMethod(
+        this, [this, error = std::move(error)] { noteOutcome(error); }, Qt::QueuedConnection);
 }
 
 void AppDatabase::noteOutcome(const std::exception_ptr& error) {

@@ -68,7 +68,10 @@ QByteArray X11Pasteboard::data(const QString& type) const {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
         return mime ? mime->data(type) : QByteArray();
     }
-    return read(type, PasteboardReadLimits()).bytes;
+    // Other readers than the capture give the owner as long as Qt does.
+    PasteboardReadLimits limits;
+    limits.deadline = std::chrono::seconds(5);
+    return read(type, limits).bytes;
 }
 
 PasteboardRead X11Pasteboard::read(const QString& type, const PasteboardReadLimits& limits) const {

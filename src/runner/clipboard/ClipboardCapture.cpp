@@ -311,7 +311,11 @@ QImage ClipboardCapture::decodeImage(QIODevice& device, const QByteArray& format
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
+    return decodeImage(reader);
+}
+
+QImage ClipboardCapture::decodeImage(QImageReader& reader) {
+    const QSize size = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > kMaxDecodedBytes)
         return {};
     return reader.read();

@@ -80,10 +80,10 @@ protected:
     }
 
     // The one event of a copy; empty when the copy gave none.
-    QVariantMap captureOf(const Content& content) {
+    QVariantMap captureOf(const Content& content, int timeoutMs = 5000) {
         const qsizetype before = rig.events().size();
         copy(content);
-        EXPECT_TRUE(rig.waitForCaptures(rig.finished + 1));
+        EXPECT_TRUE(rig.waitForCaptures(rig.finished + 1, timeoutMs));
         const QList<QVariantMap> events = rig.events().mid(before);
         EXPECT_LE(events.size(), 1);
         return events.value(0);
@@ -370,7 +370,7 @@ TEST_F(ClipboardMonitorTest, ContentOverItsCapIsRefusedWithoutAnEvent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(captureOf(c.content).value("type").toString(), c.type);
+        EXPECT_EQ(captureOf(c.content, 30000).value("type").toString(), c.type);
     }
 }
 

@@ -20,6 +20,8 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
     AppDelegate delegate;
     ASSERT_TRUE(delegate.launch());
+    // The main engine builds its handlers once its model runtime has settled.
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.mainEngine()->isReady(); }));
     MenuChannelRouter& main = MenuChannelRouter::instance(delegate.mainEngine()->engine());
     auto& panel =
         delegate.translateEngine()->engine().services().find<TranslateShortcutController>();
