@@ -110,7 +110,7 @@ private:
     QString describeProblem(const std::exception_ptr& error) const;
 
     QString filePath_;
-    QString problem_; // on this object's thread
+    QString problem_;                                // on this object's thread
     std::unique_ptr<DatabaseConnection> connection_; // used only on the worker
     // Last, so it goes first: it runs what was submitted while the connection still exists.
     std::unique_ptr<SerialWorker> worker_;
