@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The settings drawer and the shortcuts overlay in the running app under a private Xvfb: opens
-# the drawer with Ctrl+comma, records Super+Alt+N for the clipboard-history hot key, fires it
-# and checks that the clipboard panel appears, then takes the overlay's three tabs.
+# the drawer with Ctrl+comma, records Super+Alt+N for the "Open notes" hot key, fires it and
+# checks that the main window hides and comes back, then takes the overlay's three tabs.
 # Usage: scripts/screens-settings.sh [build-dir] [out-dir]
 set -euo pipefail
 build=${1:-build}
@@ -58,27 +58,30 @@ click_from_right() {
 key ctrl+comma
 shot drawer
 
-# Record the clipboard-history row (the second one) with Super+Alt+N.
-click_from_right 114 260
+# Record the "Open notes" row (the first one) with Super+Alt+N.
+click_from_right 114 199
 shot drawer-recording 0.3
 xdotool key super+alt+n
 shot drawer-recorded
+# ⌃⌥ (Super+Alt) are the modifier bits 0x1800.
+grep -rq 'modifiers[^0-9]*6144' "$home/config" && echo "Super+Alt+N is stored in the user defaults" ||
+    echo "no stored Super+Alt combination found" >&2
 
-grep -q '"modifiers":6144' "$home/config/zorvik/user-defaults.json" 2>/dev/null ||
-    grep -rq '6144' "$home/config" || echo "warning: no stored Super+Alt combination found" >&2
-
-# Fire it: the clipboard panel shows.
+# Fire it twice: the main window hides, then comes back.
 key Escape
-sleep 0.5
 xdotool key super+alt+n
 sleep 1
-shot hotkey-fired
-if xdotool search --onlyvisible --name 'Clipboard' >/dev/null 2>&1; then
-    echo "the clipboard panel is shown"
+if xdotool search --onlyvisible --name '^Zorvik$' >/dev/null 2>&1; then
+    echo "the hot key did not hide the main window" >&2
 else
-    echo "the clipboard panel did not show" >&2
+    echo "Super+Alt+N hid the main window"
 fi
-key Escape
+shot hotkey-fired
+xdotool key super+alt+n
+sleep 1
+xdotool search --onlyvisible --name '^Zorvik$' >/dev/null 2>&1 &&
+    echo "Super+Alt+N brought the main window back" || echo "the main window stayed hidden" >&2
+window=$(xdotool search --onlyvisible --name '^Zorvik$' | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 sleep 0.5
 
@@ -88,3 +91,7 @@ key Tab
 shot overlay-tab2
 key 3
 shot overlay-tab3
+key Down
+key Down
+key Down
+shot overlay-tab3-scrolled
