@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The settings drawer and the shortcuts overlay in the running app under a private Xvfb: opens
-# the drawer with Ctrl+comma, records Super+Alt+N for the "Open notes" hot key, fires it and
-# checks that the main window hides and comes back, then takes the overlay's three tabs.
+# the drawer with Ctrl+comma, records Super+Alt+N for the "Restore last AI result" hot key,
+# fires it and checks that the AI panel shows, then takes the overlay's three tabs.
 # Usage: scripts/screens-settings.sh [build-dir] [out-dir]
 set -euo pipefail
 build=${1:-build}
@@ -29,7 +29,7 @@ wm=$!
 sleep 0.5
 
 HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
-    QT_QUICK_BACKEND=software "$binary" >"$out/app.log" 2>&1 &
+    QT_QUICK_BACKEND=${QT_QUICK_BACKEND-software} "$binary" >"$out/app.log" 2>&1 &
 app=$!
 window=""
 for _ in $(seq 100); do
@@ -58,30 +58,30 @@ click_from_right() {
 key ctrl+comma
 shot drawer
 
-# Record the "Open notes" row (the first one) with Super+Alt+N.
-click_from_right 114 199
+# Record the "Restore last AI result" row (the sixth one) with Super+Alt+N.
+click_from_right 114 505
 shot drawer-recording 0.3
 xdotool key super+alt+n
 shot drawer-recorded
+# The rest of the body: agents and privacy.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH - 220)) $((Y + 400)) click --repeat 15 --delay 30 5
+shot drawer-bottom
 # ⌃⌥ (Super+Alt) are the modifier bits 0x1800.
 grep -rq 'modifiers[^0-9]*6144' "$home/config" && echo "Super+Alt+N is stored in the user defaults" ||
     echo "no stored Super+Alt combination found" >&2
 
-# Fire it twice: the main window hides, then comes back.
+# Fire it: the AI panel shows its last result.
 key Escape
 xdotool key super+alt+n
+shot hotkey-fired 0.3
 sleep 1
-if xdotool search --onlyvisible --name '^Zorvik$' >/dev/null 2>&1; then
-    echo "the hot key did not hide the main window" >&2
+if grep -q '(id=6) fired' "$out/app.log" && grep -q 'showPanel: visible= true' "$out/app.log"; then
+    echo "Super+Alt+N fired hot key 6 and the AI panel showed"
 else
-    echo "Super+Alt+N hid the main window"
+    echo "the recorded hot key did not fire" >&2
 fi
-shot hotkey-fired
-xdotool key super+alt+n
-sleep 1
-xdotool search --onlyvisible --name '^Zorvik$' >/dev/null 2>&1 &&
-    echo "Super+Alt+N brought the main window back" || echo "the main window stayed hidden" >&2
-window=$(xdotool search --onlyvisible --name '^Zorvik$' | head -1)
+key Escape
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 sleep 0.5
 

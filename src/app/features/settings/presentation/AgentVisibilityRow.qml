@@ -19,7 +19,7 @@ RowLayout {
         text: row.name
         font.pixelSize: 14
     }
-    Switch {
+    ToggleSwitch {
         id: toggle
         objectName: "agentSwitch"
         checked: row.agentVisible

@@ -197,7 +197,7 @@ Item {
                         active: drawerState.hasPrivacy
                         visible: active
                         sourceComponent: DrawerSection {
-                            icon: "⛨"
+                            icon: "⚑"
                             title: "Privacy"
                             TelemetryToggleRow {
                                 Layout.fillWidth: true

@@ -26,7 +26,7 @@ RowLayout {
         }
     }
 
-    Switch {
+    ToggleSwitch {
         checked: TelemetrySettingsController.enabled
         onToggled: TelemetrySettingsController.toggle(checked)
     }
