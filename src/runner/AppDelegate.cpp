@@ -5,6 +5,8 @@
 #include "platform/linux/X11DesktopWatcher.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
+#include "platform/linux/X11SyntheticKeys.h"
+#include "platform/linux/X11WindowActivation.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/windows/EngineHost.h"
 #include "runner/HostServices.h"
@@ -14,6 +16,7 @@
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
+#include "runner/paste/PasteBack.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -93,6 +96,18 @@ void AppDelegate::onHotkeyPressed(int id) {
         qInfo().noquote() << line;
 }
 
+void AppDelegate::createPasteBack() {
+    syntheticKeys_ = std::make_unique<X11SyntheticKeys>();
+    windowActivation_ = std::make_unique<X11WindowActivation>();
+    pasteBack_ = std::make_unique<PasteBack>(
+        *syntheticKeys_, *windowActivation_, services_->frontmostApplication(),
+        [this]() -> std::optional<FrontmostApplicationInfo> {
+            return clipboardMonitor_ ? clipboardMonitor_->rememberedApp : std::nullopt;
+        });
+    pasteBack_->mainWindow = mainWindow_.get();
+    pasteBack_->mainChannel = mainWindow_->methodChannel();
+}
+
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
@@ -114,6 +129,8 @@ bool AppDelegate::launch() {
         }};
     if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
         return false;
+
+    createPasteBack();
 
     clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
     translateEngine_ = std::make_unique<EngineHost>("translateMain", translatePanel_.get(), platform);

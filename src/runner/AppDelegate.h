@@ -15,6 +15,9 @@ class EngineHost;
 class HostServices;
 class HotkeyChannelHandlers;
 class HotkeyManager;
+class PasteBack;
+class X11SyntheticKeys;
+class X11WindowActivation;
 class X11GlobalHotkeys;
 class X11KeyNames;
 
@@ -39,6 +42,8 @@ public:
     ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
+    // How both panels finish a paste.
+    PasteBack* pasteBack() const { return pasteBack_.get(); }
 
 signals:
     void mainWindowShown();
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
     void onHotkeyPressed(int id);
+    void createPasteBack();
 
     std::unique_ptr<HostServices> services_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
@@ -54,6 +60,9 @@ private:
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
+    std::unique_ptr<X11SyntheticKeys> syntheticKeys_;
+    std::unique_ptr<X11WindowActivation> windowActivation_;
+    std::unique_ptr<PasteBack> pasteBack_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<QQuickWindow> clipboardPanel_;
     std::unique_ptr<QQuickWindow> translatePanel_;

@@ -9,3 +9,7 @@ target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_KEYS)
 # The pasteboard reader's and the frontmost application's own XCB connections.
 pkg_check_modules(ZORVIK_XCB_PASTE REQUIRED IMPORTED_TARGET xcb)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_PASTE)
+
+# Synthetic keystrokes (paste-back) through XTEST.
+pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
+target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_XTEST)
