@@ -2,7 +2,7 @@
 
 #include "channel/MenuMethods.h"
 #include "runner/hotkeys/HotkeyManager.h"
-#include "runner/hotkeys/HotkeyTable.h"
+#include "channel/hotkeys/HotkeyTable.h"
 
 #include <QDebug>
 

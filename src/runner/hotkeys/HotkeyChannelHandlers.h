@@ -2,7 +2,7 @@
 
 #include "channel/MethodCall.h"
 #include "channel/MethodChannel.h"
-#include "runner/hotkeys/HotkeyId.h"
+#include "channel/hotkeys/HotkeyId.h"
 
 #include <QVariantList>
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 
 #include "platform/KeyNames.h"
 #include "platform/KeyValueStore.h"
-#include "runner/hotkeys/HotkeyTable.h"
+#include "channel/hotkeys/HotkeyTable.h"
 
 #include <QCoreApplication>
 #include <QDebug>

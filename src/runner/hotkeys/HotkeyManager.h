@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/GlobalHotkeys.h"
-#include "runner/hotkeys/HotkeyConfig.h"
+#include "channel/hotkeys/HotkeyConfig.h"
 #include "runner/hotkeys/HotkeyError.h"
-#include "runner/hotkeys/HotkeyId.h"
+#include "channel/hotkeys/HotkeyId.h"
 #include "runner/hotkeys/HotkeyRecordingResult.h"
 
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "runner/hotkeys/HotkeyConfig.h"
+#include "channel/hotkeys/HotkeyConfig.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runner/hotkeys/HotkeyConfig.h"
-#include "runner/hotkeys/HotkeyId.h"
+#include "channel/hotkeys/HotkeyConfig.h"
+#include "channel/hotkeys/HotkeyId.h"
 
 #include <QtGlobal>
 
@@ -11,7 +11,7 @@
 namespace zorvik {
 
 // Every hot key with its default combination, its label in the settings and its name in usage
-// telemetry, in ascending id order.
+// telemetry, in ascending id order. Shared by the host and the App, which counts the presses.
 class HotkeyTable {
 public:
     struct Row {

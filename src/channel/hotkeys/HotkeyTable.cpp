@@ -1,4 +1,4 @@
-#include "runner/hotkeys/HotkeyTable.h"
+#include "channel/hotkeys/HotkeyTable.h"
 
 namespace zorvik {
 namespace {
