@@ -7,6 +7,7 @@
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/X11SyntheticKeys.h"
 #include "platform/linux/X11WindowActivation.h"
+#include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/windows/EngineHost.h"
 #include "runner/HostServices.h"
@@ -121,11 +122,17 @@ bool AppDelegate::launch() {
     mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_.get()});
 
     // The main chain, in order: the update handlers (to come), the hot keys, the agent
-    // visibility handlers (to come); the window adds its own methods last.
+    // visibility handlers; the window adds its own methods last.
     HotkeyChannelHandlers* hotkeys = hotkeyHandlers_.get();
+    agentVisibilityHandlers_ =
+        std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
+    AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
     const QList<HostMethodHandler> mainHandlers{
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
             return hotkeys->handle(call, answer);
+        },
+        [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return agents->handle(call, answer);
         }};
     if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
         return false;

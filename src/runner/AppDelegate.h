@@ -10,6 +10,7 @@ class QQuickWindow;
 
 namespace zorvik {
 
+class AgentVisibilityChannelHandlers;
 class ClipboardMonitor;
 class EngineHost;
 class HostServices;
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<X11SyntheticKeys> syntheticKeys_;
     std::unique_ptr<X11WindowActivation> windowActivation_;
     std::unique_ptr<PasteBack> pasteBack_;
+    std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<QQuickWindow> clipboardPanel_;
     std::unique_ptr<QQuickWindow> translatePanel_;

@@ -47,6 +47,7 @@ TEST(HostRoutingTest, EachEngineTakesOnlyItsOwnMethods) {
         Answer answer;
     } rows[] = {
         {Main, "hotkeysGet", {}, Answer::Value},
+        {Main, "agentsVisibilityGet", {}, Answer::Value},
         {Main, "headlessDismissPanel", {}, Answer::Null},
         {Main, "headlessTranslateDone", QVariantMap{{"gen", 1}}, Answer::Null},
         {Main, "openUrl", QVariant(qint64(1)), Answer::BadArgs},
@@ -55,6 +56,7 @@ TEST(HostRoutingTest, EachEngineTakesOnlyItsOwnMethods) {
         {Main, "translateCancel", {}, Answer::NotImplemented},
         {Clipboard, "quit", {}, Answer::NotImplemented},
         {Clipboard, "hotkeysGet", {}, Answer::NotImplemented},
+        {Clipboard, "agentsVisibilityGet", {}, Answer::NotImplemented},
         {Clipboard, "headlessDismissPanel", {}, Answer::NotImplemented},
         {Clipboard, "translateCancel", {}, Answer::NotImplemented},
         {Translate, "quit", {}, Answer::NotImplemented},

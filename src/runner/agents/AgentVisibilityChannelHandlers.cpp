@@ -1,0 +1,58 @@
+#include "runner/agents/AgentVisibilityChannelHandlers.h"
+
+#include "channel/MenuMethods.h"
+#include "platform/KeyValueStore.h"
+#include "runner/agents/AgentRegistry.h"
+
+#include <QDebug>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace zorvik {
+
+AgentVisibilityChannelHandlers::AgentVisibilityChannelHandlers(KeyValueStore& userDefaults)
+    : userDefaults_(userDefaults) {}
+
+bool AgentVisibilityChannelHandlers::handle(const MethodCall& call,
+                                            const MethodChannel::Reply& answer) {
+    if (call.method == QLatin1String(MenuMethods::kAgentsVisibilityGet))
+        answer(MethodResult::success(list()));
+    else if (call.method == QLatin1String(MenuMethods::kAgentVisibilitySet))
+        set(call.arguments, answer);
+    else
+        return false;
+    return true;
+}
+
+QVariantList AgentVisibilityChannelHandlers::list() const {
+    QVariantList agents;
+    for (const AgentRegistry::Agent& agent : AgentRegistry::all())
+        agents.append(QVariantMap{{"id", agent.id},
+                                  {"name", agent.name},
+                                  {"visible", AgentRegistry::isVisible(userDefaults_, agent.id)}});
+    return agents;
+}
+
+void AgentVisibilityChannelHandlers::set(const QVariant& arguments,
+                                         const MethodChannel::Reply& answer) {
+    const QVariantMap map = arguments.toMap();
+    const QVariant id = map.value(QStringLiteral("id"));
+    const QVariant visible = map.value(QStringLiteral("visible"));
+    if (arguments.typeId() != QMetaType::QVariantMap || id.typeId() != QMetaType::QString ||
+        !AgentRegistry::contains(id.toString()) || visible.typeId() != QMetaType::Bool) {
+        answer(MethodResult::error(
+            QStringLiteral("invalid"),
+            QStringLiteral(
+                "agentVisibilitySet requiere un id de agente válido y visible booleano")));
+        return;
+    }
+    const QString agentId = id.toString();
+    if (!userDefaults_.setValue(AgentRegistry::visibilityKey(agentId), visible.toBool()))
+        qWarning().noquote() << "[AgentUsage] no se pudo guardar la visibilidad de" << agentId;
+    // The value that is stored now: after a failed write that is still the previous one, so the
+    // settings screen shows what the menu will do.
+    answer(MethodResult::success(QVariantMap{
+        {"id", agentId}, {"visible", AgentRegistry::isVisible(userDefaults_, agentId)}}));
+}
+
+} // namespace zorvik
