@@ -6,8 +6,24 @@
 #include "app/features/ai_assist/data/ModelRuntimeStartup.h"
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
 #include "app/features/notes/di/NotesBinding.h"
+#include "app/features/telemetry/di/TelemetryBinding.h"
+#include "app/features/telemetry/domain/TelemetryService.h"
+
+#include <QDebug>
 
 namespace zorvik {
+namespace {
+
+// Not awaited: the window does not wait for the stored queue or the first upload.
+void startTelemetry(AppEngine& engine) {
+    try {
+        engine.services().find<TelemetryService>().bootstrap();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "[Telemetry] not started:" << error.what();
+    }
+}
+
+} // namespace
 
 // The main notes window. The order matters: the router's handlers exist before the first view.
 void MainEntryPoint::run(AppEngine& engine) {
@@ -17,6 +33,8 @@ void MainEntryPoint::run(AppEngine& engine) {
     ModelRuntimeStartup::run(engine);
     NotesBinding::dependencies(engine);
     MainChannelHandlers::registerOpenSettings(engine);
+    TelemetryBinding::dependencies(engine);
+    startTelemetry(engine);
     MainChannelHandlers::registerTelemetry(engine);
     // The AI objects the main page uses; the page's own run of the binding finds them.
     AiAssistBinding::dependencies(engine);

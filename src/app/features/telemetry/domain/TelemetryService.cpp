@@ -1,0 +1,130 @@
+#include "app/features/telemetry/domain/TelemetryService.h"
+
+#include "app/features/telemetry/domain/UuidV4.h"
+#include "channel/hotkeys/HotkeyTable.h"
+
+#include <QPromise>
+#include <QSet>
+
+namespace zorvik {
+
+TelemetryService::TelemetryService(std::shared_ptr<TelemetryStore> store,
+                                   std::shared_ptr<TelemetryApi> api, Sources sources,
+                                   QObject* parent)
+    : QObject(parent), store_(std::move(store)), api_(std::move(api)),
+      sources_(std::move(sources)) {
+    flushTimer_.setInterval(kFlushIntervalMs);
+    connect(&flushTimer_, &QTimer::timeout, this, [this] { flush(); });
+}
+
+QFuture<void> TelemetryService::bootstrap() {
+    try {
+        enabled_ = store_->isEnabled();
+        bool firstRun = false;
+        installId_ = store_->getInstallId();
+        if (!installId_) {
+            installId_ = UuidV4::generate();
+            store_->saveInstallId(*installId_);
+            firstRun = true;
+        }
+        queue_.append(store_->loadQueue());
+        if (firstRun)
+            track(QStringLiteral("app_first_run"));
+        track(QStringLiteral("app_launch"));
+        flushTimer_.start();
+        return flush();
+    } catch (const std::exception&) {
+        // Telemetry never troubles the user: a failing step ends the start-up quietly.
+        return QtFuture::makeReadyFuture();
+    }
+}
+
+void TelemetryService::track(const QString& name, const QMap<QString, QString>& props) {
+    if (!enabled_ || !installId_)
+        return;
+    queue_.append(TelemetryEvent{UuidV4::generate(), name, props, sources_.clock()});
+    if (queue_.size() > kQueueLimit)
+        queue_.remove(0, queue_.size() - kQueueLimit);
+    save();
+}
+
+void TelemetryService::trackGlobalShortcut(int hotkeyId) {
+    for (const HotkeyTable::Row& row : HotkeyTable::rows()) {
+        if (int(row.id) == hotkeyId) {
+            track(QStringLiteral("shortcut_used"),
+                  {{QStringLiteral("shortcut"), QString::fromLatin1(row.telemetryName)}});
+            return;
+        }
+    }
+}
+
+QFuture<void> TelemetryService::flush() {
+    if (!enabled_ || flushing_ || queue_.isEmpty() || !installId_ || !api_->isConfigured())
+        return QtFuture::makeReadyFuture();
+    flushing_ = true;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> result = done->future();
+    sources_.appVersion()
+        .then(this,
+              [this, done](const QString& appVersion) {
+                  sendNext(appVersion, sources_.osVersion(), done);
+              })
+        .onFailed(this, [this, done] { finishFlush(done); });
+    return result;
+}
+
+void TelemetryService::sendNext(const QString& appVersion, const QString& osVersion,
+                                std::shared_ptr<QPromise<void>> done) {
+    if (queue_.isEmpty() || !enabled_) {
+        finishFlush(done);
+        return;
+    }
+    const QList<TelemetryEvent> batch = queue_.mid(0, kBatchSize);
+    api_->sendBatch(appVersion, batch, *installId_, osVersion)
+        .then(this,
+              [this, batch, appVersion, osVersion, done](TelemetrySendResult result) {
+                  if (result == TelemetrySendResult::retry) {
+                      finishFlush(done);
+                      return;
+                  }
+                  removeSent(batch);
+                  sendNext(appVersion, osVersion, done);
+              })
+        .onFailed(this, [this, done] { finishFlush(done); });
+}
+
+void TelemetryService::finishFlush(const std::shared_ptr<QPromise<void>>& done) {
+    flushing_ = false;
+    done->finish();
+}
+
+// By identifier, not by count: events trimmed or added while the batch was away stay correct.
+void TelemetryService::removeSent(const QList<TelemetryEvent>& batch) {
+    QSet<QString> ids;
+    for (const TelemetryEvent& event : batch)
+        ids.insert(event.eventId);
+    const qsizetype before = queue_.size();
+    queue_.removeIf([&ids](const TelemetryEvent& event) { return ids.contains(event.eventId); });
+    if (queue_.size() != before)
+        save();
+}
+
+void TelemetryService::setEnabled(bool value) {
+    enabled_ = value;
+    store_->setEnabled(value);
+    if (!value) {
+        queue_.clear();
+        store_->saveQueue({});
+    }
+}
+
+void TelemetryService::save() {
+    try {
+        store_->saveQueue(queue_);
+    } catch (const std::exception&) {
+        // A failed save is retried by the next one, which stores the whole queue again.
+    }
+}
+
+} // namespace zorvik

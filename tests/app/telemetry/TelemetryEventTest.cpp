@@ -1,0 +1,100 @@
+#include "app/features/telemetry/data/PrefsTelemetryStore.h"
+#include "app/features/telemetry/domain/TelemetryEvent.h"
+#include "app/features/telemetry/domain/UuidV4.h"
+
+#include "platform/fake/MemoryKeyValueStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace zorvik;
+
+namespace {
+
+QDateTime at(const char* iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
+}
+
+} // namespace
+
+TEST(TelemetryEventTest, JsonHasItsMembersInOrderAndPropsOnlyWhenPresent) {
+    const TelemetryEvent bare{"id-1", "app_launch", {}, at("2024-05-01T08:30:00.250Z")};
+    EXPECT_EQ(bare.toJson().toJson(),
+              R"({"eventId":"id-1","name":"app_launch","occurredAt":"2024-05-01T08:30:00.250Z"})");
+    const TelemetryEvent withProps{
+        "id-2", "shortcut_used", {{"shortcut", "clipboard"}}, at("2024-05-01T10:30:00+02:00")};
+    EXPECT_EQ(withProps.toJson().toJson(),
+              R"({"eventId":"id-2","name":"shortcut_used","props":{"shortcut":"clipboard"},)"
+              R"("occurredAt":"2024-05-01T08:30:00.000Z"})");
+}
+
+TEST(TelemetryEventTest, ReadingBackNeedsStringsAndATime) {
+    struct Case {
+        const char* json;
+        bool valid;
+        const char* time;
+    };
+    const Case cases[] = {
+        {R"({"eventId":"a","name":"n","occurredAt":"2024-05-01T08:30:00.250Z"})", true,
+         "2024-05-01T08:30:00.250Z"},
+        {R"({"eventId":"a","name":"n","occurredAt":"2024-05-01T08:30:00.250123Z"})", true,
+         "2024-05-01T08:30:00.250Z"},
+        {R"({"eventId":"a","name":"n","occurredAt":"2024-05-01T08:30:00Z","props":[1]})", true,
+         "2024-05-01T08:30:00.000Z"},
+        {R"({"eventId":"a","name":"n","occurredAt":"yesterday"})", false, ""},
+        {R"({"eventId":1,"name":"n","occurredAt":"2024-05-01T08:30:00Z"})", false, ""},
+        {R"({"eventId":"a","occurredAt":"2024-05-01T08:30:00Z"})", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto event =
+            TelemetryEvent::fromJson(QJsonDocument::fromJson(c.json).object());
+        ASSERT_EQ(event.has_value(), c.valid);
+        if (event) {
+            EXPECT_EQ(TelemetryEvent::formatTime(event->occurredAt), c.time);
+            EXPECT_TRUE(event->props.isEmpty());
+        }
+    }
+    const auto numbers = TelemetryEvent::fromJson(QJsonDocument::fromJson(
+        R"({"eventId":"a","name":"n","occurredAt":"2024-05-01T08:30:00Z","props":{"n":3,"b":true}})")
+                                                      .object());
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(numbers->props, (QMap<QString, QString>{{"n", "3"}, {"b", "true"}}));
+}
+
+TEST(TelemetryEventTest, UuidsAreVersionFourInTheirTextForm) {
+    const QRegularExpression form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString id = UuidV4::generate();
+        EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 200);
+}
+
+TEST(TelemetryEventTest, AStoredQueueWithAnyBadElementIsIgnoredWhole) {
+    MemoryKeyValueStore preferences;
+    PrefsTelemetryStore store(preferences);
+    EXPECT_TRUE(store.loadQueue().isEmpty());
+    EXPECT_TRUE(store.isEnabled());
+    EXPECT_FALSE(store.getInstallId());
+
+    const TelemetryEvent event{"id-1", "app_launch", {{"k", "v"}}, at("2024-05-01T08:30:00Z")};
+    store.saveQueue({event, event});
+    const QList<TelemetryEvent> loaded = store.loadQueue();
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_EQ(loaded[1].props.value("k"), "v");
+
+    for (const char* stored : {"not json", R"({"a":1})",
+                               R"([{"eventId":"a","name":"n","occurredAt":"2024-05-01T08:30:00Z"},7])"}) {
+        SCOPED_TRACE(stored);
+        preferences.values.insert(PrefsTelemetryStore::kQueueKey, QString(stored));
+        EXPECT_TRUE(store.loadQueue().isEmpty());
+    }
+    store.setEnabled(false);
+    EXPECT_EQ(preferences.values.value(PrefsTelemetryStore::kEnabledKey).typeId(), QMetaType::Bool);
+    EXPECT_FALSE(store.isEnabled());
+}

@@ -1,0 +1,199 @@
+#include "app/features/telemetry/data/PrefsTelemetryStore.h"
+#include "app/features/telemetry/domain/TelemetryService.h"
+#include "app/features/telemetry/presentation/TelemetrySettingsController.h"
+
+#include "platform/fake/MemoryKeyValueStore.h"
+#include "support/FutureWait.h"
+
+#include <QPromise>
+#include <gtest/gtest.h>
+
+using namespace zorvik;
+using zorvik::test::waitFor;
+
+namespace {
+
+// A backend that answers each batch with the next scripted result, or holds the batch until the
+// test releases it.
+struct ScriptedApi : TelemetryApi {
+    bool configured = true;
+    QList<TelemetrySendResult> results;
+    bool hold = false;
+    QList<QList<TelemetryEvent>> batches;
+    std::shared_ptr<QPromise<TelemetrySendResult>> held;
+
+    bool isConfigured() const override { return configured; }
+    QFuture<TelemetrySendResult> sendBatch(const QString&, const QList<TelemetryEvent>& events,
+                                           const QString&, const QString&) override {
+        batches.append(events);
+        if (hold) {
+            held = std::make_shared<QPromise<TelemetrySendResult>>();
+            held->start();
+            return held->future();
+        }
+        return QtFuture::makeReadyFuture(results.isEmpty() ? TelemetrySendResult::sent
+                                                           : results.takeFirst());
+    }
+    void release(TelemetrySendResult result) {
+        hold = false;
+        held->addResult(result);
+        held->finish();
+    }
+};
+
+struct Telemetry {
+    MemoryKeyValueStore preferences;
+    std::shared_ptr<PrefsTelemetryStore> store = std::make_shared<PrefsTelemetryStore>(preferences);
+    std::shared_ptr<ScriptedApi> api = std::make_shared<ScriptedApi>();
+    std::unique_ptr<TelemetryService> service;
+
+    Telemetry() { restart(); }
+    void restart() {
+        service = std::make_unique<TelemetryService>(
+            store, api,
+            TelemetryService::Sources{[] { return QtFuture::makeReadyFuture(QString("1.0")); },
+                                      [] { return QString("Debian 12"); },
+                                      [] { return QDateTime::currentDateTimeUtc(); }});
+    }
+    void storeQueue(int count) {
+        QList<TelemetryEvent> events;
+        for (int i = 0; i < count; ++i)
+            events.append({QString("stored-%1").arg(i), "old", {}, QDateTime::currentDateTimeUtc()});
+        store->saveQueue(events);
+        store->saveInstallId("install");
+    }
+    QStringList names() const {
+        QStringList names;
+        for (const TelemetryEvent& event : service->queue())
+            names << event.name;
+        return names;
+    }
+};
+
+QList<qsizetype> sizes(const QList<QList<TelemetryEvent>>& batches) {
+    QList<qsizetype> out;
+    for (const auto& batch : batches)
+        out << batch.size();
+    return out;
+}
+
+} // namespace
+
+TEST(TelemetryServiceTest, TheFirstStartMakesAnIdAndRecordsFirstRunThenLaunch) {
+    Telemetry t;
+    t.api->configured = false;
+    ASSERT_TRUE(waitFor(t.service->bootstrap()));
+    const std::optional<QString> id = t.store->getInstallId();
+    ASSERT_TRUE(id);
+    EXPECT_EQ(t.names(), (QStringList{"app_first_run", "app_launch"}));
+
+    t.restart();
+    ASSERT_TRUE(waitFor(t.service->bootstrap()));
+    EXPECT_EQ(t.store->getInstallId(), id);
+    EXPECT_EQ(t.names(), (QStringList{"app_first_run", "app_launch", "app_launch"}));
+    EXPECT_TRUE(t.api->batches.isEmpty()); // no address: nothing is sent, the queue is kept
+}
+
+TEST(TelemetryServiceTest, SwitchedOffAtStartNothingIsQueuedOrSent) {
+    Telemetry t;
+    t.store->setEnabled(false);
+    ASSERT_TRUE(waitFor(t.service->bootstrap()));
+    t.service->track("anything");
+    EXPECT_TRUE(t.service->queue().isEmpty());
+    EXPECT_TRUE(t.api->batches.isEmpty());
+}
+
+TEST(TelemetryServiceTest, BatchesFollowTheBackendsAnswers) {
+    struct Case {
+        const char* name;
+        QList<TelemetrySendResult> results;
+        QList<qsizetype> batchSizes;
+        qsizetype left;
+    };
+    using R = TelemetrySendResult;
+    const Case cases[] = {
+        {"all sent", {}, {500, 500, 200}, 0},
+        {"unavailable first", {R::retry}, {500}, 1200},
+        {"refused first", {R::drop}, {500, 500, 200}, 0},
+        {"refused then unavailable", {R::drop, R::retry}, {500, 500}, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Telemetry t;
+        t.storeQueue(1199); // and bootstrap adds "app_launch"
+        t.api->results = c.results;
+        ASSERT_TRUE(waitFor(t.service->bootstrap()));
+        EXPECT_EQ(sizes(t.api->batches), c.batchSizes);
+        EXPECT_EQ(t.service->queue().size(), c.left);
+        EXPECT_EQ(t.store->loadQueue().size(), c.left);
+        EXPECT_FALSE(t.service->flushing());
+    }
+}
+
+TEST(TelemetryServiceTest, TheQueueKeepsTheNewestFiveThousand) {
+    Telemetry t;
+    t.api->configured = false;
+    t.storeQueue(5000);
+    ASSERT_TRUE(waitFor(t.service->bootstrap()));
+    ASSERT_EQ(t.service->queue().size(), 5000);
+    EXPECT_EQ(t.service->queue().first().eventId, "stored-1");
+    EXPECT_EQ(t.service->queue().last().name, "app_launch");
+}
+
+TEST(TelemetryServiceTest, EventsTrimmedOrAddedWhileABatchIsAwayAreNeitherLostNorSentTwice) {
+    Telemetry t;
+    t.storeQueue(4999);
+    t.api->hold = true;
+    QFuture<void> flushed = t.service->bootstrap(); // 5000 queued, the first 500 away
+    ASSERT_EQ(t.api->batches.size(), 1);
+    t.service->track("during"); // trims "stored-0", which is in the batch
+    t.api->release(TelemetrySendResult::sent);
+    ASSERT_TRUE(waitFor(flushed));
+    EXPECT_TRUE(t.service->queue().isEmpty());
+    // Every event once: the 5000 queued at the start and "during".
+    QSet<QString> sent;
+    qsizetype total = 0;
+    QStringList names;
+    for (const auto& batch : t.api->batches)
+        for (const TelemetryEvent& event : batch) {
+            sent.insert(event.eventId);
+            names << event.name;
+            ++total;
+        }
+    EXPECT_EQ(total, 5001);
+    EXPECT_EQ(sent.size(), 5001);
+    EXPECT_EQ(names.last(), "during");
+}
+
+TEST(TelemetryServiceTest, GlobalShortcutsUseTheirTelemetryNames) {
+    Telemetry t;
+    t.api->configured = false;
+    ASSERT_TRUE(waitFor(t.service->bootstrap()));
+    t.service->trackGlobalShortcut(2);
+    t.service->trackGlobalShortcut(7);
+    t.service->trackGlobalShortcut(11);
+    t.service->trackGlobalShortcut(10);
+    const QList<TelemetryEvent>& queue = t.service->queue();
+    ASSERT_EQ(queue.size(), 4);
+    EXPECT_EQ(queue[2].name, "shortcut_used");
+    EXPECT_EQ(queue[2].props, (QMap<QString, QString>{{"shortcut", "clipboard"}}));
+    EXPECT_EQ(queue[3].props.value("shortcut"), "mute_mic");
+}
+
+TEST(TelemetryServiceTest, SwitchingOffEmptiesTheQueueEverywhereAndOnTakesEffectAtOnce) {
+    Telemetry t;
+    t.api->configured = false;
+    ASSERT_TRUE(waitFor(t.service->bootstrap()));
+    TelemetrySettingsController controller(
+        std::shared_ptr<TelemetryService>(t.service.get(), [](TelemetryService*) {}));
+    EXPECT_TRUE(controller.enabled());
+    controller.toggle(false);
+    EXPECT_FALSE(controller.enabled());
+    EXPECT_TRUE(t.service->queue().isEmpty());
+    EXPECT_EQ(t.preferences.values.value(PrefsTelemetryStore::kQueueKey).toString(), "[]");
+    EXPECT_EQ(t.preferences.values.value(PrefsTelemetryStore::kEnabledKey), QVariant(false));
+    t.service->track("ignored");
+    controller.toggle(true);
+    t.service->track("counted");
+    EXPECT_EQ(t.names(), QStringList{"counted"});
+}

@@ -1,0 +1,69 @@
+#include "support/ScriptedHttpServer.h"
+
+#include <QTcpSocket>
+
+namespace zorvik::test {
+
+ScriptedHttpServer::ScriptedHttpServer() {
+    server_.listen(QHostAddress::LocalHost);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = server_.nextPendingConnection())
+            serve(socket);
+    });
+}
+
+void ScriptedHttpServer::script(QList<int> statuses, QByteArray body) {
+    statuses_ = std::move(statuses);
+    body_ = std::move(body);
+}
+
+QString ScriptedHttpServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+void ScriptedHttpServer::serve(QTcpSocket* socket) {
+    socket->setParent(this);
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        // Answer every complete request in the buffer (clients may keep the connection).
+        while (true) {
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            Request request;
+            const QList<QByteArray> lines = buffer->left(end).split('\n');
+            const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+            request.method = start.value(0);
+            request.path = start.value(1);
+            qsizetype length = 0;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon < 0)
+                    continue;
+                const QByteArray name = lines[i].left(colon).trimmed().toLower();
+                const QByteArray value = lines[i].mid(colon + 1).trimmed();
+                request.headers.append({name, value});
+                if (name == "content-length")
+                    length = value.toLongLong();
+            }
+            if (buffer->size() < end + 4 + length)
+                return;
+            request.body = buffer->mid(end + 4, length);
+            buffer->remove(0, end + 4 + length);
+            requests_.append(request);
+            answer(socket, body_);
+        }
+    });
+}
+
+void ScriptedHttpServer::answer(QTcpSocket* socket, const QByteArray& data) {
+    const int status = statuses_.isEmpty() ? 200 : statuses_.takeFirst();
+    if (status == 0)
+        return;
+    socket->write("HTTP/1.1 " + QByteArray::number(status) +
+                  " Scripted\r\nContent-Length: " + QByteArray::number(data.size()) +
+                  "\r\nContent-Type: application/json\r\n\r\n" + data);
+}
+
+} // namespace zorvik::test
