@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QUrl>
 
 namespace zorvik {
 
@@ -37,6 +38,8 @@ public:
     virtual void writeText(const QString& text) = 0;
     virtual void writeFile(const QString& path) = 0;
     virtual void writeImage(const QImage& image) = 0;
+    // A plain string and a URL object together.
+    virtual void writeLink(const QString& text, const QUrl& url) = 0;
 
     QString text() const { return QString::fromUtf8(data(kTextType)); }
 

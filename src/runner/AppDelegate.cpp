@@ -2,6 +2,7 @@
 
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
+#include "platform/linux/DBusFileManager.h"
 #include "platform/linux/X11DesktopWatcher.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
@@ -17,7 +18,9 @@
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
+#include "runner/panels/ClipboardPanelController.h"
 #include "runner/paste/PasteBack.h"
+#include "runner/quicklook/QuickLookCoordinator.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -59,7 +62,7 @@ AppDelegate::AppDelegate(QObject* parent)
 
 AppDelegate::~AppDelegate() {
     // Engines draw into the windows: they go first.
-    clipboardEngine_.reset();
+    clipboardPanel_.reset();
     translateEngine_.reset();
 }
 
@@ -95,6 +98,12 @@ void AppDelegate::onHotkeyPressed(int id) {
         engine->channel().invokeMethod(MenuMethods::kShortcutUsed, QVariantMap{{"id", qint64(id)}});
     if (const char* line = hotkeyLogLine(id))
         qInfo().noquote() << line;
+    if (id == 2 && clipboardPanel_)
+        clipboardPanel_->togglePanel();
+}
+
+EngineHost* AppDelegate::clipboardEngine() const {
+    return clipboardPanel_ ? clipboardPanel_->engineHost() : nullptr;
 }
 
 void AppDelegate::createPasteBack() {
@@ -105,21 +114,27 @@ void AppDelegate::createPasteBack() {
         [this]() -> std::optional<FrontmostApplicationInfo> {
             return clipboardMonitor_ ? clipboardMonitor_->rememberedApp : std::nullopt;
         });
-    pasteBack_->mainWindow = mainWindow_.get();
-    pasteBack_->mainChannel = mainWindow_->methodChannel();
+    fileManager_ = std::make_unique<DBusFileManager>();
+    quickLook_ = std::make_unique<QuickLookCoordinator>();
 }
 
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
+    createPasteBack();
 
     mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
     mainWindow_->resize(1100, 720);
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
-    clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
+    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
+        services_->pasteboard(), services_->frontmostApplication(),
+        platform.directories->appDataDir());
+    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
+        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
+        *pasteBack_, *clipboardMonitor_});
     translatePanel_ = makePanel(QStringLiteral("Zorvik Translate"));
-    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_.get()});
+    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_.get()});
 
     // The main chain, in order: the update handlers (to come), the hot keys, the agent
     // visibility handlers; the window adds its own methods last.
@@ -137,20 +152,15 @@ bool AppDelegate::launch() {
     if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
         return false;
 
-    createPasteBack();
+    pasteBack_->mainWindow = mainWindow_.get();
+    pasteBack_->mainChannel = mainWindow_->methodChannel();
 
-    clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
     translateEngine_ = std::make_unique<EngineHost>("translateMain", translatePanel_.get(), platform);
-    // The panels' chains: the update handlers, then each panel's own switch (both to come).
-    HostMethodRouter().install(clipboardEngine_->channel());
+    // The translate panel's chain: the update handlers, then its own switch (both to come).
     HostMethodRouter().install(translateEngine_->channel());
-    if (!clipboardEngine_->start() || !translateEngine_->start())
+    if (!translateEngine_->start())
         return false;
-    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
-        services_->pasteboard(), services_->frontmostApplication(),
-        platform.directories->appDataDir());
-    clipboardMonitor_->methodChannel = &clipboardEngine_->channel();
-    clipboardMonitor_->start();
+    clipboardPanel_->initialize();
     hotkeyManager_->registerAll();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

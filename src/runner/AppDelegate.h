@@ -12,11 +12,14 @@ namespace zorvik {
 
 class AgentVisibilityChannelHandlers;
 class ClipboardMonitor;
+class ClipboardPanelController;
+class DBusFileManager;
 class EngineHost;
 class HostServices;
 class HotkeyChannelHandlers;
 class HotkeyManager;
 class PasteBack;
+class QuickLookCoordinator;
 class X11SyntheticKeys;
 class X11WindowActivation;
 class X11GlobalHotkeys;
@@ -38,7 +41,8 @@ public:
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     EngineHost* mainEngine() const { return mainWindow_ ? mainWindow_->engineHost() : nullptr; }
-    EngineHost* clipboardEngine() const { return clipboardEngine_.get(); }
+    EngineHost* clipboardEngine() const;
+    ClipboardPanelController* clipboardPanel() const { return clipboardPanel_.get(); }
     EngineHost* translateEngine() const { return translateEngine_.get(); }
     ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
@@ -65,10 +69,11 @@ private:
     std::unique_ptr<X11WindowActivation> windowActivation_;
     std::unique_ptr<PasteBack> pasteBack_;
     std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
+    std::unique_ptr<DBusFileManager> fileManager_;
+    std::unique_ptr<QuickLookCoordinator> quickLook_;
     std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<QQuickWindow> clipboardPanel_;
+    std::unique_ptr<ClipboardPanelController> clipboardPanel_;
     std::unique_ptr<QQuickWindow> translatePanel_;
-    std::unique_ptr<EngineHost> clipboardEngine_;
     std::unique_ptr<EngineHost> translateEngine_;
     // Last, so it goes first: its captures read the pasteboard of the services.
     std::unique_ptr<ClipboardMonitor> clipboardMonitor_;

@@ -61,6 +61,10 @@ public:
         setContent({{kPngType, png}});
     }
 
+    void writeLink(const QString& text, const QUrl& url) override {
+        setContent({{kTextType, text.toUtf8()}, {kUriListType, url.toEncoded() + "\r\n"}});
+    }
+
     // Runs at the start of every types() call, outside the lock: lets a test hold a reader.
     std::function<void()> onTypesRead;
 

@@ -102,6 +102,13 @@ void X11Pasteboard::writeImage(const QImage& image) {
     write(mime);
 }
 
+void X11Pasteboard::writeLink(const QString& text, const QUrl& url) {
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    mime->setUrls({url});
+    write(mime);
+}
+
 void X11Pasteboard::write(QMimeData* mime) {
     // Qt signals our own write itself; counting here instead keeps it at exactly one.
     writing_ = true;

@@ -12,6 +12,16 @@ QString ChannelArguments::string(const QString& key, const QString& fallback) co
     return value.typeId() == QMetaType::QString ? value.toString() : fallback;
 }
 
+std::optional<QString> ChannelArguments::optionalString(const QString& key) const {
+    const QVariant value = map_.value(key);
+    return value.typeId() == QMetaType::QString ? std::optional(value.toString()) : std::nullopt;
+}
+
+bool ChannelArguments::boolean(const QString& key, bool fallback) const {
+    const QVariant value = map_.value(key);
+    return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
+}
+
 qint64 ChannelArguments::integer(const QString& key, qint64 fallback) const {
     const QVariant value = map_.value(key);
     const int type = value.typeId();

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace zorvik {
 
 // Lenient reader of a channel call's argument map: a missing key, a value of another type, or an
@@ -13,6 +15,9 @@ public:
     explicit ChannelArguments(const QVariant& arguments);
 
     QString string(const QString& key, const QString& fallback = {}) const;
+    // None when the key is missing or holds no string.
+    std::optional<QString> optionalString(const QString& key) const;
+    bool boolean(const QString& key, bool fallback = false) const;
     // Integers arrive as 64-bit from the codec; plain ints from host code count too.
     qint64 integer(const QString& key, qint64 fallback = 0) const;
 
