@@ -2,11 +2,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QImageReader>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QUrl>
+
+#include <utility>
 
 namespace zorvik {
 
@@ -25,6 +28,9 @@ public:
     static constexpr const char* kTransientType = "org.nspasteboard.TransientType";
     static constexpr const char* kPasswordManagerHintType = "x-kde-passwordManagerHint";
 
+    // Formats with their data, in the order offered.
+    using Formats = QList<std::pair<QString, QByteArray>>;
+
     virtual ~Pasteboard() = default;
 
     // Grows by exactly one for every change, ours included.
@@ -40,6 +46,10 @@ public:
     virtual void writeImage(const QImage& image) = 0;
     // A plain string and a URL object together.
     virtual void writeLink(const QString& text, const QUrl& url) = 0;
+    // Offers every format with exactly its bytes, as one write.
+    virtual void writeFormats(const Formats& formats) = 0;
+    // Leaves the pasteboard empty: one change.
+    virtual void clear() = 0;
 
     QString text() const { return QString::fromUtf8(data(kTextType)); }
 

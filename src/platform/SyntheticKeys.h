@@ -12,6 +12,8 @@ public:
     // Lets go of every modifier the user still holds, then types Ctrl+V. False when nothing
     // could be posted.
     virtual bool postPaste() = 0;
+    // The same with Ctrl+C.
+    virtual bool postCopy() = 0;
 };
 
 } // namespace zorvik

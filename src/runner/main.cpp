@@ -1,15 +1,15 @@
 #include "runner/AppDelegate.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
-    QGuiApplication::setApplicationName(QStringLiteral("zorvik"));
-    QGuiApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zorvik"));
+    QApplication app(argc, argv);
     zorvik::AppDelegate::prepareProcess();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(false);
 
     zorvik::AppDelegate delegate;
     if (!delegate.launch())
         return 1;
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }

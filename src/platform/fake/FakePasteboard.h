@@ -16,7 +16,7 @@ namespace zorvik {
 // any thread.
 class FakePasteboard : public Pasteboard {
 public:
-    using Content = QList<std::pair<QString, QByteArray>>;
+    using Content = Formats;
 
     // Replaces the content as another application would: one change.
     void setContent(const Content& content) {
@@ -64,6 +64,8 @@ public:
     void writeLink(const QString& text, const QUrl& url) override {
         setContent({{kTextType, text.toUtf8()}, {kUriListType, url.toEncoded() + "\r\n"}});
     }
+    void writeFormats(const Formats& formats) override { setContent(formats); }
+    void clear() override { setContent({}); }
 
     // Runs at the start of every types() call, outside the lock: lets a test hold a reader.
     std::function<void()> onTypesRead;

@@ -6,7 +6,7 @@
 
 namespace zorvik {
 
-// Counts the pastes posted; the test decides whether keystrokes can be posted.
+// Counts the pastes and copies posted; the test decides whether keystrokes can be posted.
 class FakeSyntheticKeys : public SyntheticKeys {
 public:
     bool isAvailable() const override { return available; }
@@ -18,10 +18,20 @@ public:
             onPaste();
         return true;
     }
+    bool postCopy() override {
+        if (!available)
+            return false;
+        ++copies;
+        if (onCopy)
+            onCopy();
+        return true;
+    }
 
     bool available = true;
     int pastes = 0;
+    int copies = 0;
     std::function<void()> onPaste;
+    std::function<void()> onCopy;
 };
 
 } // namespace zorvik

@@ -109,6 +109,23 @@ void X11Pasteboard::writeLink(const QString& text, const QUrl& url) {
     write(mime);
 }
 
+void X11Pasteboard::writeFormats(const Formats& formats) {
+    auto* mime = new QMimeData;
+    for (const auto& [format, bytes] : formats) {
+        // Qt answers the protocol's own targets itself.
+        if (!isProtocolTarget(format))
+            mime->setData(format, bytes);
+    }
+    write(mime);
+}
+
+void X11Pasteboard::clear() {
+    writing_ = true;
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    writing_ = false;
+    ++changeCount_;
+}
+
 void X11Pasteboard::write(QMimeData* mime) {
     // Qt signals our own write itself; counting here instead keeps it at exactly one.
     writing_ = true;

@@ -30,6 +30,8 @@ public:
     void writeFile(const QString& path) override;
     void writeImage(const QImage& image) override;
     void writeLink(const QString& text, const QUrl& url) override;
+    void writeFormats(const Formats& formats) override;
+    void clear() override;
 
 private:
     static bool onGuiThread();

@@ -12,6 +12,7 @@ namespace zorvik {
 namespace {
 
 constexpr xcb_keysym_t kControlL = 0xffe3;
+constexpr xcb_keysym_t kLowerC = 0x0063;
 constexpr xcb_keysym_t kLowerV = 0x0076;
 
 bool isDown(const xcb_query_keymap_reply_t& keymap, xcb_keycode_t key) {
@@ -77,17 +78,25 @@ void X11SyntheticKeys::sync() {
 }
 
 bool X11SyntheticKeys::postPaste() {
+    return postControlChord(kLowerV);
+}
+
+bool X11SyntheticKeys::postCopy() {
+    return postControlChord(kLowerC);
+}
+
+bool X11SyntheticKeys::postControlChord(xcb_keysym_t letter) {
     if (!hasXtest_ || !connection_->isValid())
         return false;
     const xcb_keycode_t control = keycodeOf(kControlL);
-    const xcb_keycode_t v = keycodeOf(kLowerV);
-    if (!control || !v)
+    const xcb_keycode_t key = keycodeOf(letter);
+    if (!control || !key)
         return false;
     // A modifier still held from the hot key would turn Ctrl+V into another shortcut.
     releaseHeldModifiers();
     fakeKey(XCB_KEY_PRESS, control);
-    fakeKey(XCB_KEY_PRESS, v);
-    fakeKey(XCB_KEY_RELEASE, v);
+    fakeKey(XCB_KEY_PRESS, key);
+    fakeKey(XCB_KEY_RELEASE, key);
     fakeKey(XCB_KEY_RELEASE, control);
     sync();
     return connection_->isValid();

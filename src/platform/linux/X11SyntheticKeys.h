@@ -22,8 +22,10 @@ public:
 
     bool isAvailable() const override { return hasXtest_; }
     bool postPaste() override;
+    bool postCopy() override;
 
 private:
+    bool postControlChord(xcb_keysym_t letter);
     xcb_keycode_t keycodeOf(xcb_keysym_t keysym) const;
     void releaseHeldModifiers();
     void fakeKey(uint8_t type, xcb_keycode_t key);

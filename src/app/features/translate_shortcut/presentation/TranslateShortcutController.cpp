@@ -1,0 +1,433 @@
+#include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
+
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/features/ai_assist/domain/LanguageDetector.h"
+#include "app/features/translate_shortcut/domain/LargeText.h"
+#include "channel/MenuMethods.h"
+#include "channel/MethodChannel.h"
+#include "platform/Pasteboard.h"
+
+#include <QDebug>
+#include <QVariantList>
+
+namespace zorvik {
+namespace {
+
+QFuture<void> done() {
+    return QtFuture::makeReadyFuture();
+}
+
+QVariantMap argumentMap(const MethodCall& call) {
+    return call.arguments.typeId() == QMetaType::QVariantMap ? call.arguments.toMap()
+                                                             : QVariantMap();
+}
+
+std::optional<QString> stringArgument(const QVariantMap& map, const char* key) {
+    const QVariant value = map.value(QString::fromLatin1(key));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<qint64> integerArgument(const QVariantMap& map, const char* key) {
+    const QVariant value = map.value(QString::fromLatin1(key));
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return value.toLongLong();
+    return std::nullopt;
+}
+
+TranslateShortcutController::Mode modeFromWire(const QString& word) {
+    if (word == "spelling")
+        return TranslateShortcutController::Mode::Spelling;
+    if (word == "improve")
+        return TranslateShortcutController::Mode::Rewrite;
+    return TranslateShortcutController::Mode::Translate;
+}
+
+QString modeWire(TranslateShortcutController::Mode mode) {
+    switch (mode) {
+    case TranslateShortcutController::Mode::Spelling:
+        return QStringLiteral("spelling");
+    case TranslateShortcutController::Mode::Rewrite:
+        return QStringLiteral("improve");
+    case TranslateShortcutController::Mode::Translate:
+        break;
+    }
+    return QStringLiteral("translate");
+}
+
+TranslateShortcutController::Source sourceFromWire(const std::optional<QString>& word) {
+    return word == QStringLiteral("editor") ? TranslateShortcutController::Source::Editor
+                                            : TranslateShortcutController::Source::External;
+}
+
+// Trailing white space removed, leading kept.
+QString trimmedEnd(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+TranslateShortcutController::TranslateShortcutController(MenuChannelRouter& router,
+                                                         MethodChannel& channel,
+                                                         Pasteboard* clipboard,
+                                                         AfterNextFrame afterNextFrame)
+    : router_(router), channel_(&channel), clipboard_(clipboard),
+      afterNextFrame_(std::move(afterNextFrame)) {}
+
+TranslateShortcutController::~TranslateShortcutController() {
+    onClose();
+}
+
+void TranslateShortcutController::onInit() {
+    using Call = std::function<QFuture<void>(TranslateShortcutController&, const MethodCall&)>;
+    const QList<std::pair<const char*, Call>> handlers{
+        {MenuMethods::kTranslateShow, &TranslateShortcutController::onTranslateShow},
+        {MenuMethods::kTranslateToken, &TranslateShortcutController::onTranslateToken},
+        {MenuMethods::kTranslateDone, &TranslateShortcutController::onTranslateDone},
+        {MenuMethods::kTranslateError, &TranslateShortcutController::onTranslateError},
+        {MenuMethods::kTranslatePanelShown,
+         [](TranslateShortcutController& c, const MethodCall&) { return c.onPanelShown(); }},
+        {MenuMethods::kTranslateFocusPanel,
+         [](TranslateShortcutController& c, const MethodCall&) {
+             emit c.focusRequested();
+             return done();
+         }},
+        {MenuMethods::kTranslateDismiss,
+         [](TranslateShortcutController& c, const MethodCall&) {
+             c.dismiss();
+             return done();
+         }},
+        {MenuMethods::kTranslateRestoreLast, &TranslateShortcutController::onRestoreLast},
+    };
+    QPointer<TranslateShortcutController> self(this);
+    for (const auto& [method, handler] : handlers) {
+        router_.addHandler(QString::fromLatin1(method), [self, handler](const MethodCall& call) {
+            return self ? handler(*self, call) : done();
+        });
+    }
+}
+
+void TranslateShortcutController::onClose() {
+    for (const char* method : {MenuMethods::kTranslateShow, MenuMethods::kTranslateToken,
+                               MenuMethods::kTranslateDone, MenuMethods::kTranslateError,
+                               MenuMethods::kTranslatePanelShown, MenuMethods::kTranslateFocusPanel,
+                               MenuMethods::kTranslateDismiss, MenuMethods::kTranslateRestoreLast})
+        router_.removeHandler(QString::fromLatin1(method));
+}
+
+QString TranslateShortcutController::directionWord() const {
+    return translationDirectionName(direction_.value_or(TranslationDirection::autoDetect));
+}
+
+QFuture<void> TranslateShortcutController::onTranslateShow(const MethodCall& call) {
+    const QVariantMap args = argumentMap(call);
+    const QString text = stringArgument(args, "text").value_or(QString()).trimmed();
+    setMode(modeFromWire(stringArgument(args, "mode").value_or(QString())));
+    setSource(sourceFromWire(stringArgument(args, "source")));
+    if (mode_ == Mode::Rewrite)
+        setTone(ImprovementTone::improve());
+    // Every show starts a new generation: late pieces of the last session are dropped.
+    ++gen_;
+    if (text.isEmpty()) {
+        setOriginal(std::nullopt);
+        setDirection(std::nullopt);
+        setOutput({});
+        setErrorMessage({});
+        setWide(false);
+        pendingWide_ = false;
+        setStatus(Status::Empty);
+        return done();
+    }
+    pendingWide_ = isLargeText(text);
+    setDirection(LanguageDetector::strongDirectionFor(text));
+    setOriginal(text);
+    setOutput({});
+    setErrorMessage({});
+    setStatus(Status::Loading);
+    sendRequest();
+    return done();
+}
+
+void TranslateShortcutController::sendRequest() {
+    const QString tone = mode_ == Mode::Rewrite ? tone_.instruction : QString();
+    router_
+        .invoke(QString::fromLatin1(MenuMethods::kTranslateRequest),
+                QVariantMap{{"text", originalText()},
+                            {"direction", directionWord()},
+                            {"mode", modeWire(mode_)},
+                            {"tone", tone},
+                            {"gen", gen_}})
+        .onFailed(this, [](const std::exception& e) {
+            qWarning().noquote() << "[Translate] translateRequest failed:" << e.what();
+            return QVariant();
+        });
+}
+
+bool TranslateShortcutController::isCurrent(const MethodCall& call) const {
+    const std::optional<qint64> gen = integerArgument(argumentMap(call), "gen");
+    return !gen || *gen >= gen_;
+}
+
+QFuture<void> TranslateShortcutController::onTranslateToken(const MethodCall& call) {
+    if (!isCurrent(call))
+        return done();
+    setOutput(output_ + stringArgument(argumentMap(call), "token").value_or(QString()));
+    setStatus(Status::Result);
+    applyPendingWide();
+    return done();
+}
+
+QFuture<void> TranslateShortcutController::onTranslateDone(const MethodCall& call) {
+    if (!isCurrent(call))
+        return done();
+    setStatus(Status::Result);
+    applyPendingWide();
+    return done();
+}
+
+QFuture<void> TranslateShortcutController::onTranslateError(const MethodCall& call) {
+    if (!isCurrent(call))
+        return done();
+    setErrorMessage(
+        stringArgument(argumentMap(call), "message").value_or(QString::fromLatin1(kFailedMessage)));
+    setStatus(Status::Error);
+    return done();
+}
+
+void TranslateShortcutController::applyPendingWide() {
+    if (!pendingWide_ || wide_)
+        return;
+    setWide(true);
+    requestWidePanel();
+}
+
+void TranslateShortcutController::requestWidePanel() {
+    router_
+        .invoke(QString::fromLatin1(MenuMethods::kTranslateSetPanelWide),
+                QVariantMap{{"wide", true}})
+        .onFailed(this, [] { return QVariant(); });
+}
+
+QFuture<void> TranslateShortcutController::onPanelShown() {
+    reset();
+    emit focusRequested();
+    if (afterNextFrame_) {
+        QPointer<TranslateShortcutController> self(this);
+        afterNextFrame_([self] {
+            if (self)
+                self->router_.invoke(QString::fromLatin1(MenuMethods::kTranslatePanelReady))
+                    .onFailed(self.data(), [] { return QVariant(); });
+        });
+    }
+    return done();
+}
+
+void TranslateShortcutController::reset() {
+    snapshotIfResult();
+    ++gen_;
+    setOriginal(std::nullopt);
+    setDirection(std::nullopt);
+    setOutput({});
+    setErrorMessage({});
+    setStatus(Status::Loading);
+    setMode(Mode::Translate);
+    setTone(ImprovementTone::improve());
+    setSource(Source::External);
+    setWide(false);
+    pendingWide_ = false;
+}
+
+void TranslateShortcutController::snapshotIfResult() {
+    if (status_ == Status::Result && !output_.trimmed().isEmpty())
+        snapshot_ = Snapshot{originalText(), output_, mode_, tone_};
+}
+
+bool TranslateShortcutController::hasLiveSession() const {
+    switch (status_) {
+    case Status::Loading:
+    case Status::Error:
+        return original_.has_value();
+    case Status::Result:
+        return !output_.trimmed().isEmpty();
+    case Status::Empty:
+        break;
+    }
+    return false;
+}
+
+QFuture<void> TranslateShortcutController::onRestoreLast(const MethodCall& call) {
+    snapshotIfResult();
+    if (hasLiveSession()) {
+        if (stringArgument(argumentMap(call), "origin") == QStringLiteral("external"))
+            setSource(Source::External);
+        if (wide_)
+            requestWidePanel();
+    } else if (!snapshot_) {
+        setOriginal(std::nullopt);
+        setDirection(std::nullopt);
+        setOutput({});
+        setMode(Mode::Translate);
+        setTone(ImprovementTone::improve());
+        setSource(Source::External);
+        setWide(false);
+        pendingWide_ = false;
+        setErrorMessage(QString::fromLatin1(kNothingToRestore));
+        setStatus(Status::Error);
+    } else {
+        setMode(snapshot_->mode);
+        setTone(snapshot_->tone);
+        setOutput(snapshot_->output);
+        setOriginal(snapshot_->original.isEmpty() ? std::nullopt
+                                                  : std::optional(snapshot_->original));
+        setDirection(std::nullopt);
+        setErrorMessage({});
+        setSource(Source::External);
+        pendingWide_ = isLargeText(snapshot_->original);
+        applyPendingWide();
+        setStatus(Status::Result);
+    }
+    emit focusRequested();
+    return done();
+}
+
+QString TranslateShortcutController::exportOutput() const {
+    return trimmedEnd(output_);
+}
+
+void TranslateShortcutController::copy() {
+    const QString text = exportOutput();
+    if (!text.isEmpty() && clipboard_)
+        clipboard_->writeText(text);
+}
+
+void TranslateShortcutController::paste() {
+    const QString text = exportOutput();
+    if (text.isEmpty())
+        return;
+    if (source_ == Source::Editor) {
+        router_
+            .invoke(QString::fromLatin1(MenuMethods::kTranslateAcceptToEditor),
+                    QVariantMap{{"text", text}})
+            .onFailed(this, [] { return QVariant(); });
+        return;
+    }
+    if (clipboard_)
+        clipboard_->writeText(text);
+    router_.invoke(QString::fromLatin1(MenuMethods::kTranslatePaste)).onFailed(this, [] {
+        return QVariant();
+    });
+}
+
+void TranslateShortcutController::dismiss() {
+    router_.invoke(QString::fromLatin1(MenuMethods::kTranslateHidePanel)).onFailed(this, [] {
+        return QVariant();
+    });
+}
+
+void TranslateShortcutController::selectOfferedTone(int index) {
+    if (const ImprovementTone* tone = tones_.at(index))
+        selectTone(*tone);
+}
+
+void TranslateShortcutController::selectCustomTone(const QString& text) {
+    const QString instruction = text.trimmed();
+    if (!instruction.isEmpty())
+        selectTone(ImprovementTone::custom(instruction));
+}
+
+void TranslateShortcutController::selectTone(const ImprovementTone& tone) {
+    if (mode_ != Mode::Rewrite || (tone == tone_ && status_ == Status::Result) || !hasOriginal())
+        return;
+    setTone(tone);
+    router_.invoke(QString::fromLatin1(MenuMethods::kTranslateCancel))
+        .onFailed(this, [] { return QVariant(); })
+        .then(this, [this](const QVariant&) {
+            setOutput({});
+            setErrorMessage({});
+            setStatus(Status::Loading);
+            ++gen_;
+            setDirection(LanguageDetector::strongDirectionFor(originalText()));
+            sendRequest();
+        });
+}
+
+void TranslateShortcutController::reportCardFrame(qreal x, qreal y, qreal width, qreal height) {
+    if (!channel_ || width <= 0 || height <= 0)
+        return;
+    const QVariantMap rect{
+        {"x", double(x)}, {"y", double(y)}, {"w", double(width)}, {"h", double(height)}};
+    channel_->invokeMethod(
+        QString::fromLatin1(MenuMethods::kTranslateUpdateCardFrames),
+        QVariantMap{{"rects", QVariantList{rect}}, {"cornerRadius", kCornerRadius}},
+        [](const MethodResult&) {});
+}
+
+void TranslateShortcutController::setStatus(Status status) {
+    if (status_ != status) {
+        status_ = status;
+        emit statusChanged();
+    }
+}
+
+void TranslateShortcutController::setMode(Mode mode) {
+    if (mode_ != mode) {
+        mode_ = mode;
+        emit modeChanged();
+    }
+}
+
+void TranslateShortcutController::setSource(Source source) {
+    if (source_ != source) {
+        source_ = source;
+        emit sourceChanged();
+    }
+}
+
+void TranslateShortcutController::setTone(const ImprovementTone& tone) {
+    tones_.setCurrent(tone);
+    if (!(tone_ == tone)) {
+        tone_ = tone;
+        emit toneChanged();
+    }
+}
+
+void TranslateShortcutController::setOriginal(const std::optional<QString>& original) {
+    if (original_ != original) {
+        original_ = original;
+        emit originalChanged();
+    }
+}
+
+void TranslateShortcutController::setDirection(std::optional<TranslationDirection> direction) {
+    if (direction_ != direction) {
+        direction_ = direction;
+        emit directionChanged();
+    }
+}
+
+void TranslateShortcutController::setOutput(const QString& output) {
+    if (output_ != output) {
+        output_ = output;
+        emit outputChanged();
+    }
+}
+
+void TranslateShortcutController::setWide(bool wide) {
+    if (wide_ != wide) {
+        wide_ = wide;
+        emit wideChanged();
+    }
+}
+
+void TranslateShortcutController::setErrorMessage(const QString& message) {
+    if (errorMessage_ != message) {
+        errorMessage_ = message;
+        emit errorMessageChanged();
+    }
+}
+
+} // namespace zorvik

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "app/core/engine/EngineSingleton.h"
+#include "app/features/ai_assist/domain/ImprovementTone.h"
+#include "app/features/ai_assist/domain/TranslationDirection.h"
+#include "app/features/translate_shortcut/presentation/ToneListModel.h"
+#include "channel/MethodCall.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <functional>
+#include <optional>
+
+namespace zorvik {
+
+class MenuChannelRouter;
+class MethodChannel;
+class Pasteboard;
+
+// The state of the floating AI panel: takes the text the host shows, asks the host for the
+// answer, accumulates it as it streams, widens the panel for large texts, remembers the last
+// result, and runs the panel's actions (copy, paste or accept, tone, dismiss).
+class TranslateShortcutController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(Source source READ source NOTIFY sourceChanged)
+    Q_PROPERTY(QString toneLabel READ toneLabel NOTIFY toneChanged)
+    Q_PROPERTY(QString original READ originalText NOTIFY originalChanged)
+    Q_PROPERTY(bool hasOriginal READ hasOriginal NOTIFY originalChanged)
+    Q_PROPERTY(QString direction READ directionWord NOTIFY directionChanged)
+    Q_PROPERTY(QString output READ output NOTIFY outputChanged)
+    Q_PROPERTY(bool wide READ wide NOTIFY wideChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(ToneListModel* tones READ tones CONSTANT)
+public:
+    enum class Status { Loading, Result, Error, Empty };
+    Q_ENUM(Status)
+    enum class Mode { Translate, Spelling, Rewrite };
+    Q_ENUM(Mode)
+    enum class Source { Editor, External };
+    Q_ENUM(Source)
+
+    // Runs the callback after the next frame of the panel has been drawn.
+    using AfterNextFrame = std::function<void(std::function<void()>)>;
+
+    static constexpr const char* kFailedMessage = "Translation failed. Try again.";
+    static constexpr const char* kNothingToRestore = "No previous result to restore.";
+    static constexpr double kCornerRadius = 16.0;
+
+    TranslateShortcutController(MenuChannelRouter& router, MethodChannel& channel,
+                                Pasteboard* clipboard, AfterNextFrame afterNextFrame);
+    ~TranslateShortcutController() override;
+
+    static TranslateShortcutController* create(QQmlEngine* qml, QJSEngine*) {
+        return engineSingleton<TranslateShortcutController>(qml);
+    }
+
+    void onInit();
+    void onClose();
+
+    Status status() const { return status_; }
+    Mode mode() const { return mode_; }
+    Source source() const { return source_; }
+    const ImprovementTone& tone() const { return tone_; }
+    QString toneLabel() const { return tone_.label; }
+    const std::optional<QString>& original() const { return original_; }
+    QString originalText() const { return original_.value_or(QString()); }
+    bool hasOriginal() const { return original_ && !original_->trimmed().isEmpty(); }
+    std::optional<TranslationDirection> direction() const { return direction_; }
+    QString directionWord() const;
+    const QString& output() const { return output_; }
+    bool wide() const { return wide_; }
+    const QString& errorMessage() const { return errorMessage_; }
+    qint64 generation() const { return gen_; }
+    ToneListModel* tones() { return &tones_; }
+
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void paste();
+    Q_INVOKABLE void dismiss();
+    void selectTone(const ImprovementTone& tone);
+    Q_INVOKABLE void selectOfferedTone(int index);
+    // Trims the text; an empty one selects nothing.
+    Q_INVOKABLE void selectCustomTone(const QString& text);
+    // The card's rectangle in the panel's root, sent to the host for the backdrop; a card not
+    // laid out yet sends nothing.
+    Q_INVOKABLE void reportCardFrame(qreal x, qreal y, qreal width, qreal height);
+
+    // Host calls.
+    QFuture<void> onTranslateShow(const MethodCall& call);
+    QFuture<void> onTranslateToken(const MethodCall& call);
+    QFuture<void> onTranslateDone(const MethodCall& call);
+    QFuture<void> onTranslateError(const MethodCall& call);
+    QFuture<void> onPanelShown();
+    QFuture<void> onRestoreLast(const MethodCall& call);
+
+signals:
+    // The screen focuses the panel and reports its card frame.
+    void focusRequested();
+    void statusChanged();
+    void modeChanged();
+    void sourceChanged();
+    void toneChanged();
+    void originalChanged();
+    void directionChanged();
+    void outputChanged();
+    void wideChanged();
+    void errorMessageChanged();
+
+private:
+    struct Snapshot {
+        QString original;
+        QString output;
+        Mode mode = Mode::Translate;
+        ImprovementTone tone;
+    };
+
+    void reset();
+    void snapshotIfResult();
+    bool hasLiveSession() const;
+    bool isCurrent(const MethodCall& call) const;
+    void applyPendingWide();
+    void requestWidePanel();
+    void sendRequest();
+    QString exportOutput() const;
+
+    void setStatus(Status status);
+    void setMode(Mode mode);
+    void setSource(Source source);
+    void setTone(const ImprovementTone& tone);
+    void setOriginal(const std::optional<QString>& original);
+    void setDirection(std::optional<TranslationDirection> direction);
+    void setOutput(const QString& output);
+    void setWide(bool wide);
+    void setErrorMessage(const QString& message);
+
+    MenuChannelRouter& router_;
+    QPointer<MethodChannel> channel_;
+    Pasteboard* clipboard_;
+    AfterNextFrame afterNextFrame_;
+    ToneListModel tones_;
+
+    Status status_ = Status::Loading;
+    Mode mode_ = Mode::Translate;
+    Source source_ = Source::External;
+    ImprovementTone tone_ = ImprovementTone::improve();
+    std::optional<QString> original_;
+    std::optional<TranslationDirection> direction_;
+    QString output_;
+    bool wide_ = false;
+    QString errorMessage_;
+    bool pendingWide_ = false;
+    qint64 gen_ = 0;
+    std::optional<Snapshot> snapshot_;
+};
+
+} // namespace zorvik
