@@ -6,8 +6,13 @@
 #include "platform/linux/X11DesktopWatcher.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
+#include "platform/linux/QtPrimarySelection.h"
 #include "platform/linux/X11SyntheticKeys.h"
 #include "platform/linux/X11WindowActivation.h"
+#include "runner/panels/ClipboardPanelController.h"
+#include "runner/panels/TranslatePanelController.h"
+#include "runner/panels/TranslatePanelWindow.h"
+#include "runner/selection/SelectionCapture.h"
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/windows/EngineHost.h"
@@ -18,7 +23,6 @@
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
-#include "runner/panels/ClipboardPanelController.h"
 #include "runner/paste/PasteBack.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
 
@@ -63,7 +67,11 @@ AppDelegate::AppDelegate(QObject* parent)
 AppDelegate::~AppDelegate() {
     // Engines draw into the windows: they go first.
     clipboardPanel_.reset();
-    translateEngine_.reset();
+    translatePanel_.reset();
+}
+
+EngineHost* AppDelegate::translateEngine() const {
+    return translatePanel_ ? translatePanel_->engineHost() : nullptr;
 }
 
 void AppDelegate::prepareProcess() {
@@ -72,14 +80,6 @@ void AppDelegate::prepareProcess() {
     // third of the memory of OpenGL on a machine without a GPU. QT_QUICK_BACKEND still decides.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-}
-
-std::unique_ptr<QQuickWindow> AppDelegate::makePanel(const QString& title) const {
-    auto window = std::make_unique<QQuickWindow>();
-    window->setTitle(title);
-    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    window->setColor(Qt::transparent);
-    return window;
 }
 
 void AppDelegate::createHotkeys() {
@@ -98,8 +98,30 @@ void AppDelegate::onHotkeyPressed(int id) {
         engine->channel().invokeMethod(MenuMethods::kShortcutUsed, QVariantMap{{"id", qint64(id)}});
     if (const char* line = hotkeyLogLine(id))
         qInfo().noquote() << line;
-    if (id == 2 && clipboardPanel_)
-        clipboardPanel_->togglePanel();
+    switch (id) {
+    case 2:
+        if (clipboardPanel_)
+            clipboardPanel_->togglePanel();
+        break;
+    case 3:
+        captureAndShowPanel(QStringLiteral("translate"));
+        break;
+    case 4:
+        captureAndShowPanel(QStringLiteral("spelling"));
+        break;
+    case 5:
+        captureAndShowPanel(QStringLiteral("improve"));
+        break;
+    case 6:
+        if (translatePanel_) {
+            const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+            translatePanel_->showPanel(true, fromEditor ? QStringLiteral("editor")
+                                                        : QStringLiteral("external"));
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 EngineHost* AppDelegate::clipboardEngine() const {
@@ -118,6 +140,36 @@ void AppDelegate::createPasteBack() {
     quickLook_ = std::make_unique<QuickLookCoordinator>();
 }
 
+void AppDelegate::captureAndShowPanel(const QString& mode) {
+    if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
+        return;
+    translatePanel_->currentMode = mode;
+    if (mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get()) {
+        translatePanel_->showPanel(false);
+        if (EngineHost* engine = mainEngine())
+            engine->channel().invokeMethod(MenuMethods::kHeadlessCaptureEditor,
+                                           QVariantMap{{"mode", mode}});
+        return;
+    }
+    QPointer<TranslatePanelController> panel(translatePanel_.get());
+    selectionCapture_->capture([panel, mode](std::optional<QString> text) {
+        if (!panel)
+            return;
+        panel->showPanel(false);
+        panel->deliver(text, panel->currentCaptureEpoch(), mode);
+    });
+}
+
+bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
+    primarySelection_ = std::make_unique<QtPrimarySelection>();
+    SyntheticKeys* keys = syntheticKeys_.get();
+    TranslatePanelController::Actions actions;
+    actions.isTrusted = [keys] { return keys->isAvailable(); };
+    translatePanel_ = std::make_unique<TranslatePanelController>(
+        platform, TranslationRelay::shared(), TelemetryRelay::shared(), std::move(actions));
+    return translatePanel_->initialize();
+}
+
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
@@ -133,8 +185,8 @@ bool AppDelegate::launch() {
     clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
         platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
         *pasteBack_, *clipboardMonitor_});
-    translatePanel_ = makePanel(QStringLiteral("Zorvik Translate"));
-    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_.get()});
+    const bool translateStarted = createTranslatePanel(platform);
+    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
 
     // The main chain, in order: the update handlers (to come), the hot keys, the agent
     // visibility handlers; the window adds its own methods last.
@@ -154,13 +206,13 @@ bool AppDelegate::launch() {
 
     pasteBack_->mainWindow = mainWindow_.get();
     pasteBack_->mainChannel = mainWindow_->methodChannel();
-
-    translateEngine_ = std::make_unique<EngineHost>("translateMain", translatePanel_.get(), platform);
-    // The translate panel's chain: the update handlers, then its own switch (both to come).
-    HostMethodRouter().install(translateEngine_->channel());
-    if (!translateEngine_->start())
+    if (!translateStarted)
         return false;
     clipboardPanel_->initialize();
+    selectionCapture_ = std::make_unique<SelectionCapture>(
+        services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
+        services_->frontmostApplication(), *primarySelection_);
+    translatePanel_->mainWindow = mainWindow_.get();
     hotkeyManager_->registerAll();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

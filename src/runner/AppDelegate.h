@@ -20,8 +20,11 @@ class HotkeyChannelHandlers;
 class HotkeyManager;
 class PasteBack;
 class QuickLookCoordinator;
-class X11SyntheticKeys;
 class X11WindowActivation;
+class PrimarySelection;
+class SelectionCapture;
+class SyntheticKeys;
+class TranslatePanelController;
 class X11GlobalHotkeys;
 class X11KeyNames;
 
@@ -43,7 +46,9 @@ public:
     EngineHost* mainEngine() const { return mainWindow_ ? mainWindow_->engineHost() : nullptr; }
     EngineHost* clipboardEngine() const;
     ClipboardPanelController* clipboardPanel() const { return clipboardPanel_.get(); }
-    EngineHost* translateEngine() const { return translateEngine_.get(); }
+    EngineHost* translateEngine() const;
+    TranslatePanelController* translatePanel() const { return translatePanel_.get(); }
+    SelectionCapture* selectionCapture() const { return selectionCapture_.get(); }
     ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
@@ -54,10 +59,14 @@ signals:
     void mainWindowShown();
 
 private:
-    std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
     void onHotkeyPressed(int id);
     void createPasteBack();
+    // False when the panel's engine did not start.
+    bool createTranslatePanel(const PlatformServices& platform);
+    // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
+    // translate panel in the key's mode.
+    void captureAndShowPanel(const QString& mode);
 
     std::unique_ptr<HostServices> services_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
@@ -65,18 +74,19 @@ private:
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
-    std::unique_ptr<X11SyntheticKeys> syntheticKeys_;
+    std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
+    std::unique_ptr<SyntheticKeys> syntheticKeys_;
     std::unique_ptr<X11WindowActivation> windowActivation_;
     std::unique_ptr<PasteBack> pasteBack_;
-    std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
     std::unique_ptr<DBusFileManager> fileManager_;
     std::unique_ptr<QuickLookCoordinator> quickLook_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<ClipboardPanelController> clipboardPanel_;
-    std::unique_ptr<QQuickWindow> translatePanel_;
-    std::unique_ptr<EngineHost> translateEngine_;
+    std::unique_ptr<PrimarySelection> primarySelection_;
+    std::unique_ptr<TranslatePanelController> translatePanel_;
     // Last, so it goes first: its captures read the pasteboard of the services.
     std::unique_ptr<ClipboardMonitor> clipboardMonitor_;
+    std::unique_ptr<SelectionCapture> selectionCapture_;
 };
 
 } // namespace zorvik

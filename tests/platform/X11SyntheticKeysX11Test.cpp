@@ -14,6 +14,7 @@ using test::XvfbSession;
 namespace {
 
 // Key codes of the us layout Xvfb starts with.
+constexpr xcb_keycode_t kC = 54;
 constexpr xcb_keycode_t kV = 55;
 constexpr uint16_t kShiftMask = XCB_MOD_MASK_SHIFT;
 constexpr uint16_t kControlMask = XCB_MOD_MASK_CONTROL;
@@ -29,7 +30,7 @@ bool activate(X11WindowActivation& activation, const X11FrontmostApplication& fr
 
 } // namespace
 
-TEST(X11SyntheticKeysTest, ActivatesAForeignWindowAndTypesCtrlVWithHeldModifiersLetGo) {
+TEST(X11SyntheticKeysTest, ActivatesAForeignWindowAndTypesCtrlChordsWithHeldModifiersLetGo) {
     test::ForeignXcbWindow target;
     X11WindowActivation activation;
     X11FrontmostApplication frontmost;
@@ -38,14 +39,20 @@ TEST(X11SyntheticKeysTest, ActivatesAForeignWindowAndTypesCtrlVWithHeldModifiers
 
     X11SyntheticKeys keys;
     ASSERT_TRUE(keys.isAvailable());
-    // The user still holds Shift from the hot key.
-    XvfbSession::run("xdotool", {"keydown", "shift"});
-    ASSERT_TRUE(keys.postPaste());
-
-    std::optional<test::ForeignXcbWindow::KeyPress> press;
-    while ((press = target.nextKeyPress()) && press->key != kV) {
+    const struct {
+        bool (X11SyntheticKeys::*post)();
+        xcb_keycode_t key;
+    } chords[] = {{&X11SyntheticKeys::postPaste, kV}, {&X11SyntheticKeys::postCopy, kC}};
+    for (const auto& chord : chords) {
+        SCOPED_TRACE(int(chord.key));
+        // The user still holds Shift from the hot key.
+        XvfbSession::run("xdotool", {"keydown", "shift"});
+        ASSERT_TRUE((keys.*chord.post)());
+        std::optional<test::ForeignXcbWindow::KeyPress> press;
+        while ((press = target.nextKeyPress()) && press->key != chord.key) {
+        }
+        ASSERT_TRUE(press);
+        EXPECT_EQ(press->state & (kShiftMask | kControlMask), kControlMask);
+        XvfbSession::run("xdotool", {"keyup", "shift"});
     }
-    ASSERT_TRUE(press);
-    EXPECT_EQ(press->state & (kShiftMask | kControlMask), kControlMask);
-    XvfbSession::run("xdotool", {"keyup", "shift"});
 }

@@ -4,6 +4,7 @@
 #include "app/core/engine/AppEngine.h"
 #include "app/features/clipboard_history/di/ClipboardHistoryBinding.h"
 #include "app/features/notes/di/NotesBinding.h"
+#include "app/features/update_badge/presentation/UpdateBadgeController.h"
 
 namespace zorvik {
 
@@ -12,6 +13,7 @@ void ClipboardMainEntryPoint::run(AppEngine& engine) {
     SharedViews::install(engine);
     NotesBinding::dependencies(engine);
     ClipboardHistoryBinding::dependencies(engine);
+    UpdateBadgeController::install(engine);
     engine.runRootView(QStringLiteral("features/clipboard_history/presentation/ClipboardApp.qml"));
 }
 

@@ -8,6 +8,7 @@
 #include "app/features/notes/di/NotesBinding.h"
 #include "app/features/telemetry/di/TelemetryBinding.h"
 #include "app/features/telemetry/domain/TelemetryService.h"
+#include "app/features/update_badge/presentation/UpdateBadgeController.h"
 
 #include <QDebug>
 
@@ -33,6 +34,7 @@ void MainEntryPoint::run(AppEngine& engine) {
     ModelRuntimeStartup::run(engine);
     NotesBinding::dependencies(engine);
     MainChannelHandlers::registerOpenSettings(engine);
+    UpdateBadgeController::install(engine);
     TelemetryBinding::dependencies(engine);
     startTelemetry(engine);
     MainChannelHandlers::registerTelemetry(engine);

@@ -25,7 +25,7 @@ public:
     bool postCopy() override;
 
 private:
-    bool postControlChord(xcb_keysym_t letter);
+    bool postControlChord(xcb_keysym_t keysym);
     xcb_keycode_t keycodeOf(xcb_keysym_t keysym) const;
     void releaseHeldModifiers();
     void fakeKey(uint8_t type, xcb_keycode_t key);

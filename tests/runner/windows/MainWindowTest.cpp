@@ -126,6 +126,9 @@ TEST_F(MainWindowTest, TheMainChainAsksTheLeadingHandlersFirstThenItsOwnMethods)
         return true;
     };
     ASSERT_TRUE(wake({hotkeys}));
+    // The App asks for the update state as it starts; the table below begins after that.
+    ASSERT_TRUE(waitUntil([&] { return asked.contains("updateState"); }));
+    asked.clear();
     QSignalSpy quit(window.get(), &MainWindow::quitRequested);
     AppEngine& app = window->engineHost()->engine();
 

@@ -1,0 +1,74 @@
+#include "app/features/update_badge/presentation/UpdateBadgeController.h"
+
+#include "app/core/channels/ChannelException.h"
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/channels/MissingImplementationException.h"
+#include "app/core/engine/AppEngine.h"
+#include "app/core/engine/EngineSingleton.h"
+#include "channel/MenuMethods.h"
+
+#include <QDebug>
+
+namespace zorvik {
+
+UpdateBadgeController::UpdateBadgeController(MenuChannelRouter& router) : router_(router) {
+    router_.addHandler(
+        QString::fromLatin1(MenuMethods::kUpdateAvailable), [this](const MethodCall& call) {
+            const QVariant arguments = call.arguments;
+            if (arguments.typeId() == QMetaType::QVariantMap) {
+                pushed_ = true;
+                setAvailableVersion(arguments.toMap().value(QStringLiteral("version")).toString());
+            } else if (arguments.isNull()) {
+                pushed_ = true;
+                setAvailableVersion({});
+            }
+            return QtFuture::makeReadyFuture();
+        });
+    requestInitialState();
+}
+
+UpdateBadgeController::~UpdateBadgeController() {
+    router_.removeHandler(QString::fromLatin1(MenuMethods::kUpdateAvailable));
+}
+
+UpdateBadgeController* UpdateBadgeController::create(QQmlEngine* qml, QJSEngine*) {
+    return engineSingleton<UpdateBadgeController>(qml);
+}
+
+UpdateBadgeController& UpdateBadgeController::install(AppEngine& engine) {
+    if (auto* existing = engine.services().tryFind<UpdateBadgeController>())
+        return *existing;
+    return engine.services().putPermanent(
+        std::make_shared<UpdateBadgeController>(MenuChannelRouter::instance(engine)));
+}
+
+void UpdateBadgeController::requestInitialState() {
+    router_.invoke(QString::fromLatin1(MenuMethods::kUpdateState))
+        .then(this,
+              [this](const QVariant& answer) {
+                  if (!pushed_)
+                      setAvailableVersion(answer.toString());
+              })
+        .onFailed(this, [](const ChannelException&) {})
+        .onFailed(this, [](const MissingImplementationException&) {})
+        .onFailed(this, [] { qWarning().noquote() << "[Update] the update state is unknown"; });
+}
+
+void UpdateBadgeController::openUpdateDialog() {
+    router_.invoke(QString::fromLatin1(MenuMethods::kUpdateCheck))
+        .onFailed(this, [](const ChannelException&) { return QVariant(); })
+        .onFailed(this, [](const MissingImplementationException&) { return QVariant(); })
+        .onFailed(this, [] {
+            qWarning().noquote() << "[Update] the update check could not be asked for";
+            return QVariant();
+        });
+}
+
+void UpdateBadgeController::setAvailableVersion(const QString& version) {
+    if (availableVersion_ == version)
+        return;
+    availableVersion_ = version;
+    emit availableVersionChanged();
+}
+
+} // namespace zorvik

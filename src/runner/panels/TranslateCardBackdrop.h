@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QQuickPaintedItem>
+#include <QVariant>
+
+#include <optional>
+
+namespace zorvik {
+
+// The translucent underlay the host draws below the translate panel's card, at the rectangle
+// the screen reports (top-left origin, like the window's, so no flip). It sits below the
+// engine's view.
+class TranslateCardBackdrop : public QQuickPaintedItem {
+    Q_OBJECT
+public:
+    static inline const QColor kFill{0, 0, 0, 153}; // black at 60 %
+
+    explicit TranslateCardBackdrop(QQuickItem* parent = nullptr);
+
+    // The first rectangle of a "translateUpdateCardFrames" report; none when the list is empty
+    // or it lacks a numeric "x", "y", "w" or "h".
+    static std::optional<QRectF> firstFrame(const QVariantList& rects);
+
+    void show(const QRectF& frame, qreal cornerRadius);
+    void paint(QPainter* painter) override;
+    qreal cornerRadius() const { return cornerRadius_; }
+
+private:
+    qreal cornerRadius_ = 16;
+};
+
+} // namespace zorvik

@@ -1,0 +1,353 @@
+#include "runner/panels/TranslatePanelController.h"
+
+#include "channel/MenuMethods.h"
+#include "platform/UrlOpener.h"
+#include "runner/channel/HostMethodRouter.h"
+#include "runner/panels/TranslateCardBackdrop.h"
+#include "runner/panels/TranslateLogging.h"
+#include "runner/panels/TranslatePanelWindow.h"
+#include "runner/relays/TelemetryRelay.h"
+#include "runner/relays/TranslationRelay.h"
+#include "runner/windows/EngineHost.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace zorvik {
+
+namespace {
+
+const char* boolWord(bool value) {
+    return value ? "true" : "false";
+}
+
+QVariantMap argumentMap(const QVariant& arguments) {
+    return arguments.typeId() == QMetaType::QVariantMap ? arguments.toMap() : QVariantMap();
+}
+
+std::optional<QString> stringAt(const QVariantMap& map, const char* key) {
+    const QVariant value = map.value(QLatin1String(key));
+    return value.typeId() == QMetaType::QString ? std::optional(value.toString()) : std::nullopt;
+}
+
+qint64 integerAt(const QVariantMap& map, const char* key) {
+    const QVariant value = map.value(QLatin1String(key));
+    return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int
+               ? value.toLongLong()
+               : 0;
+}
+
+// Only web and mail links leave the panel.
+bool isPanelLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https" || scheme == "mailto");
+}
+
+MethodResult badArgs(const char* message) {
+    return MethodResult::error(QStringLiteral("BAD_ARGS"), QString::fromUtf8(message));
+}
+
+} // namespace
+
+TranslatePanelController::TranslatePanelController(const PlatformServices& platform,
+                                                   TranslationRelay& relay,
+                                                   TelemetryRelay& telemetry, Actions actions,
+                                                   Delay delay, Clock clock, QObject* parent)
+    : QObject(parent), platform_(platform), relay_(relay), telemetry_(telemetry),
+      actions_(std::move(actions)), delay_(std::move(delay)), clock_(std::move(clock)) {
+    if (!delay_) {
+        delay_ = [](std::chrono::milliseconds wait, QObject* context, std::function<void()> run) {
+            QTimer::singleShot(wait, context, std::move(run));
+        };
+    }
+    if (!clock_)
+        clock_ = [] { return std::chrono::steady_clock::now(); };
+    lastShowAt_ = std::chrono::steady_clock::time_point::min();
+}
+
+TranslatePanelController::~TranslatePanelController() {
+    engine_.reset(); // it draws into the panel
+}
+
+bool TranslatePanelController::initialize() {
+    if (isInitialized_)
+        return true;
+    qCInfo(lcTranslate) << "[Translate] initialize() start";
+    panel_ = std::make_unique<TranslatePanelWindow>();
+    engine_ =
+        std::make_unique<EngineHost>(QStringLiteral("translateMain"), panel_.get(), platform_);
+    HostMethodRouter chain;
+    // The update handlers come first once they exist; then the panel's own switch.
+    chain.add([self = QPointer<TranslatePanelController>(this)](
+                  const MethodCall& call, const MethodChannel::Reply& answer) {
+        return self && self->handle(call, answer);
+    });
+    chain.install(engine_->channel());
+    relay_.panelChannel = &engine_->channel();
+    const bool started = engine_->start();
+    qCInfo(lcTranslate).noquote() << "[Translate] engine.run(translateMain) ->"
+                                  << boolWord(started);
+
+    backdrop_ = new TranslateCardBackdrop(panel_->contentItem());
+    connect(panel_.get(), &QWindow::activeChanged, this, [this] {
+        if (panel_->isActive())
+            send(MenuMethods::kTranslateFocusPanel);
+        else
+            panelDidResignKey();
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    appDidResignActive();
+            });
+    isInitialized_ = true;
+    qCInfo(lcTranslate).noquote() << "[Translate] initialize() done — panel created:"
+                                  << boolWord(panel_ != nullptr);
+    return started;
+}
+
+void TranslatePanelController::send(const char* method, const QVariant& arguments) {
+    if (engine_)
+        engine_->channel().invokeMethod(QString::fromLatin1(method), arguments);
+}
+
+void TranslatePanelController::showPanel(bool restore,
+                                         const std::optional<QString>& restoreOrigin) {
+    ++captureEpoch_;
+    sessionOutcome_.reset();
+    if (!restore)
+        relay_.cancel();
+    if (!panel_) {
+        qCWarning(lcTranslate) << "[Translate] showPanel: panel nil → reintentando initialize()";
+        initialize();
+    }
+    centreOnScreenUnderMouse();
+    if (restore)
+        endContentBlackout();
+    else
+        beginContentBlackout();
+    lastShowAt_ = clock_();
+    panel_->show();
+    focusPanel();
+    if (restore)
+        send(MenuMethods::kTranslateRestoreLast,
+             restoreOrigin ? QVariant(QVariantMap{{"origin", *restoreOrigin}}) : QVariant());
+    else
+        send(MenuMethods::kTranslatePanelShown);
+    qCInfo(lcTranslate).noquote() << "[Translate] showPanel: visible="
+                                  << boolWord(panel_->isVisible())
+                                  << "key=" << boolWord(panel_->isActive());
+}
+
+void TranslatePanelController::centreOnScreenUnderMouse() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect frame(QPoint(0, 0), TranslatePanelWindow::kCompactSize);
+    if (screen)
+        frame.moveCenter(screen->availableGeometry().center());
+    panel_->setGeometry(frame);
+}
+
+void TranslatePanelController::focusPanel() {
+    panel_->raise();
+    panel_->requestActivate();
+}
+
+void TranslatePanelController::hidePanel(const QString& reason) {
+    qCInfo(lcTranslate).noquote() << "[Translate] hidePanel — motivo:" << reason;
+    if (panel_ && panel_->isVisible()) {
+        telemetry_.track(
+            QStringLiteral("ai_action_completed"),
+            {{QStringLiteral("mode"), currentMode},
+             {QStringLiteral("outcome"), sessionOutcome_.value_or(QStringLiteral("dismissed"))}});
+    }
+    sessionOutcome_.reset();
+    ++captureEpoch_;
+    endContentBlackout();
+    if (backdrop_)
+        backdrop_->setVisible(false);
+    if (panel_)
+        panel_->hide();
+}
+
+void TranslatePanelController::deliver(const std::optional<QString>& text, qint64 epoch,
+                                       const QString& mode) {
+    if (epoch != captureEpoch_) {
+        qCInfo(lcTranslate).noquote()
+            << QStringLiteral("[Translate] deliver: época obsoleta (%1 != %2) — descartando "
+                              "captura tardía tras dismiss")
+                   .arg(epoch)
+                   .arg(captureEpoch_);
+        relay_.cancel();
+        return;
+    }
+    currentMode = mode;
+    send(MenuMethods::kTranslateShow, QVariantMap{{"text", text.value_or(QString())},
+                                                  {"mode", mode},
+                                                  {"source", QStringLiteral("external")}});
+}
+
+void TranslatePanelController::beginContentBlackout() {
+    contentBlackedOut_ = true;
+    panel_->contentItem()->setOpacity(0);
+    const quint64 number = ++blackoutNumber_;
+    delay_(kBlackoutFailsafe, this,
+           [this, number] {
+               if (number != blackoutNumber_ || !contentBlackedOut_)
+                   return;
+               qCInfo(lcTranslate)
+                   << "[Translate] blackout: failsafe 250ms — revelando sin translatePanelReady";
+               endContentBlackout();
+           });
+}
+
+void TranslatePanelController::endContentBlackout() {
+    ++blackoutNumber_; // cancels the pending failsafe
+    if (!contentBlackedOut_)
+        return;
+    contentBlackedOut_ = false;
+    if (panel_)
+        panel_->contentItem()->setOpacity(1);
+}
+
+void TranslatePanelController::panelDidResignKey() {
+    if (!panel_ || !panel_->isVisible())
+        return;
+    const bool appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (appActive && clock_() - lastShowAt_ < kResignGrace) {
+        qCInfo(lcTranslate)
+            << "[Translate] panelDidResignKey: resign transitorio dentro de la gracia — "
+               "reafirmando key";
+        focusPanel();
+        send(MenuMethods::kTranslateFocusPanel);
+        return;
+    }
+    if (mainWindow && QGuiApplication::focusWindow() == mainWindow) {
+        qCInfo(lcTranslate) << "[Translate] panelDidResignKey: key pasó a la ventana de notas — "
+                               "panel queda visible (overlay), generación continúa";
+        return;
+    }
+    hidePanel(QStringLiteral("panelDidResignKey (click fuera / pérdida de foco genuina)"));
+}
+
+void TranslatePanelController::appDidResignActive() {
+    if (panel_ && panel_->isVisible())
+        hidePanel(QStringLiteral("appDidResignActive (cambio a otra app)"));
+}
+
+void TranslatePanelController::setPanelWide(bool wide) {
+    if (!panel_ || !panel_->isVisible())
+        return;
+    QSize size = wide ? TranslatePanelWindow::kWideSize : TranslatePanelWindow::kCompactSize;
+    QScreen* screen = panel_->screen() ? panel_->screen() : QGuiApplication::primaryScreen();
+    const QRect visible = screen ? screen->availableGeometry() : QRect();
+    if (screen) {
+        size = size.boundedTo(
+            QSize(visible.width() - kScreenMargin, visible.height() - kScreenMargin));
+    }
+    const QRect frame = panel_->geometry();
+    if (frame.size() == size)
+        return;
+    QRect target(QPoint(0, 0), size);
+    target.moveCenter(frame.center());
+    if (screen) {
+        target.moveLeft(std::min(std::max(target.left(), visible.left()),
+                                 visible.left() + visible.width() - size.width()));
+        target.moveTop(std::min(std::max(target.top(), visible.top()),
+                                visible.top() + visible.height() - size.height()));
+    }
+    panel_->setGeometry(target);
+}
+
+void TranslatePanelController::updateCardBlur(const QVariant& arguments) {
+    if (!backdrop_) {
+        qCWarning(lcTranslate) << "[Translate] cardBlur: host nil";
+        return;
+    }
+    if (panel_->height() <= 0)
+        return;
+    const QVariantMap args = argumentMap(arguments);
+    const QVariant rects = args.value(QStringLiteral("rects"));
+    const QVariant radius = args.value(QStringLiteral("cornerRadius"));
+    const bool numericRadius = radius.typeId() == QMetaType::Double ||
+                               radius.typeId() == QMetaType::LongLong ||
+                               radius.typeId() == QMetaType::Int;
+    const std::optional<QRectF> frame = TranslateCardBackdrop::firstFrame(
+        rects.typeId() == QMetaType::QVariantList ? rects.toList() : QVariantList());
+    if (!frame) {
+        backdrop_->setVisible(false);
+        return;
+    }
+    backdrop_->show(*frame, numericRadius ? radius.toDouble() : 16.0);
+}
+
+bool TranslatePanelController::handle(const MethodCall& call, const MethodChannel::Reply& answer) {
+    const QString& method = call.method;
+    const QVariantMap args = argumentMap(call.arguments);
+    if (method == MenuMethods::kTranslateRequest) {
+        const std::optional<QString> text = stringAt(args, "text");
+        const std::optional<QString> direction = stringAt(args, "direction");
+        if (!text || !direction) {
+            answer(badArgs("translateRequest requiere {text, direction}"));
+            return true;
+        }
+        relay_.requestTranslation(
+            *text, *direction, stringAt(args, "mode").value_or(QStringLiteral("translate")),
+            stringAt(args, "tone").value_or(QString()), integerAt(args, "gen"));
+    } else if (method == MenuMethods::kTranslateUpdateCardFrames) {
+        updateCardBlur(call.arguments);
+    } else if (method == MenuMethods::kTranslateSetPanelWide) {
+        const QVariant wide = args.value(QStringLiteral("wide"));
+        setPanelWide(wide.typeId() == QMetaType::Bool && wide.toBool());
+    } else if (method == MenuMethods::kTranslatePanelReady) {
+        endContentBlackout();
+    } else if (method == MenuMethods::kTranslateCancel) {
+        relay_.cancel();
+    } else if (method == MenuMethods::kTranslateHidePanel) {
+        hidePanel(QStringLiteral("translateHidePanel (dismiss explícito: Esc / translateDismiss)"));
+        if (actions_.activateRememberedApp)
+            actions_.activateRememberedApp();
+    } else if (method == MenuMethods::kTranslatePaste) {
+        if (!actions_.isTrusted || !actions_.isTrusted() || !actions_.pasteBack) {
+            answer(MethodResult::success(QStringLiteral("notTrusted")));
+            return true;
+        }
+        // Counted as pasted only once the sequence has begun: an untrusted paste is none.
+        sessionOutcome_ = QStringLiteral("pasted");
+        QPointer<TranslatePanelController> self(this);
+        actions_.pasteBack(
+            [self] {
+                if (self)
+                    self->hidePanel(QStringLiteral("handlePaste (Paste exitoso)"));
+            },
+            answer);
+        return true;
+    } else if (method == MenuMethods::kTranslateAcceptToEditor) {
+        sessionOutcome_ = QStringLiteral("accepted");
+        relay_.acceptToEditor(stringAt(args, "text").value_or(QString()));
+    } else if (method == MenuMethods::kTranslateCheckAccessibility) {
+        answer(MethodResult::success(actions_.isTrusted && actions_.isTrusted()));
+        return true;
+    } else if (method == MenuMethods::kTranslateRequestAccessibility) {
+        qCInfo(lcTranslate) << "[Translate] se necesita XTEST en el servidor X para pegar";
+    } else if (method == MenuMethods::kOpenUrl) {
+        const QUrl url = call.arguments.typeId() == QMetaType::QString
+                             ? QUrl(call.arguments.toString(), QUrl::StrictMode)
+                             : QUrl();
+        if (!isPanelLink(url)) {
+            answer(badArgs("openUrl requiere una URL válida"));
+            return true;
+        }
+        if (platform_.urlOpener)
+            platform_.urlOpener->openUrl(url);
+    } else {
+        return false;
+    }
+    answer(MethodResult::success());
+    return true;
+}
+
+} // namespace zorvik

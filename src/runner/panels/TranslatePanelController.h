@@ -1,0 +1,103 @@
+#pragma once
+
+#include "channel/MethodChannel.h"
+#include "platform/PlatformServices.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWindow;
+
+namespace zorvik {
+
+class EngineHost;
+class TelemetryRelay;
+class TranslateCardBackdrop;
+class TranslatePanelWindow;
+class TranslationRelay;
+
+// Owns the floating translate panel: its window, its engine ("translateMain") and channel. Shows
+// the panel centred on the screen under the mouse, hides it when the focus really leaves it,
+// hands captured text to the engine, serves the engine's calls (the AI traffic goes on through
+// the translation relay), switches between the compact and the wide size, draws the backdrop
+// behind the App's card and pastes the accepted result back.
+class TranslatePanelController : public QObject {
+    Q_OBJECT
+public:
+    // Runs the action once, after the delay, unless the context is gone by then.
+    using Delay = std::function<void(std::chrono::milliseconds, QObject* context,
+                                     std::function<void()> action)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // What the panel does through other parts of the host.
+    struct Actions {
+        std::function<bool()> isTrusted; // keystrokes can be posted
+        // The paste-back sequence: hides the panel through hide and answers once.
+        std::function<void(std::function<void()> hide, MethodChannel::Reply answer)> pasteBack;
+        std::function<void()> activateRememberedApp;
+    };
+
+    static constexpr std::chrono::milliseconds kBlackoutFailsafe{250};
+    static constexpr std::chrono::milliseconds kResignGrace{600};
+    static constexpr int kScreenMargin = 40;
+
+    TranslatePanelController(const PlatformServices& platform, TranslationRelay& relay,
+                             TelemetryRelay& telemetry, Actions actions, Delay delay = {},
+                             Clock clock = {}, QObject* parent = nullptr);
+    ~TranslatePanelController() override;
+
+    // Builds window, engine, channel and handlers once; false when the engine did not start.
+    bool initialize();
+
+    void showPanel(bool restore, const std::optional<QString>& restoreOrigin = std::nullopt);
+    void hidePanel(const QString& reason);
+    void deliver(const std::optional<QString>& text, qint64 epoch, const QString& mode);
+
+    qint64 currentCaptureEpoch() const { return captureEpoch_; }
+    QString currentMode;
+    // The main notes window: the focus may go there without hiding the panel.
+    QPointer<QWindow> mainWindow;
+
+    TranslatePanelWindow* panelWindow() const { return panel_.get(); }
+    EngineHost* engineHost() const { return engine_.get(); }
+    TranslateCardBackdrop* backdrop() const { return backdrop_; }
+    bool contentBlackedOut() const { return contentBlackedOut_; }
+
+    // The translate engine's switch; true when the method was its own.
+    bool handle(const MethodCall& call, const MethodChannel::Reply& answer);
+
+private:
+    void panelDidResignKey();
+    void appDidResignActive();
+    void beginContentBlackout();
+    void endContentBlackout();
+    void setPanelWide(bool wide);
+    void updateCardBlur(const QVariant& arguments);
+    void send(const char* method, const QVariant& arguments = {});
+    void centreOnScreenUnderMouse();
+    void focusPanel();
+
+    PlatformServices platform_;
+    TranslationRelay& relay_;
+    TelemetryRelay& telemetry_;
+    Actions actions_;
+    Delay delay_;
+    Clock clock_;
+
+    std::unique_ptr<TranslatePanelWindow> panel_;
+    std::unique_ptr<EngineHost> engine_;
+    TranslateCardBackdrop* backdrop_ = nullptr; // owned by the panel's content item
+    bool isInitialized_ = false;
+    bool contentBlackedOut_ = false;
+    quint64 blackoutNumber_ = 0; // the failsafe of an older blackout does nothing
+    qint64 captureEpoch_ = 0;
+    std::chrono::steady_clock::time_point lastShowAt_;
+    std::optional<QString> sessionOutcome_;
+};
+
+} // namespace zorvik

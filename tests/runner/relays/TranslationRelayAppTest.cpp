@@ -1,0 +1,40 @@
+#include "runner/AppDelegate.h"
+
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/engine/AppEngine.h"
+#include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
+#include "runner/windows/EngineHost.h"
+#include "support/FutureWait.h"
+#include "support/QStringPrinter.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zorvik;
+
+// The assembled application: what the main engine sends for the panel reaches the translate
+// panel's own engine, through the relay the delegate wires.
+TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8() + "/data");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.launch());
+    MenuChannelRouter& main = MenuChannelRouter::instance(delegate.mainEngine()->engine());
+    auto& panel =
+        delegate.translateEngine()->engine().services().find<TranslateShortcutController>();
+
+    ASSERT_TRUE(test::waitFor(
+        main.invoke("headlessShowEditorText", QVariantMap{{"text", "hola mi amigo"}})));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.original() == QString("hola mi amigo"); }));
+    EXPECT_EQ(panel.source(), TranslateShortcutController::Source::Editor);
+    EXPECT_EQ(panel.direction(), TranslationDirection::esToEn);
+
+    const qint64 gen = panel.generation();
+    main.invoke("headlessTranslateToken", QVariantMap{{"token", "Hello "}, {"gen", gen}});
+    main.invoke("headlessTranslateToken", QVariantMap{{"token", "stale"}, {"gen", gen - 1}});
+    main.invoke("headlessTranslateToken", QVariantMap{{"token", "my friend"}, {"gen", gen}});
+    main.invoke("headlessTranslateDone", QVariantMap{{"gen", gen}});
+    ASSERT_TRUE(test::waitUntil([&] { return panel.output() == "Hello my friend"; }));
+    EXPECT_EQ(panel.status(), TranslateShortcutController::Status::Result);
+}
