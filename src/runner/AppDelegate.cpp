@@ -3,7 +3,11 @@
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
 #include "platform/linux/DBusFileManager.h"
+#include "platform/KeyValueStore.h"
+#include "platform/linux/LibddcutilDisplays.h"
+#include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
+#include "platform/linux/XRandrDisplayGamma.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/QtPrimarySelection.h"
@@ -15,6 +19,10 @@
 #include "runner/selection/SelectionCapture.h"
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/clipboard/ClipboardMonitor.h"
+#include "runner/menu/BrightnessMenuItemView.h"
+#include "runner/menu/SystemMonitorMenuView.h"
+#include "runner/tools/ExternalDisplayBrightness.h"
+#include "runner/tools/MicrophoneMuteController.h"
 #include "runner/windows/EngineHost.h"
 #include "runner/HostServices.h"
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
@@ -119,6 +127,10 @@ void AppDelegate::onHotkeyPressed(int id) {
                                                         : QStringLiteral("external"));
         }
         break;
+    case 10:
+        // Queued, as every key's action: the key press is still being dispatched.
+        QMetaObject::invokeMethod(this, &AppDelegate::toggleMicMute, Qt::QueuedConnection);
+        break;
     default:
         break;
     }
@@ -170,10 +182,31 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     return translatePanel_->initialize();
 }
 
+void AppDelegate::createMenuTools() {
+    KeyValueStore& userDefaults = *services_->forEngines().userDefaults;
+    displayGamma_ = std::make_unique<XRandrDisplayGamma>();
+    ddcDisplays_ = std::make_unique<LibddcutilDisplays>();
+    brightness_ =
+        std::make_unique<ExternalDisplayBrightness>(*displayGamma_, *ddcDisplays_, userDefaults);
+    audioInput_ = std::make_unique<PulseAudioInput>();
+    micMute_ = std::make_unique<MicrophoneMuteController>(*audioInput_);
+    systemMonitorView_ = std::make_unique<SystemMonitorMenuView>();
+    brightnessView_ = std::make_unique<BrightnessMenuItemView>(*brightness_);
+}
+
+void AppDelegate::toggleMicMute() {
+    micMute_->setMuted(!micMute_->isMuted(), [](bool mutedNow) {
+        TelemetryRelay::shared().track(
+            QStringLiteral("mic_toggled"),
+            {{QStringLiteral("muted"), mutedNow ? QStringLiteral("true") : QStringLiteral("false")}});
+    });
+}
+
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
     createPasteBack();
+    createMenuTools();
 
     mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
     mainWindow_->resize(1100, 720);

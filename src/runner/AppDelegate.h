@@ -11,6 +11,13 @@ class QQuickWindow;
 namespace zorvik {
 
 class AgentVisibilityChannelHandlers;
+class BrightnessMenuItemView;
+class ExternalDisplayBrightness;
+class LibddcutilDisplays;
+class MicrophoneMuteController;
+class PulseAudioInput;
+class SystemMonitorMenuView;
+class XRandrDisplayGamma;
 class ClipboardMonitor;
 class ClipboardPanelController;
 class DBusFileManager;
@@ -55,6 +62,14 @@ public:
     // How both panels finish a paste.
     PasteBack* pasteBack() const { return pasteBack_.get(); }
 
+    // The status menu's tools; the menu shows the views.
+    SystemMonitorMenuView* systemMonitorView() const { return systemMonitorView_.get(); }
+    BrightnessMenuItemView* brightnessView() const { return brightnessView_.get(); }
+    ExternalDisplayBrightness* brightness() const { return brightness_.get(); }
+    MicrophoneMuteController* micMute() const { return micMute_.get(); }
+    // Flips the microphone and reports "mic_toggled" with the state the server kept.
+    void toggleMicMute();
+
 signals:
     void mainWindowShown();
 
@@ -62,6 +77,7 @@ private:
     void createHotkeys();
     void onHotkeyPressed(int id);
     void createPasteBack();
+    void createMenuTools();
     // False when the panel's engine did not start.
     bool createTranslatePanel(const PlatformServices& platform);
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
@@ -75,6 +91,13 @@ private:
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
     std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
+    std::unique_ptr<XRandrDisplayGamma> displayGamma_;
+    std::unique_ptr<LibddcutilDisplays> ddcDisplays_;
+    std::unique_ptr<ExternalDisplayBrightness> brightness_;
+    std::unique_ptr<PulseAudioInput> audioInput_;
+    std::unique_ptr<MicrophoneMuteController> micMute_;
+    std::unique_ptr<SystemMonitorMenuView> systemMonitorView_;
+    std::unique_ptr<BrightnessMenuItemView> brightnessView_;
     std::unique_ptr<SyntheticKeys> syntheticKeys_;
     std::unique_ptr<X11WindowActivation> windowActivation_;
     std::unique_ptr<PasteBack> pasteBack_;

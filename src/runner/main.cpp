@@ -1,3 +1,4 @@
+#include "platform/linux/UnixSignalQuit.h"
 #include "runner/AppDelegate.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char** argv) {
     zorvik::AppDelegate::prepareProcess();
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // SIGTERM and SIGINT quit normally, so the displays get their gamma ramps back.
+    zorvik::UnixSignalQuit quitOnSignals;
     zorvik::AppDelegate delegate;
     if (!delegate.launch())
         return 1;

@@ -10,6 +10,14 @@ target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_KEYS)
 pkg_check_modules(ZORVIK_XCB_PASTE REQUIRED IMPORTED_TARGET xcb)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_PASTE)
 
+# Display brightness: XRandR gamma ramps on an own XCB connection, DDC/CI through libddcutil.
+pkg_check_modules(ZORVIK_BRIGHTNESS REQUIRED IMPORTED_TARGET xcb-randr ddcutil)
+target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_BRIGHTNESS)
+
+# The microphone: the default source of the pulse server through libpulse's threaded loop.
+pkg_check_modules(ZORVIK_PULSE REQUIRED IMPORTED_TARGET libpulse)
+target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_PULSE)
+
 # Synthetic keystrokes (selection capture, paste-back) through XTEST.
 pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_XTEST)

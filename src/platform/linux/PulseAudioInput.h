@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/AudioInput.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+struct pa_context;
+struct pa_threaded_mainloop;
+
+namespace zorvik {
+
+// The default source of the PulseAudio server (or PipeWire's pulse server) through libpulse on
+// its own thread. The source's state is fetched again on every change notification of the
+// server and handed to the GUI thread, so current() never waits. A server that goes away is
+// waited for; the client never starts one itself.
+class PulseAudioInput : public QObject, public AudioInput {
+    Q_OBJECT
+public:
+    explicit PulseAudioInput(QObject* parent = nullptr);
+    ~PulseAudioInput() override;
+
+    std::optional<AudioInputState> current() const override { return state_; }
+    void setMuted(const QString& device, bool muted, Done done) override;
+    void setVolume(const QString& device, double volume, Done done) override;
+    void setChangeHandler(std::function<void(Change)> handler) override {
+        handler_ = std::move(handler);
+    }
+
+private:
+    struct Query;
+    struct Fetched {
+        std::optional<AudioInputState> state;
+        quint8 channels = 0;
+    };
+
+    // Pulse thread, with the main loop locked.
+    void connectContext();
+    void fetch(Query* query);
+    static void onContextState(pa_context* context, void* self);
+    static void onWritten(pa_context* context, int success, void* query);
+    // GUI thread.
+    void deliver(const Fetched& fetched, Done done, int error);
+    void failNow(Done done);
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    bool ready_ = false; // pulse thread
+    std::optional<AudioInputState> state_;
+    quint8 channels_ = 0;
+    std::function<void(Change)> handler_;
+};
+
+} // namespace zorvik

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+namespace zorvik {
+
+class BrightnessMenuItemView;
+class ExternalDisplayBrightness;
+class JsonFileKeyValueStore;
+class LibddcutilDisplays;
+class SystemMonitorMenuView;
+class XRandrDisplayGamma;
+
+// The host test window of the status-menu tools: their rows on the menu's dark background, as
+// if the menu had just opened, over the machine's real services (user defaults in a temporary
+// folder).
+class MenuToolsPreview : public QWidget {
+    Q_OBJECT
+public:
+    MenuToolsPreview();
+    ~MenuToolsPreview() override;
+
+    // As if the user had moved the brightness slider to the value.
+    void setBrightness(double value);
+    // "mic-muted", "mic-on"; any other kind shows nothing.
+    void showHud(const QString& kind);
+
+private:
+    QTemporaryDir defaultsDir_;
+    std::unique_ptr<JsonFileKeyValueStore> userDefaults_;
+    std::unique_ptr<XRandrDisplayGamma> gamma_;
+    std::unique_ptr<LibddcutilDisplays> ddc_;
+    std::unique_ptr<ExternalDisplayBrightness> brightness_;
+    SystemMonitorMenuView* monitor_;
+    BrightnessMenuItemView* brightnessRow_;
+    std::unique_ptr<QWidget> hud_;
+};
+
+} // namespace zorvik

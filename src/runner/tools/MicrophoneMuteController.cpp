@@ -1,0 +1,128 @@
+#include "runner/tools/MicrophoneMuteController.h"
+
+#include "runner/hud/MicrophoneHud.h"
+
+#include <QLoggingCategory>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcMicMute, "zorvik.micmute")
+
+const char* word(bool value) {
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+MicrophoneMuteController::MicrophoneMuteController(AudioInput& input, Scheduler scheduler,
+                                                   QObject* parent)
+    : QObject(parent), input_(input), scheduler_(std::move(scheduler)) {
+    if (!scheduler_) {
+        scheduler_ = [this](std::chrono::milliseconds delay, std::function<void()> task) {
+            QTimer::singleShot(delay, this, std::move(task));
+        };
+    }
+    // The mute of the input itself is not watched: the menu reads it when it opens.
+    input_.setChangeHandler([this](AudioInput::Change change) {
+        if (change == AudioInput::Change::DefaultDevice && onStateChange)
+            onStateChange();
+    });
+}
+
+MicrophoneMuteController::~MicrophoneMuteController() {
+    input_.setChangeHandler({});
+}
+
+bool MicrophoneMuteController::isMuted(const std::optional<AudioInputState>& state) {
+    if (!state)
+        return false;
+    if (state->muted)
+        return *state->muted;
+    return state->volume && *state->volume <= kSilentVolume;
+}
+
+bool MicrophoneMuteController::isMuted() const {
+    return isMuted(input_.current());
+}
+
+void MicrophoneMuteController::setMuted(bool muted, std::function<void(bool)> applied) {
+    const std::optional<AudioInputState> state = input_.current();
+    if (!state)
+        return;
+    QPointer<MicrophoneMuteController> self(this);
+    const auto done = [self, muted, applied](int error, std::optional<AudioInputState> readBack) {
+        if (self)
+            self->finish(muted, error, readBack, applied);
+    };
+    if (state->muted) {
+        input_.setMuted(state->device, muted, done);
+    } else if (state->volume) {
+        double volume = 1.0;
+        if (muted) {
+            savedInputVolume_ = float(*state->volume);
+            volume = 0.0;
+        } else if (savedInputVolume_ > kSilentVolume) {
+            volume = savedInputVolume_;
+        }
+        input_.setVolume(state->device, volume, done);
+    } else {
+        finish(muted, 0, state, applied);
+    }
+}
+
+void MicrophoneMuteController::finish(bool requested, int error,
+                                      const std::optional<AudioInputState>& readBack,
+                                      const std::function<void(bool)>& applied) {
+    if (error != 0)
+        qCWarning(lcMicMute).noquote() << QStringLiteral("[MicMute] setMute(%1) falló (error=%2)")
+                                              .arg(word(requested))
+                                              .arg(error);
+    // What the user sees is what the server holds now, not what was asked for.
+    const bool mutedNow = isMuted(readBack);
+    if (mutedNow != requested)
+        qCWarning(lcMicMute).noquote()
+            << QStringLiteral("[MicMute] setMute(%1) no aplicado: el micrófono sigue %2")
+                   .arg(word(requested),
+                        mutedNow ? QStringLiteral("silenciado") : QStringLiteral("activo"));
+    showHud(mutedNow);
+    if (onStateChange)
+        onStateChange();
+    if (applied)
+        applied(mutedNow);
+}
+
+void MicrophoneMuteController::showHud(bool muted) {
+    hud_.reset();
+    const quint64 generation = ++hudGeneration_;
+    hud_ = std::make_unique<MicrophoneHud>(muted);
+    hud_->setWindowOpacity(0);
+    hud_->present();
+    auto* fadeIn = new QPropertyAnimation(hud_.get(), "windowOpacity", hud_.get());
+    fadeIn->setDuration(200);
+    fadeIn->setEndValue(1.0);
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    QPointer<MicrophoneMuteController> self(this);
+    scheduler_(kHudVisible, [self, generation] {
+        if (self)
+            self->fadeOut(generation);
+    });
+}
+
+void MicrophoneMuteController::fadeOut(quint64 generation) {
+    if (!hud_ || generation != hudGeneration_)
+        return;
+    auto* fade = new QPropertyAnimation(hud_.get(), "windowOpacity", hud_.get());
+    fade->setDuration(int(kHudFadeOut.count()));
+    fade->setEndValue(0.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    QPointer<MicrophoneMuteController> self(this);
+    scheduler_(kHudFadeOut, [self, generation] {
+        if (self && generation == self->hudGeneration_)
+            self->hud_.reset();
+    });
+}
+
+} // namespace zorvik
