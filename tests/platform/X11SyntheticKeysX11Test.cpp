@@ -19,13 +19,20 @@ constexpr xcb_keycode_t kV = 55;
 constexpr uint16_t kShiftMask = XCB_MOD_MASK_SHIFT;
 constexpr uint16_t kControlMask = XCB_MOD_MASK_CONTROL;
 
+// Asks again every quarter second: a request can go unheard while the window manager is busy.
 bool activate(X11WindowActivation& activation, const X11FrontmostApplication& frontmost,
               xcb_window_t window) {
-    return test::waitUntil([&] {
-        activation.requestActivation(window);
-        const auto app = frontmost.current();
-        return app && app->window == window;
-    });
+    QDeadlineTimer nextRequest(0);
+    return test::waitUntil(
+        [&] {
+            if (nextRequest.hasExpired()) {
+                activation.requestActivation(window);
+                nextRequest.setRemainingTime(250);
+            }
+            const auto app = frontmost.current();
+            return app && app->window == window;
+        },
+        15000);
 }
 
 } // namespace
