@@ -33,6 +33,9 @@
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/paste/PasteBack.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
+#include "runner/update/UpdateChannelHandlers.h"
+#include "runner/update/UpdateDialog.h"
+#include "runner/update/UpdaterService.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -182,6 +185,19 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     return translatePanel_->initialize();
 }
 
+// The feed's address is a build setting; a build without one reports that it cannot check.
+void AppDelegate::createUpdater() {
+    updater_ = std::make_unique<UpdaterService>(
+        QUrl(QStringLiteral(ZORVIK_UPDATE_FEED_URL)), QStringLiteral(ZORVIK_VERSION),
+        std::make_unique<UpdateFeedReader>(), std::make_unique<UpdateDialog>());
+    updater_->setChannels({[this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; },
+                           [] { return TranslationRelay::shared().panelChannel.data(); },
+                           [this] {
+                               EngineHost* engine = clipboardEngine();
+                               return engine ? &engine->channel() : nullptr;
+                           }});
+}
+
 void AppDelegate::createMenuTools() {
     KeyValueStore& userDefaults = *services_->forEngines().userDefaults;
     displayGamma_ = std::make_unique<XRandrDisplayGamma>();
@@ -206,6 +222,7 @@ bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
     createPasteBack();
+    createUpdater();
     createMenuTools();
 
     mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
@@ -217,17 +234,18 @@ bool AppDelegate::launch() {
         platform.directories->appDataDir());
     clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
         platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
-        *pasteBack_, *clipboardMonitor_});
+        *pasteBack_, *clipboardMonitor_, {UpdateChannelHandlers::handlerFor(*updater_)}});
     const bool translateStarted = createTranslatePanel(platform);
     mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
 
-    // The main chain, in order: the update handlers (to come), the hot keys, the agent
-    // visibility handlers; the window adds its own methods last.
+    // The main chain, in order: the update handlers, the hot keys, the agent visibility
+    // handlers; the window adds its own methods last.
     HotkeyChannelHandlers* hotkeys = hotkeyHandlers_.get();
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
     AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
     const QList<HostMethodHandler> mainHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
             return hotkeys->handle(call, answer);
         },
@@ -247,6 +265,7 @@ bool AppDelegate::launch() {
         services_->frontmostApplication(), *primarySelection_);
     translatePanel_->mainWindow = mainWindow_.get();
     hotkeyManager_->registerAll();
+    updater_->startScheduledChecks();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow_->geometry();

@@ -28,6 +28,7 @@ class HotkeyManager;
 class PasteBack;
 class QuickLookCoordinator;
 class X11WindowActivation;
+class UpdaterService;
 class PrimarySelection;
 class SelectionCapture;
 class SyntheticKeys;
@@ -58,6 +59,7 @@ public:
     SelectionCapture* selectionCapture() const { return selectionCapture_.get(); }
     ClipboardMonitor* clipboardMonitor() const { return clipboardMonitor_.get(); }
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
+    UpdaterService* updater() const { return updater_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
     // How both panels finish a paste.
     PasteBack* pasteBack() const { return pasteBack_.get(); }
@@ -75,6 +77,7 @@ signals:
 
 private:
     void createHotkeys();
+    void createUpdater();
     void onHotkeyPressed(int id);
     void createPasteBack();
     void createMenuTools();
@@ -85,6 +88,7 @@ private:
     void captureAndShowPanel(const QString& mode);
 
     std::unique_ptr<HostServices> services_;
+    std::unique_ptr<UpdaterService> updater_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
     std::unique_ptr<X11KeyNames> keyNames_;
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;

@@ -12,9 +12,10 @@ ScriptedHttpServer::ScriptedHttpServer() {
     });
 }
 
-void ScriptedHttpServer::script(QList<int> statuses, QByteArray body) {
+void ScriptedHttpServer::script(QList<int> statuses, QByteArray body, QByteArray headers) {
     statuses_ = std::move(statuses);
     body_ = std::move(body);
+    headers_ = std::move(headers);
 }
 
 QString ScriptedHttpServer::baseUrl() const {
@@ -63,7 +64,7 @@ void ScriptedHttpServer::answer(QTcpSocket* socket, const QByteArray& data) {
         return;
     socket->write("HTTP/1.1 " + QByteArray::number(status) +
                   " Scripted\r\nContent-Length: " + QByteArray::number(data.size()) +
-                  "\r\nContent-Type: application/json\r\n\r\n" + data);
+                  "\r\nContent-Type: application/json\r\n" + headers_ + "\r\n" + data);
 }
 
 } // namespace zorvik::test

@@ -23,7 +23,8 @@ public:
 
     ScriptedHttpServer();
 
-    void script(QList<int> statuses, QByteArray body = {});
+    // headers: raw extra header lines, each ending in \r\n.
+    void script(QList<int> statuses, QByteArray body = {}, QByteArray headers = {});
     quint16 port() const { return server_.serverPort(); }
     QString baseUrl() const;
     const QList<Request>& requests() const { return requests_; }
@@ -35,6 +36,7 @@ private:
     QTcpServer server_;
     QList<int> statuses_;
     QByteArray body_;
+    QByteArray headers_;
     QList<Request> requests_;
 };
 

@@ -65,8 +65,9 @@ void ClipboardPanelController::initialize() {
 
     engine_ = std::make_unique<EngineHost>(QStringLiteral("clipboardMain"), panel_.get(),
                                            services_.platform);
-    // The update handlers come first once they exist; then the panel's own methods.
     HostMethodRouter chain;
+    for (const HostMethodHandler& handler : services_.leadingHandlers)
+        chain.add(handler);
     QPointer<ClipboardPanelController> self(this);
     chain.add([self](const MethodCall& call, const MethodChannel::Reply& answer) {
         return self && self->handle(call, answer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channel/MethodChannel.h"
+#include "runner/channel/HostMethodHandler.h"
 #include "platform/PlatformServices.h"
 
 #include <QObject>
@@ -40,6 +41,7 @@ public:
         QuickLookCoordinator& quickLook;
         PasteBack& pasteBack;
         ClipboardMonitor& monitor; // holds the paste target and takes the engine's channel
+        QList<HostMethodHandler> leadingHandlers = {}; // asked before the panel's own methods
     };
 
     // Builds the panel window, hidden.

@@ -157,6 +157,18 @@ TEST_F(LlamaModelRuntimeTest, AChangedOrMissingFileIsNoLongerInstalled) {
     EXPECT_TRUE(runtime_.isInstalled("copy.gguf").result());
 }
 
+// Not a model file at all: as good as none, so the engine's one repair applies.
+TEST_F(LlamaModelRuntimeTest, AFileLlamaCannotReadIsNoLongerInstalled) {
+    const QString path = appData_.filePath("garbage.gguf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    ASSERT_EQ(failureOf(runtime_.installFromFile(path)), "");
+    EXPECT_TRUE(
+        failureOf(runtime_.openActiveModel(4096), kLoadTimeoutMs).contains("no longer installed"));
+}
+
 TEST_F(LlamaModelRuntimeTest, UninstallKeepsARegisteredFile) {
     const QString path = installCopy();
     EXPECT_EQ(failureOf(runtime_.uninstall("copy.gguf")), "");

@@ -1,4 +1,5 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
+#include "app/features/ai_assist/data/GemmaInferenceEngine.h"
 
 #include "app/model_runtime/FutureFailure.h"
 #include "support/FutureWait.h"
@@ -6,10 +7,12 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 using namespace zorvik;
 using namespace std::chrono_literals;
@@ -35,7 +38,7 @@ public:
     }
 
     bool isRunning() const { return port_ > 0; }
-    QUrl url(const char* path) const {
+    QUrl url(const QString& path) const {
         return QUrl(QString("http://127.0.0.1:%1%2").arg(port_).arg(path));
     }
     static QByteArray sha256() {
@@ -45,16 +48,33 @@ public:
         return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
     }
 
+    // The requests of /model made with this key, as "<status> <first byte> <R when ranged>".
+    QStringList requests(const QString& key) {
+        while (process_.waitForReadyRead(50))
+            log_ += QString::fromUtf8(process_.readAllStandardOutput());
+        log_ += QString::fromUtf8(process_.readAllStandardOutput());
+        QStringList found;
+        for (const QString& line : log_.split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(key + ' '))
+                found << line.mid(key.size() + 1);
+        }
+        return found;
+    }
+
 private:
     QProcess process_;
     int port_ = 0;
+    QString log_;
 };
 
 class ModelDownloadTest : public ::testing::Test {
 protected:
     static DownloadPolicy testPolicy() {
         DownloadPolicy policy;
-        policy.stallTimeout = 300ms;
+        // Long enough for a loaded machine; the stall cases shorten it.
+        policy.stallWindow = 2s;
+        policy.resumeDelays = {10ms, 20ms, 40ms};
+        policy.diskMargin = 1024 * 1024;
         policy.allowLoopbackHttp = true;
         return policy;
     }
@@ -71,11 +91,31 @@ protected:
         return result;
     }
 
+    static void expectStored(LlamaModelRuntime& runtime, const Result& result) {
+        ASSERT_EQ(result.failure, "");
+        ASSERT_FALSE(result.progress.isEmpty());
+        EXPECT_EQ(result.progress.first(), 0);
+        EXPECT_EQ(result.progress.last(), 100);
+        EXPECT_TRUE(std::is_sorted(result.progress.begin(), result.progress.end()));
+        const QString path = runtime.downloadedModelPath("model.gguf");
+        EXPECT_EQ(QFileInfo(path).size(), ModelServer::kSize);
+        EXPECT_FALSE(QFileInfo::exists(path + ".partial"));
+    }
+
+    // One server for the suite: its start is the slow part of every test.
+    static void SetUpTestSuite() { shared_ = new ModelServer; }
+    static void TearDownTestSuite() {
+        delete shared_;
+        shared_ = nullptr;
+    }
     void SetUp() override { ASSERT_TRUE(server_.isRunning()); }
 
-    ModelServer server_;
+    static ModelServer* shared_;
+    ModelServer& server_ = *shared_;
     QTemporaryDir appData_;
 };
+
+ModelServer* ModelDownloadTest::shared_ = nullptr;
 
 TEST_F(ModelDownloadTest, StoresTheFileAndRecordsItsSize) {
     const qint64 size = ModelServer::kSize;
@@ -96,64 +136,145 @@ TEST_F(ModelDownloadTest, StoresTheFileAndRecordsItsSize) {
         LlamaModelRuntime runtime(appData.path(), testPolicy());
         const Result result =
             install(runtime, {"model.gguf", server_.url(c.path), c.expectedSize, c.sha256});
-        ASSERT_EQ(result.failure, "");
-
-        ASSERT_FALSE(result.progress.isEmpty());
-        EXPECT_EQ(result.progress.first(), 0);
-        EXPECT_EQ(result.progress.last(), 100);
-        EXPECT_TRUE(std::is_sorted(result.progress.begin(), result.progress.end()));
+        expectStored(runtime, result);
         if (c.path != std::string("/nolength")) {
             EXPECT_TRUE(std::any_of(result.progress.begin(), result.progress.end(), [](int p) {
                 return p > 0 && p < 100;
             })) << "progress only at the ends";
         }
 
-        const QString path = runtime.downloadedModelPath("model.gguf");
-        EXPECT_EQ(QFileInfo(path).size(), size);
-        EXPECT_FALSE(QFileInfo::exists(path + ".partial"));
         auto record = runtime.installRecord("model.gguf");
         ASSERT_TRUE(waitFor(record));
         ASSERT_TRUE(record.result().has_value());
         EXPECT_EQ(record.result()->size, size);
-        EXPECT_EQ(record.result()->path, path);
+        EXPECT_EQ(record.result()->path, runtime.downloadedModelPath("model.gguf"));
         EXPECT_TRUE(record.result()->downloaded);
     }
 }
 
-TEST_F(ModelDownloadTest, AFailedDownloadKeepsNoFile) {
+// The SHA-256 proves that what was kept and what was continued join up. (Qt may send a request
+// again on its own when a connection drops, so the server can see more than the attempts.)
+TEST_F(ModelDownloadTest, ACutTransferIsContinuedWhileTheServerNamesTheSameFile) {
+    // Downloads /model with the query and returns what the server answered.
+    auto download = [this](const QString& key, const QString& query) {
+        QTemporaryDir appData;
+        LlamaModelRuntime runtime(appData.path(), testPolicy());
+        const QUrl url = server_.url(QString("/model?key=%1&%2").arg(key, query));
+        expectStored(runtime, install(runtime, {"model.gguf", url, 0, server_.sha256()}));
+        return server_.requests(key);
+    };
+    const QRegularExpression continued("^206 [1-9][0-9]* R$");
+    const QRegularExpression startedOverWhenAsked("^200 0 R$");
+    const QRegularExpression ranged(" R$");
+    struct Case {
+        const char* name;
+        const char* query;
+        // A later answer that must be there at least minSeen times, and one that must not.
+        const QRegularExpression& seen;
+        qsizetype minSeen;
+        const QRegularExpression& never;
+    } cases[] = {
+        {"ETag", "cut=1", continued, 1, startedOverWhenAsked},
+        {"Last-Modified", "cut=1&validator=lastmod", continued, 1, startedOverWhenAsked},
+        {"cut three times", "cut=3", continued, 3, startedOverWhenAsked},
+        {"Range ignored: starts over", "cut=1&range=0", startedOverWhenAsked, 1, continued},
+        {"validator changed: starts over", "cut=1&validator=changing", startedOverWhenAsked, 1,
+         continued},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList requests = download(QString(c.name).replace(' ', '_'), c.query);
+        EXPECT_EQ(requests.value(0), "200 0 -");
+        EXPECT_GE(requests.filter(c.seen).size(), c.minSeen) << requests.join(", ").toStdString();
+        EXPECT_TRUE(requests.filter(c.never).isEmpty()) << requests.join(", ").toStdString();
+    }
+    SCOPED_TRACE("no validator: starts over without asking to continue");
+    const QStringList requests = download("no_validator", "cut=1&validator=none");
+    EXPECT_GE(requests.size(), 2);
+    EXPECT_TRUE(requests.filter(ranged).isEmpty()) << requests.join(", ").toStdString();
+}
+
+TEST_F(ModelDownloadTest, AFailedDownloadSaysWhyAndKeepsNoFile) {
     const qint64 size = ModelServer::kSize;
+    using Tweak = std::function<void(DownloadPolicy&)>;
+    const Tweak none = [](DownloadPolicy&) {};
+    const Tweak shortWindow = [](DownloadPolicy& p) {
+        p.stallWindow = 200ms;
+        p.resumeDelays = {10ms};
+    };
     struct Case {
         const char* name;
         QUrl url;
         qint64 expectedSize;
         QByteArray sha256;
-        DownloadPolicy policy;
+        Tweak tweak;
         const char* message;
     } cases[] = {
-        {"short body", server_.url("/short"), 0, {}, testPolicy(), "download failed"},
-        {"not found", server_.url("/missing"), 0, {}, testPolicy(), "HTTP 404"},
-        {"stalled", server_.url("/stall"), 0, {}, testPolicy(), "stalled"},
-        {"SHA-256 mismatch", server_.url("/model"), 0, QByteArray(64, 'a'), testPolicy(),
-         "SHA-256"},
-        {"other size announced", server_.url("/model"), size + 1, {}, testPolicy(), "announces"},
+        {"cut every time", server_.url("/model?key=always&cut=100"), 0, {}, none, "cut short"},
+        {"not found", server_.url("/missing"), 0, {}, none, "HTTP 404"},
+        {"no byte for a while", server_.url("/stall"), 0, {}, shortWindow, "stalled"},
+        {"a byte now and then", server_.url("/trickle"), 0, {}, shortWindow, "stalled"},
+        {"SHA-256 mismatch", server_.url("/model"), 0, QByteArray(64, 'a'), none, "SHA-256"},
+        {"other size announced", server_.url("/model"), size + 1, {}, none, "announces"},
+        {"endless body", server_.url("/endless"), size, {}, none, "more than the"},
+        {"chunked body beside a length",
+         server_.url("/chunked-liar"),
+         0,
+         {},
+         none,
+         "both a length and a chunked body"},
+        {"negative length", server_.url("/negative"), 0, {}, none, "invalid length (-5)"},
+        {"unparsable length", server_.url("/unparsable"), 0, {}, none, "invalid length (12abc)"},
+        {"compressed", server_.url("/gzip"), 0, {}, none, "encoded (gzip)"},
+        {"redirect loop", server_.url("/loop"), 0, {}, none, "redirected in a loop"},
         {"redirect to another origin",
          server_.url("/redirect-away"),
          0,
          {},
-         testPolicy(),
+         none,
          "another origin"},
-        {"plain http outside tests", server_.url("/model"), 0, {}, DownloadPolicy{}, "insecure"},
+        {"plain http outside tests",
+         server_.url("/model"),
+         0,
+         {},
+         [](DownloadPolicy& p) { p.allowLoopbackHttp = false; },
+         "insecure"},
         {"plain http to another host",
          QUrl("http://example.com/model.gguf"),
          0,
          {},
-         testPolicy(),
+         none,
          "insecure"},
+        {"disk too small for the expected size",
+         server_.url("/model"),
+         size,
+         {},
+         [](DownloadPolicy& p) { p.freeBytes = [](const QString&) { return 2ll << 20; }; },
+         "Not enough free disk space"},
+        {"disk too small for the announced size",
+         server_.url("/model"),
+         0,
+         {},
+         [](DownloadPolicy& p) { p.freeBytes = [](const QString&) { return 2ll << 20; }; },
+         "Not enough free disk space"},
+        {"endless body without a length fills the disk",
+         server_.url("/endless"),
+         0,
+         {},
+         [](DownloadPolicy& p) {
+             p.freeBytes = [](const QString& folder) {
+                 const qint64 used = QFileInfo(folder + "/model.gguf.partial").size();
+                 return std::max<qint64>(0, (8ll << 20) - used);
+             };
+         },
+         "Not enough free disk space"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir appData;
-        LlamaModelRuntime runtime(appData.path(), c.policy);
+        DownloadPolicy policy = testPolicy();
+        c.tweak(policy);
+        LlamaModelRuntime runtime(appData.path(), policy);
         const Result result = install(runtime, {"model.gguf", c.url, c.expectedSize, c.sha256});
         ASSERT_FALSE(result.failure.isEmpty());
         EXPECT_TRUE(result.failure.contains(c.message)) << result.failure.toStdString();
@@ -163,6 +284,37 @@ TEST_F(ModelDownloadTest, AFailedDownloadKeepsNoFile) {
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_FALSE(QFileInfo::exists(path + ".partial"));
         EXPECT_FALSE(runtime.isInstalled("model.gguf").result());
+    }
+    // Continued as often as the policy allows, never started over.
+    const QStringList always = server_.requests("always");
+    EXPECT_GE(always.size(), 1 + testPolicy().resumeDelays.size());
+    EXPECT_TRUE(always.filter(QRegularExpression("^200 0 R$")).isEmpty());
+}
+
+// Through the engine: a transfer that stays cut after its resumes gets the one fresh download.
+TEST_F(ModelDownloadTest, TheEngineDownloadsACutFileOnceMoreThenGivesUp) {
+    struct Case {
+        const char* key;
+        const char* query;
+        int freshDownloads;
+        const char* failure;
+    } cases[] = {
+        {"second_try_works", "cut=1&cutranged=1", 2, ""},
+        {"never_whole", "cut=100", 2, "Downloaded model size mismatch for model.gguf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        QTemporaryDir appData;
+        LlamaModelRuntime runtime(appData.path(), testPolicy());
+        const QUrl url = server_.url(QString("/model?key=%1&%2").arg(c.key, c.query));
+        GemmaInferenceEngine engine(
+            &runtime, ModelProfile::gemma({"model.gguf", url, ModelServer::kSize, {}}));
+        const QString failure = failureOf(engine.ensureDownloaded());
+        EXPECT_TRUE(c.failure[0] ? failure.contains(c.failure) : failure.isEmpty())
+            << failure.toStdString();
+        const QStringList requests = server_.requests(c.key);
+        EXPECT_EQ(requests.filter(QRegularExpression("^200 ")).size(), c.freshDownloads);
+        EXPECT_EQ(QFileInfo::exists(runtime.downloadedModelPath("model.gguf")), !c.failure[0]);
     }
 }
 

@@ -1,15 +1,30 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 #include <chrono>
+#include <functional>
 
 namespace zorvik {
 
-// How model downloads may reach the network.
+// How model downloads may reach the network and the disk.
 struct DownloadPolicy {
-    // A transfer that moves no bytes for this long is aborted.
-    std::chrono::milliseconds stallTimeout{std::chrono::seconds(60)};
+    // A transfer that moves fewer than stallMinBytes in any stallWindow has stalled.
+    std::chrono::milliseconds stallWindow{std::chrono::seconds(30)};
+    qint64 stallMinBytes = 64 * 1024;
+    // The waits before each attempt to continue a transfer that was cut short or stalled; once
+    // used up, the download fails as truncated.
+    QList<std::chrono::milliseconds> resumeDelays{std::chrono::seconds(1), std::chrono::seconds(4),
+                                                  std::chrono::seconds(15)};
+    // Free space the disk keeps beyond the model file.
+    qint64 diskMargin = 256ll * 1024 * 1024;
+    // Free bytes on the file system holding a folder.
+    std::function<qint64(const QString& folder)> freeBytes = defaultFreeBytes;
     // Plain http to 127.0.0.1 or localhost, for tests against a local server; https otherwise.
     bool allowLoopbackHttp = false;
+
+    static qint64 defaultFreeBytes(const QString& folder);
 };
 
 } // namespace zorvik

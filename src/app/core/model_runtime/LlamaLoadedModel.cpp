@@ -1,5 +1,7 @@
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 
+#include "app/core/model_runtime/LlamaUnreadableModelException.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -48,7 +50,7 @@ std::shared_ptr<LlamaLoadedModel> LlamaLoadedModel::load(const QString& path, in
     modelParams.n_gpu_layers = 0;
     loaded->model_ = llama_model_load_from_file(QFile::encodeName(path).constData(), modelParams);
     if (!loaded->model_)
-        throw std::runtime_error("Could not load the model file " + path.toStdString());
+        throw LlamaUnreadableModelException("llama.cpp cannot read " + path.toStdString());
 
     llama_context_params contextParams = llama_context_default_params();
     contextParams.n_ctx = uint32_t(contextTokens);

@@ -3,6 +3,7 @@
 #include "app/core/model_runtime/FailedFuture.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 #include "app/core/model_runtime/LlamaRuntimeModel.h"
+#include "app/core/model_runtime/LlamaUnreadableModelException.h"
 #include "app/core/model_runtime/ModelDownload.h"
 #include "app/core/model_runtime/ModelWorker.h"
 
@@ -66,17 +67,12 @@ QFuture<void> LlamaModelRuntime::installFromNetwork(const ModelDescriptor& model
     const QString target = downloadedModelPath(model.fileName);
     auto* download =
         new ModelDownload(network_, model, target, policy_, std::move(onProgress), this);
-    return download->start()
-        .then(this,
-              [this, download, fileName = model.fileName, target](qint64 size) {
-                  downloading_ = false;
-                  download->deleteLater();
-                  activate(ModelInstallRecord{fileName, target, true, size});
-              })
-        .onFailed(this, [this, download](const std::exception& e) {
+    // The future's own exception passes on unchanged, so a truncated download stays one.
+    return download->start().then(
+        this, [this, download, fileName = model.fileName, target](QFuture<qint64> stored) {
             downloading_ = false;
             download->deleteLater();
-            throw std::runtime_error(e.what());
+            activate(ModelInstallRecord{fileName, target, true, stored.result()});
         });
 }
 
@@ -155,6 +151,10 @@ QFuture<std::shared_ptr<RuntimeModel>> LlamaModelRuntime::openActiveModel(int ma
         try {
             promise->addResult(std::make_shared<LlamaRuntimeModel>(
                 worker, LlamaLoadedModel::load(path, maxTokens)));
+        } catch (const LlamaUnreadableModelException& e) {
+            // A file llama.cpp cannot read is as good as none: the caller's repair applies.
+            promise->setException(std::make_exception_ptr(
+                std::runtime_error("The model is no longer installed: " + std::string(e.what()))));
         } catch (const std::exception& e) {
             failPromise(*promise, e);
         }

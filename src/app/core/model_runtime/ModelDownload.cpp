@@ -1,5 +1,8 @@
 #include "app/core/model_runtime/ModelDownload.h"
 
+#include "app/core/model_runtime/ModelDownloadResponse.h"
+#include "app/core/model_runtime/ModelDownloadTruncatedException.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +15,9 @@
 namespace zorvik {
 
 namespace {
+
+constexpr int kMaxRedirects = 10;
+constexpr qint64 kDiskCheckBytes = 1024 * 1024;
 
 bool isLoopbackHost(const QString& host) {
     return host == "127.0.0.1" || host.compare("localhost", Qt::CaseInsensitive) == 0;
@@ -31,18 +37,46 @@ bool isSameOrigin(const QUrl& a, const QUrl& b) {
            a.port(defaultPort) == b.port(defaultPort);
 }
 
+// Failures of the connection rather than of the server's answer: worth continuing the body.
+bool isTransient(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString sizeText(qint64 bytes) {
+    if (bytes < 1024 * 1024)
+        return QString::number(bytes / 1024) + QStringLiteral(" KB");
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
+}
+
 } // namespace
 
 ModelDownload::ModelDownload(QNetworkAccessManager* network, ModelDescriptor model,
                              QString targetPath, DownloadPolicy policy,
                              ModelRuntime::Progress onProgress, QObject* parent)
     : QObject(parent), network_(network), model_(std::move(model)),
-      targetPath_(std::move(targetPath)), policy_(policy), onProgress_(std::move(onProgress)),
-      partial_(targetPath_ + ".partial") {}
+      targetPath_(std::move(targetPath)), policy_(std::move(policy)),
+      onProgress_(std::move(onProgress)), partial_(targetPath_ + ".partial") {
+    stallTimer_.setInterval(policy_.stallWindow);
+    connect(&stallTimer_, &QTimer::timeout, this, &ModelDownload::onStallCheck);
+}
 
 ModelDownload::~ModelDownload() {
     if (!done_)
         fail("The model download was abandoned");
+}
+
+QString ModelDownload::folder() const {
+    return QFileInfo(targetPath_).absolutePath();
 }
 
 QFuture<qint64> ModelDownload::start() {
@@ -53,65 +87,162 @@ QFuture<qint64> ModelDownload::start() {
              model_.downloadUrl.toString());
         return future;
     }
-    QDir().mkpath(QFileInfo(targetPath_).absolutePath());
+    QDir().mkpath(folder());
+    if (model_.expectedSize > 0) {
+        total_ = model_.expectedSize;
+        if (!hasRoomFor(total_))
+            return future;
+    }
     if (!partial_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         fail("Could not create " + partial_.fileName() + ": " + partial_.errorString());
         return future;
     }
-
-    QNetworkRequest request(model_.downloadUrl);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setTransferTimeout(int(policy_.stallTimeout.count()));
-    // Sizes are compared with what the server announces, so no transparent decompression.
-    request.setRawHeader("Accept-Encoding", "identity");
-    reply_ = network_->get(request);
-    reply_->setParent(this);
-    connect(reply_, &QNetworkReply::readyRead, this, &ModelDownload::onReadyRead);
-    connect(reply_, &QNetworkReply::redirected, this, &ModelDownload::onRedirected);
-    connect(reply_, &QNetworkReply::finished, this, &ModelDownload::onFinished);
-    reportProgress(0);
+    reportProgress(percentReceived());
+    sendRequest();
     return future;
 }
 
-qint64 ModelDownload::expectedTotal() const {
-    if (model_.expectedSize > 0)
-        return model_.expectedSize;
-    bool ok = false;
-    const qint64 announced =
-        reply_ ? reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok) : 0;
-    return ok ? announced : -1;
+void ModelDownload::sendRequest() {
+    if (done_)
+        return;
+    QNetworkRequest request(model_.downloadUrl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Counted here: past its own limit Qt ends the reply without an error.
+    request.setMaximumRedirectsAllowed(kMaxRedirects + 1);
+    // Sizes are compared with what the server announces, so no transparent decompression.
+    request.setRawHeader("Accept-Encoding", "identity");
+    // The body is continued only while the server still names it the same (If-Range); without
+    // a validator, or when it changed, the server answers with the whole file.
+    if (received_ > 0 && !validator_.isEmpty()) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(received_) + "-");
+        request.setRawHeader("If-Range", validator_);
+    } else if (received_ > 0) {
+        restartBody();
+    }
+    responseAccepted_ = false;
+    receivedAtLastCheck_ = received_;
+    visited_ = {model_.downloadUrl};
+    reply_ = network_->get(request);
+    reply_->setParent(this);
+    connect(reply_, &QNetworkReply::metaDataChanged, this, &ModelDownload::onHeaders);
+    connect(reply_, &QNetworkReply::readyRead, this, &ModelDownload::onReadyRead);
+    connect(reply_, &QNetworkReply::redirected, this, &ModelDownload::onRedirected);
+    connect(reply_, &QNetworkReply::finished, this, &ModelDownload::onFinished);
+    stallTimer_.start();
+}
+
+// Checks the headers of the answer once, before its first byte is stored.
+bool ModelDownload::acceptResponse() {
+    if (responseAccepted_)
+        return true;
+    const ModelDownloadResponse response = ModelDownloadResponse::of(*reply_);
+    if (response.status != 200 && response.status != 206)
+        return false; // an error page: onFinished reports the status
+    if (!acceptBody(response))
+        return false;
+    responseAccepted_ = true;
+    return true;
+}
+
+bool ModelDownload::acceptBody(const ModelDownloadResponse& response) {
+    if (!response.encoding.isEmpty()) {
+        fail("Refusing the model download: the server sent it encoded (" +
+             QString::fromLatin1(response.encoding) + ")");
+        return false;
+    }
+    if (response.conflictingFraming) {
+        fail("Refusing the model download: the server sent both a length and a chunked body");
+        return false;
+    }
+    if (response.invalidLength) {
+        fail("Refusing the model download: the server announced an invalid length (" +
+             QString::fromLatin1(response.lengthText) + ")");
+        return false;
+    }
+    if (response.status == 206) {
+        if (response.rangeStart != received_) {
+            fail(QString("The server continued the model download at the wrong place: byte %1 "
+                         "instead of %2")
+                     .arg(response.rangeStart)
+                     .arg(received_));
+            return false;
+        }
+    } else {
+        // The whole file again: the server ignored the Range, or the file changed.
+        if (received_ > 0)
+            restartBody();
+        validator_ = response.validator;
+    }
+    if (const std::optional<qint64> size = response.fileSize()) {
+        if (model_.expectedSize > 0 && *size != model_.expectedSize) {
+            fail(QString("The server announces %1 bytes for %2, expected %3")
+                     .arg(*size)
+                     .arg(model_.fileName)
+                     .arg(model_.expectedSize));
+            return false;
+        }
+        total_ = *size;
+    }
+    return total_ < 0 || hasRoomFor(total_ - received_);
+}
+
+void ModelDownload::restartBody() {
+    qInfo().noquote() << "[Model] the server sent" << model_.fileName
+                      << "from its start again; discarding" << received_ << "bytes";
+    partial_.resize(0);
+    partial_.seek(0);
+    hash_.reset();
+    received_ = 0;
+    receivedAtDiskCheck_ = 0;
+    receivedAtLastCheck_ = 0;
+}
+
+bool ModelDownload::hasRoomFor(qint64 bytes) {
+    const qint64 free = policy_.freeBytes(folder());
+    if (free < 0 || free >= bytes + policy_.diskMargin)
+        return true;
+    fail(QString("Not enough free disk space for the model in %1: it needs %2, %3 free")
+             .arg(folder(), sizeText(bytes + policy_.diskMargin), sizeText(free)));
+    return false;
+}
+
+void ModelDownload::onHeaders() {
+    try {
+        if (!done_)
+            acceptResponse();
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+    }
 }
 
 void ModelDownload::onReadyRead() {
     try {
-        if (done_)
-            return;
-        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 200) {
-            reply_->readAll(); // an error page; onFinished reports the status
-            return;
-        }
-        bool ok = false;
-        const qint64 announced =
-            reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        if (ok && model_.expectedSize > 0 && announced != model_.expectedSize) {
-            fail(QString("The server announces %1 bytes for %2, expected %3")
-                     .arg(announced)
-                     .arg(model_.fileName)
-                     .arg(model_.expectedSize));
+        if (done_ || !acceptResponse()) {
+            if (reply_ && !done_)
+                reply_->readAll();
             return;
         }
         const QByteArray chunk = reply_->readAll();
+        if (total_ >= 0 && received_ + chunk.size() > total_) {
+            fail(QString("The server sent more than the %1 bytes of %2")
+                     .arg(total_)
+                     .arg(model_.fileName));
+            return;
+        }
         if (partial_.write(chunk) != chunk.size()) {
             fail("Could not write " + partial_.fileName() + ": " + partial_.errorString());
             return;
         }
         hash_.addData(chunk);
         received_ += chunk.size();
-        const qint64 total = expectedTotal();
-        if (total > 0)
-            reportProgress(int(std::min<qint64>(99, received_ * 100 / total)));
+        // A body without a length is bounded by the disk: stop before it is full.
+        if (total_ < 0 && received_ - receivedAtDiskCheck_ >= kDiskCheckBytes) {
+            receivedAtDiskCheck_ = received_;
+            if (!hasRoomFor(0))
+                return;
+        }
+        reportProgress(percentReceived());
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
@@ -121,6 +252,12 @@ void ModelDownload::onRedirected(const QUrl& url) {
     try {
         if (done_)
             return;
+        // Qt ends a loop of redirects as if it had succeeded, with no status of its own.
+        if (visited_.contains(url) || visited_.size() > kMaxRedirects) {
+            fail("The model download is redirected in a loop: " + url.toString());
+            return;
+        }
+        visited_.insert(url);
         if (!isSameOrigin(model_.downloadUrl, url)) {
             fail("Refusing a redirect of the model download to another origin: " + url.toString());
             return;
@@ -135,42 +272,60 @@ void ModelDownload::onFinished() {
     try {
         if (done_)
             return;
-        if (reply_->error() != QNetworkReply::NoError) {
-            fail(describeNetworkError());
-            return;
-        }
-        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 200) {
-            fail(QString("The model download failed: HTTP %1").arg(status));
-            return;
-        }
         onReadyRead(); // whatever arrived with the end of the reply
-        if (!done_)
-            complete();
+        if (done_)
+            return;
+        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QNetworkReply::NetworkError error = reply_->error();
+        if (status != 0 && status != 200 && status != 206)
+            return fail(QString("The model download failed: HTTP %1").arg(status));
+        if (error != QNetworkReply::NoError && !isTransient(error))
+            return fail("The model download failed: " + reply_->errorString());
+        if (error != QNetworkReply::NoError)
+            return resumeOrFail("The model download was cut short (" + reply_->errorString() + ")");
+        if (total_ >= 0 && received_ < total_)
+            return resumeOrFail("The model download was cut short");
+        complete();
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
 }
 
-QString ModelDownload::describeNetworkError() const {
-    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && status != 200)
-        return QString("The model download failed: HTTP %1").arg(status);
-    if (reply_->error() == QNetworkReply::OperationCanceledError ||
-        reply_->error() == QNetworkReply::TimeoutError)
-        return QString("The model download stalled: no data for %1 ms")
-            .arg(policy_.stallTimeout.count());
-    return "The model download failed: " + reply_->errorString();
+void ModelDownload::onStallCheck() {
+    if (done_)
+        return;
+    if (received_ - receivedAtLastCheck_ >= policy_.stallMinBytes) {
+        receivedAtLastCheck_ = received_;
+        return;
+    }
+    resumeOrFail(QString("The model download stalled: less than %1 in %2 s")
+                     .arg(sizeText(policy_.stallMinBytes))
+                     .arg(double(policy_.stallWindow.count()) / 1000.0));
+}
+
+void ModelDownload::resumeOrFail(const QString& reason) {
+    dropReply();
+    const QString where = total_ >= 0 ? QString(" at %1 of %2 bytes").arg(received_).arg(total_)
+                                      : QString(" at %1 bytes").arg(received_);
+    if (resumes_ >= policy_.resumeDelays.size())
+        return fail(reason + where, true);
+    const auto delay = policy_.resumeDelays[resumes_++];
+    qInfo().noquote() << "[Model]" << reason + where + "; continuing in" << delay.count() << "ms";
+    QTimer::singleShot(delay, this, &ModelDownload::sendRequest);
+}
+
+void ModelDownload::dropReply() {
+    stallTimer_.stop();
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        reply_->deleteLater();
+        reply_ = nullptr;
+    }
 }
 
 void ModelDownload::complete() {
-    const qint64 total = expectedTotal();
-    if (total >= 0 && received_ != total) {
-        fail(QString("The model download is incomplete: got %1 of %2 bytes")
-                 .arg(received_)
-                 .arg(total));
-        return;
-    }
+    dropReply();
     if (!model_.sha256.isEmpty() && hash_.result().toHex() != model_.sha256.toLower()) {
         fail("The downloaded model " + model_.fileName + " does not match its SHA-256");
         return;
@@ -191,19 +346,23 @@ void ModelDownload::complete() {
     promise_.finish();
 }
 
-void ModelDownload::fail(const QString& message) {
+void ModelDownload::fail(const QString& message, bool truncated) {
     if (done_)
         return;
     done_ = true;
     qWarning().noquote() << "[Model]" << message;
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-    }
+    dropReply();
     partial_.close();
     QFile::remove(partial_.fileName());
-    promise_.setException(std::make_exception_ptr(std::runtime_error(message.toStdString())));
+    promise_.setException(
+        truncated ? std::make_exception_ptr(ModelDownloadTruncatedException(message, received_))
+                  : std::make_exception_ptr(std::runtime_error(message.toStdString())));
     promise_.finish();
+}
+
+// Percent of the known size; 100 only once the file is stored.
+int ModelDownload::percentReceived() const {
+    return total_ > 0 ? int(std::min<qint64>(99, received_ * 100 / total_)) : 0;
 }
 
 void ModelDownload::reportProgress(int percent) {

@@ -10,14 +10,23 @@
 #include <QObject>
 #include <QPointer>
 #include <QPromise>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace zorvik {
 
-// One download of a model file: streams into "<target>.partial", checks size and SHA-256, and
-// only then renames it to the target. Its owner deletes it once the future has finished.
+struct ModelDownloadResponse;
+
+// One download of a model file: streams into "<target>.partial", continues it with a Range
+// request when the transfer is cut short or stalls (as long as the server's validator still
+// matches), checks size and SHA-256, and only then renames it to the target. Its owner deletes
+// it once the future has finished.
 class ModelDownload : public QObject {
     Q_OBJECT
 public:
@@ -26,18 +35,28 @@ public:
                   QObject* parent = nullptr);
     ~ModelDownload() override;
 
-    // The size of the stored file; fails with std::runtime_error, keeping no file.
+    // The size of the stored file. Fails with ModelDownloadTruncatedException when the transfer
+    // could not be completed, else with std::runtime_error; either way no file is kept.
     QFuture<qint64> start();
 
 private:
+    void sendRequest();
+    bool acceptResponse();
+    bool acceptBody(const ModelDownloadResponse& response);
+    void restartBody();
+    bool hasRoomFor(qint64 bytes);
+    void onHeaders();
     void onReadyRead();
     void onRedirected(const QUrl& url);
     void onFinished();
+    void onStallCheck();
+    void resumeOrFail(const QString& reason);
+    void dropReply();
     void complete();
-    void fail(const QString& message);
+    void fail(const QString& message, bool truncated = false);
+    int percentReceived() const;
     void reportProgress(int percent);
-    qint64 expectedTotal() const;
-    QString describeNetworkError() const;
+    QString folder() const;
 
     QNetworkAccessManager* network_;
     ModelDescriptor model_;
@@ -48,7 +67,18 @@ private:
     QPointer<QNetworkReply> reply_;
     QFile partial_;
     QCryptographicHash hash_{QCryptographicHash::Sha256};
+    QTimer stallTimer_;
+    // The file's full size, once known (expected, or stated by the server); -1 until then.
+    qint64 total_ = -1;
     qint64 received_ = 0;
+    qint64 receivedAtLastCheck_ = 0;
+    qint64 receivedAtDiskCheck_ = 0;
+    // What the server named the body with, to continue it only while it is the same.
+    QByteArray validator_;
+    // The addresses this attempt was sent to.
+    QSet<QUrl> visited_;
+    bool responseAccepted_ = false;
+    int resumes_ = 0;
     int lastPercent_ = -1;
     bool done_ = false;
 };

@@ -28,8 +28,10 @@ public:
     virtual QFuture<void> initialize() = 0;
     // Downloads the file into the runtime's model folder and makes it the active model. Progress
     // is called on the runtime's thread with percent values that never go down and end at 100.
-    // Fails, keeping no file, when the transfer is cut short, the size differs from the expected
-    // one (or, when that is 0, from the one the server announced) or the SHA-256 differs.
+    // A transfer cut short is continued where it stopped while the server names the same file.
+    // Fails, keeping no file, with ModelDownloadTruncatedException when it cannot be completed,
+    // and with std::runtime_error when the size differs from the expected one (or, when that is
+    // 0, from the one the server announced), the SHA-256 differs or the server or disk refuse.
     virtual QFuture<void> installFromNetwork(const ModelDescriptor& model, Progress onProgress) = 0;
     // Registers a local file as the active model.
     virtual QFuture<void> installFromFile(const QString& path) = 0;
@@ -41,7 +43,8 @@ public:
     // Where a downloaded model file is stored.
     virtual QString downloadedModelPath(const QString& fileName) const = 0;
     // Fails when nothing is installed, and with a message containing "no longer installed" when
-    // the record points to a missing file or to one whose size is no longer the recorded one.
+    // the record points to a missing file, to one whose size is no longer the recorded one, or to
+    // one that is not a readable model.
     virtual QFuture<std::shared_ptr<RuntimeModel>> openActiveModel(int maxTokens) = 0;
 };
 

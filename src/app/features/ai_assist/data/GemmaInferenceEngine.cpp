@@ -1,5 +1,6 @@
 #include "app/features/ai_assist/data/GemmaInferenceEngine.h"
 
+#include "app/core/model_runtime/ModelDownloadTruncatedException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
 #include "app/features/ai_assist/data/FutureCallbacks.h"
@@ -23,6 +24,18 @@ std::shared_ptr<QPromise<void>> startedPromise() {
 
 QString exceptionText(const std::exception& e) {
     return QString::fromUtf8(e.what());
+}
+
+// The bytes a download had stored when it was given up as cut short; nothing for any other
+// outcome.
+std::optional<qint64> truncatedSize(QFuture<void> future) {
+    try {
+        future.waitForFinished();
+    } catch (const ModelDownloadTruncatedException& e) {
+        return e.received();
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -144,7 +157,10 @@ void GemmaInferenceEngine::startDownload(bool retried) {
     try {
         FutureCallbacks::whenFinished(runtime_->installFromNetwork(profile_.model, progress), this,
                                       [this, retried](const QFuture<void>& installed) {
-                                          if (auto error = FutureCallbacks::failureOf(installed))
+                                          if (auto cut = truncatedSize(installed))
+                                              onTruncated(retried, *cut);
+                                          else if (auto error =
+                                                       FutureCallbacks::failureOf(installed))
                                               finishDownload(error);
                                           else
                                               verifyDownload(retried);
@@ -170,13 +186,27 @@ void GemmaInferenceEngine::verifyDownload(bool retried) {
             const qint64 expected = profile_.model.expectedSize > 0 ? profile_.model.expectedSize
                                     : record                        ? record->size
                                                                     : 0;
-            finishDownload(QStringLiteral("Downloaded model size mismatch for ") + fileName() +
-                           QStringLiteral(": expected ") + QString::number(expected) +
-                           QStringLiteral(" bytes, got ") +
-                           (size ? QString::number(*size) : QStringLiteral("null")) +
-                           QStringLiteral(" after a retry. The download is likely truncated by a "
-                                          "flaky connection — try again later."));
+            finishDownload(sizeMismatch(expected, size));
         });
+}
+
+// A transfer the runtime could not complete even by continuing it counts as a file of the wrong
+// size: it gets the same one fresh download.
+void GemmaInferenceEngine::onTruncated(bool retried, qint64 received) {
+    if (!retried) {
+        qInfo().noquote() << "[AI] the model download was cut short; downloading it once more";
+        return startDownload(true);
+    }
+    finishDownload(sizeMismatch(profile_.model.expectedSize, received));
+}
+
+QString GemmaInferenceEngine::sizeMismatch(qint64 expected, std::optional<qint64> size) const {
+    return QStringLiteral("Downloaded model size mismatch for ") + fileName() +
+           QStringLiteral(": expected ") + QString::number(expected) +
+           QStringLiteral(" bytes, got ") +
+           (size ? QString::number(*size) : QStringLiteral("null")) +
+           QStringLiteral(" after a retry. The download is likely truncated by a flaky connection "
+                          "— try again later.");
 }
 
 // The one automatic repair of a download of the wrong size.

@@ -68,6 +68,8 @@ private:
     void startDownload(bool retried);
     void verifyDownload(bool retried);
     void redownload();
+    void onTruncated(bool retried, qint64 received);
+    QString sizeMismatch(qint64 expected, std::optional<qint64> size) const;
     void installLocalFile();
     void reportProgress(int percent);
     void finishDownload(const std::optional<QString>& error);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "runner/update/UpdateFeed.h"
+
+#include <QFuture>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include <chrono>
+#include <variant>
+
+namespace zorvik {
+
+// Fetches the update feed over HTTPS (plain http only on loopback, for tests). Redirects are
+// followed only to HTTPS; the answer is capped in size and time.
+class UpdateFeedReader {
+public:
+    // The feed, or a short text saying why there is none.
+    using Result = std::variant<UpdateFeed, QString>;
+
+    static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+
+    explicit UpdateFeedReader(std::chrono::milliseconds timeout = kDefaultTimeout);
+    virtual ~UpdateFeedReader() = default;
+
+    virtual QFuture<Result> fetch(const QUrl& feed);
+
+    static bool isAllowed(const QUrl& url);
+
+private:
+    std::chrono::milliseconds timeout_;
+    QNetworkAccessManager network_;
+};
+
+} // namespace zorvik

@@ -1,0 +1,76 @@
+#include "runner/update/UpdaterService.h"
+
+#include "channel/MenuMethods.h"
+#include "channel/MethodChannel.h"
+
+#include <QLoggingCategory>
+
+namespace zorvik {
+
+Q_LOGGING_CATEGORY(lcUpdate, "zorvik.update")
+
+UpdaterService::UpdaterService(QUrl feed, QString currentVersion,
+                               std::unique_ptr<UpdateFeedReader> reader,
+                               std::unique_ptr<UpdatePrompt> prompt, QObject* parent)
+    : QObject(parent), feed_(std::move(feed)), currentVersion_(std::move(currentVersion)),
+      reader_(std::move(reader)), prompt_(std::move(prompt)) {
+    connect(&schedule_, &QTimer::timeout, this, [this] {
+        schedule_.setInterval(kCheckIntervalMs);
+        check(false);
+    });
+}
+
+UpdaterService::~UpdaterService() = default;
+
+void UpdaterService::startScheduledChecks() {
+    if (feed_.isEmpty())
+        return;
+    schedule_.start(kFirstCheckDelayMs);
+}
+
+void UpdaterService::checkForUpdates() {
+    check(true);
+}
+
+void UpdaterService::check(bool userInitiated) {
+    if (feed_.isEmpty()) {
+        if (userInitiated)
+            prompt_->showMessage(QStringLiteral("No update feed is configured for this build."));
+        return;
+    }
+    if (checking_)
+        return;
+    checking_ = true;
+    reader_->fetch(feed_).then(this, [this, userInitiated](const UpdateFeedReader::Result& result) {
+        checking_ = false;
+        if (const auto* feed = std::get_if<UpdateFeed>(&result))
+            return found(*feed, userInitiated);
+        const QString why = std::get<QString>(result);
+        qCWarning(lcUpdate).noquote() << "[Update]" << why;
+        if (userInitiated)
+            prompt_->showMessage(why);
+    });
+}
+
+void UpdaterService::found(const UpdateFeed& feed, bool userInitiated) {
+    if (!UpdateFeed::isNewer(feed.version, currentVersion_)) {
+        if (userInitiated)
+            prompt_->showMessage(QStringLiteral("Zorvik %1 is the newest version.").arg(currentVersion_));
+        return;
+    }
+    // Announced as the dialog appears, withdrawn once the user has seen it.
+    broadcast(feed.version);
+    prompt_->showAvailable(feed.version, currentVersion_, feed.notes,
+                           [this] { broadcast(std::nullopt); });
+}
+
+void UpdaterService::broadcast(const std::optional<QString>& version) {
+    availableVersion_ = version;
+    const QVariantMap payload{{QStringLiteral("version"), version ? QVariant(*version) : QVariant()}};
+    for (const ChannelSource& source : channels_) {
+        if (MethodChannel* channel = source ? source() : nullptr)
+            channel->invokeMethod(QString::fromLatin1(MenuMethods::kUpdateAvailable), payload);
+    }
+}
+
+} // namespace zorvik

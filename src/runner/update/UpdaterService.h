@@ -1,0 +1,57 @@
+#pragma once
+
+#include "runner/update/UpdateFeedReader.h"
+#include "runner/update/UpdatePrompt.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zorvik {
+
+class MethodChannel;
+
+// Checks the update feed and tells every engine which version is waiting, so each window can
+// show its badge. Scheduled checks stay quiet unless they find a newer version; a check the
+// user asked for always answers.
+class UpdaterService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFirstCheckDelayMs = 60 * 1000;
+    static constexpr int kCheckIntervalMs = 24 * 60 * 60 * 1000;
+
+    using ChannelSource = std::function<MethodChannel*()>;
+
+    UpdaterService(QUrl feed, QString currentVersion, std::unique_ptr<UpdateFeedReader> reader,
+                   std::unique_ptr<UpdatePrompt> prompt, QObject* parent = nullptr);
+    ~UpdaterService() override;
+
+    // The engines in the order they hear of an update: main, translate, clipboard.
+    void setChannels(QList<ChannelSource> channels) { channels_ = std::move(channels); }
+    void startScheduledChecks();
+
+    // The user-initiated check, with the dialog whatever it finds.
+    void checkForUpdates();
+    void broadcast(const std::optional<QString>& version);
+    const std::optional<QString>& availableVersion() const { return availableVersion_; }
+
+private:
+    void check(bool userInitiated);
+    void found(const UpdateFeed& feed, bool userInitiated);
+
+    QUrl feed_;
+    QString currentVersion_;
+    std::unique_ptr<UpdateFeedReader> reader_;
+    std::unique_ptr<UpdatePrompt> prompt_;
+    QList<ChannelSource> channels_;
+    std::optional<QString> availableVersion_;
+    QTimer schedule_;
+    bool checking_ = false;
+};
+
+} // namespace zorvik
