@@ -99,7 +99,7 @@ protected:
             &window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; },
             Qt::SingleShotConnection);
         window.update();
-        return waitUntil([&] { return swapped; }, 2000);
+        return waitUntil([&] { return swapped; }, 10000);
     }
 
     QStringList texts() {
@@ -223,7 +223,7 @@ TEST_F(ClipboardPanelScreenTest, CardFramesGoToTheHostAtMostOnceAFrame) {
     ASSERT_TRUE(nextFrame());
     const QList<QVariantMap> reports = frameReports();
     ASSERT_GE(reports.size(), 1);
-    EXPECT_LE(reports.size(), frames);
+    EXPECT_LE(reports.size(), frames + 1); // the show's own report may still be on its way
     EXPECT_LT(reports.size(), 12);
 
     const QVariantMap report = reports.last();

@@ -78,7 +78,7 @@ Item {
                 color: card.kind === "url" ? card.kindAccent : "#E6E9F0"
                 font.family: "DejaVu Sans Mono"
                 font.pixelSize: 13
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }

@@ -27,7 +27,7 @@ Item {
             border.color: Qt.rgba(0.71, 0.15, 0.97, 0.55)
             Text {
                 anchors.centerIn: parent
-                text: "⎘"
+                text: "▦"
                 color: "#D9A6FF"
                 font.pixelSize: 18
             }
