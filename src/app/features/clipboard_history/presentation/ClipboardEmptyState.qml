@@ -17,7 +17,7 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: empty.query.length === 0 ? "⎘" : "⊘"
+            text: empty.query.length === 0 ? "▦" : "⊘"
             color: Qt.rgba(1, 1, 1, 0.45)
             font.pixelSize: 40
         }
