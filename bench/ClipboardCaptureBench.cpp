@@ -1,11 +1,18 @@
-// From another application's copy to the "clipboardEntryCaptured" event sent, timed from the
-// poll that sees the change. The X11 cases need a display (xvfb-run) and xclip as the copying
-// application; the fake cases time the capture alone.
-#include "platform/fake/FakeFrontmostApplication.h"
-#include "platform/fake/FakePasteboard.h"
+// From another application's copy (xclip) to the row committed in the clipboard database,
+// through the real monitor on the X server's clipboard, the channel and the clipboard engine's
+// store. Needs a display (the benchmark script starts Xvfb) and xclip. Every xclip it starts is
+// ended by it.
+#include "app/core/engine/AppEngine.h"
+#include "app/db/AppDatabase.h"
+#include "app/features/clipboard_history/di/ClipboardHistoryBinding.h"
+#include "app/features/notes/di/NotesBinding.h"
+#include "channel/MethodChannel.h"
+#include "platform/fake/TempAppDirectories.h"
 #include "platform/linux/X11FrontmostApplication.h"
 #include "platform/linux/X11Pasteboard.h"
-#include "support/ClipboardMonitorRig.h"
+#include "runner/clipboard/ClipboardMonitor.h"
+#include "support/FutureWait.h"
+#include "support/X11SelectionOwner.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -18,12 +25,19 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
 using namespace zorvik;
 
 namespace {
 
-constexpr int kTextRepetitions = 51;
-constexpr int kImageRepetitions = 15;
+constexpr int kTextRepetitions = 31;
+constexpr int kImageRepetitions = 9;
 const QByteArray kText = "Meeting moved to 15:30, room 4B — bring the draft.";
 
 // A 3840 × 2160 screenshot: a title bar, windows of text on a dark desktop.
@@ -61,104 +75,189 @@ const QByteArray& screenshotPng() {
     return png;
 }
 
-// Runs one poll and waits for the capture it starts; the time that took. The first capture
-// of a monitor also starts its worker thread.
-double timeCapture(test::ClipboardMonitorRig& rig) {
-    const int finished = rig.finished;
-    QElapsedTimer timer;
-    timer.start();
-    rig.tick();
-    rig.waitForCaptures(finished + 1, 10000);
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-bool hasEvent(const test::ClipboardMonitorRig& rig, const char* type) {
-    return !rig.events().isEmpty() && rig.events().last().value("type") == type;
-}
-
-void captureFromFake(benchmark::State& state, const QString& type, const QByteArray& data,
-                     const char* eventType) {
-    FakePasteboard pasteboard;
-    FakeFrontmostApplication frontmost;
-    test::ClipboardMonitorRig rig(pasteboard, frontmost);
-    pasteboard.setContent({{type, data}});
-    timeCapture(rig);
-    for (auto _ : state) {
-        pasteboard.setContent({{type, data}});
-        state.SetIterationTime(timeCapture(rig));
-        if (!hasEvent(rig, eventType))
-            state.SkipWithError("no capture event");
+// The host's monitor on the real clipboard, reporting to a clipboard engine with its store,
+// as the app assembles them.
+struct Pipeline {
+    Pipeline() {
+        PlatformServices services;
+        services.directories = &directories;
+        engine = std::make_unique<AppEngine>(nullptr, services);
+        NotesBinding::dependencies(*engine);
+        ClipboardHistoryBinding::dependencies(*engine);
+        QObject::connect(
+            &engine->services().find<AppDatabase>(), &AppDatabase::tablesChanged,
+            &engine->services().find<AppDatabase>(), [this] { ++commits; }, Qt::DirectConnection);
+        MethodChannel::link(host, engine->channel());
+        monitor.methodChannel = &host;
+        monitor.start();
     }
+
+    // Waits until the commit after `before` has happened; false after the time-out.
+    bool waitForCommit(int before, int timeoutMs = 10000) {
+        return test::waitUntil([&] { return commits.load() > before; }, timeoutMs);
+    }
+
+    TempAppDirectories directories;
+    std::unique_ptr<AppEngine> engine;
+    MethodChannel host{QStringLiteral("com.zorvik.app/menu")};
+    X11Pasteboard pasteboard;
+    X11FrontmostApplication frontmost;
+    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir()};
+    std::atomic<int> commits = 0;
+};
+
+// xclip owning the clipboard in the foreground until another owner takes it; the benchmark
+// ends the last one itself.
+class Xclip {
+public:
+    ~Xclip() { stopAll(); }
+
+    void copy(const QString& target, const QString& path) {
+        auto process = std::make_unique<QProcess>();
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start("xclip", {"-quiet", "-selection", "clipboard", "-t", target, "-i", path});
+        process->waitForStarted();
+        running_.push_back(std::move(process));
+        // Earlier ones end once they lose the clipboard.
+        std::erase_if(running_, [](const auto& p) { return p->state() == QProcess::NotRunning; });
+    }
+
+    void stopAll() {
+        for (const auto& process : running_) {
+            process->terminate();
+            if (!process->waitForFinished(2000)) {
+                process->kill();
+                process->waitForFinished(2000);
+            }
+        }
+        running_.clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> running_;
+};
+
+std::map<std::string, std::vector<double>>& samples() {
+    static std::map<std::string, std::vector<double>> all;
+    return all;
 }
 
-void captureFromXclip(benchmark::State& state, const QString& target, const QByteArray& data,
-                      const char* eventType) {
+void captureFromXclip(benchmark::State& state, const char* name, const QString& target,
+                      const QByteArray& data) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         state.SkipWithError("needs an X display (run under xvfb-run)");
         return;
     }
     QTemporaryDir dir;
-    const QString path = dir.filePath("copied");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    file.close();
-    X11Pasteboard pasteboard;
-    X11FrontmostApplication frontmost;
-    test::ClipboardMonitorRig rig(pasteboard, frontmost);
-    pasteboard.writeText("warm-up");
-    timeCapture(rig);
+    // Two contents in turn: a repeat of the newest entry is not stored again.
+    QStringList paths;
+    for (const QByteArray& variant : {data, data + " "}) {
+        paths << dir.filePath(QString::number(paths.size()));
+        QFile file(paths.last());
+        file.open(QIODevice::WriteOnly);
+        file.write(target == "image/png" ? data : variant);
+    }
+    Pipeline pipeline;
+    Xclip xclip;
+    int round = 0;
     for (auto _ : state) {
-        const qint64 before = pasteboard.changeCount();
-        QProcess::execute("xclip", {"-selection", "clipboard", "-t", target, "-i", path});
-        const bool seen = test::waitUntil([&] { return pasteboard.changeCount() > before; });
-        if (!seen) {
-            state.SkipWithError("the copy was not seen");
+        const int before = pipeline.commits.load();
+        // An image is stored under a new blob path each time; a text must change.
+        const QString path = paths[target == "image/png" ? 0 : round++ % 2];
+        QElapsedTimer timer;
+        timer.start();
+        xclip.copy(target, path);
+        if (!pipeline.waitForCommit(before)) {
+            state.SkipWithError("the copy never reached the database");
             break;
         }
-        state.SetIterationTime(timeCapture(rig));
-        if (!hasEvent(rig, eventType))
-            state.SkipWithError("no capture event");
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        samples()[name].push_back(seconds * 1000);
+        test::waitUntil([] { return false; }, 50); // the store's follow-up work settles
+    }
+    xclip.stopAll();
+}
+
+void BM_CaptureText_XclipToRow(benchmark::State& state) {
+    captureFromXclip(state, "text", "UTF8_STRING", kText);
+}
+void BM_Capture4kPng_XclipToRow(benchmark::State& state) {
+    captureFromXclip(state, "4K PNG", "image/png", screenshotPng());
+}
+
+// A copy made while another owner trickles the previous one, a byte every 3 s: the time until
+// the new copy's row is committed.
+void BM_CopyWhileAnOwnerTrickles(benchmark::State& state) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs an X display (run under xvfb-run)");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fresh");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(kText);
+    file.close();
+    Pipeline pipeline;
+    Xclip xclip;
+    for (auto _ : state) {
+        test::X11SelectionOwner trickler(
+            {}, test::X11SelectionOwner::Trickle{"UTF8_STRING", 100, 1, std::chrono::seconds(3)});
+        test::waitUntil([] { return false; }, 200); // its capture is now waiting for bytes
+        const int before = pipeline.commits.load();
+        QElapsedTimer timer;
+        timer.start();
+        xclip.copy("UTF8_STRING", path);
+        if (!pipeline.waitForCommit(before, 15000)) {
+            state.SkipWithError("the copy never reached the database");
+            break;
+        }
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        samples()["copy while an owner trickles"].push_back(seconds * 1000);
+        xclip.stopAll();
     }
 }
 
-void BM_CaptureText_Fake(benchmark::State& state) {
-    captureFromFake(state, Pasteboard::kTextType, kText, "text");
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
-void BM_Capture4kPng_Fake(benchmark::State& state) {
-    captureFromFake(state, Pasteboard::kPngType, screenshotPng(), "image");
-}
-void BM_CaptureText_X11(benchmark::State& state) {
-    captureFromXclip(state, "UTF8_STRING", kText, "text");
-}
-void BM_Capture4kPng_X11(benchmark::State& state) {
-    captureFromXclip(state, Pasteboard::kPngType, screenshotPng(), "image");
+
+void report(const char* name, double targetMs) {
+    const auto found = samples().find(name);
+    if (found == samples().end() || found->second.empty()) {
+        std::printf("capture %s, copy to committed row: not measured (target below %.0f ms)\n",
+                    name, targetMs);
+        return;
+    }
+    const double figure = median(found->second);
+    std::printf("capture %s, copy to committed row: median %.1f ms over %zu copies (target below "
+                "%.0f ms)%s\n",
+                name, figure, found->second.size(), targetMs,
+                figure < targetMs ? "" : " below target");
 }
 
 } // namespace
 
-BENCHMARK(BM_CaptureText_Fake)
+BENCHMARK(BM_CaptureText_XclipToRow)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(kTextRepetitions)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Capture4kPng_Fake)
+BENCHMARK(BM_Capture4kPng_XclipToRow)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(kImageRepetitions)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CaptureText_X11)
+BENCHMARK(BM_CopyWhileAnOwnerTrickles)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kTextRepetitions)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Capture4kPng_X11)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(kImageRepetitions)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
@@ -169,5 +268,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    report("text", 30);
+    report("4K PNG", 200);
+    report("copy while an owner trickles", 4000);
     return 0;
 }

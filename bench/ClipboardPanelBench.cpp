@@ -69,7 +69,7 @@ struct Panel {
     FakeSyntheticKeys keys;
     RecordingFileManager files;
     QuickLookCoordinator quickLook;
-    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), [](auto, auto) {}};
+    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), [](auto, bool, auto) {}};
     PasteBack pasteBack{keys, activation, frontmost, [this] { return monitor.rememberedApp; }};
     std::unique_ptr<ClipboardPanelController> controller;
 

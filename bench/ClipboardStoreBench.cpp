@@ -9,8 +9,14 @@
 #include "app/features/clipboard_history/domain/UrlDetector.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
 
 using namespace zorvik;
 
@@ -25,29 +31,32 @@ template <typename T> T await(QFuture<T> future) {
         future.waitForFinished(); // rethrows a failure
 }
 
-// The clipboard store on a real database file holding a full history.
+// The clipboard store on a real database file holding a full history of texts of textBytes
+// each.
 struct Store {
-    QTemporaryDir dir;
-    AppDatabase database{dir.path() + "/my_database.sqlite"};
-    ClipboardEntryDao dao{database};
-    ClipboardBlobStorage blobs;
-    ClipboardHistoryRepositoryImpl repository{dao, blobs, std::chrono::days(30),
-                                              [] { return QtFuture::makeReadyFuture(qint64(200)); }};
-    ContentHasher hasher;
-    UrlDetector urls;
-    CaptureClipboardEntry capture{repository, hasher, urls};
-    qint64 counter = 0;
-
-    Store() {
+    explicit Store(int textBytes = 0) : filler(textBytes, 'z') {
         for (int i = 0; i < 200; ++i)
-            await(capture.call(nextEvent()));
+            await(capture.call(nextEvent(filler)));
     }
 
-    RawClipboardEvent nextEvent() {
+    QTemporaryDir dir;
+    std::shared_ptr<ClipboardHistoryRepositoryImpl> repository =
+        std::make_shared<ClipboardHistoryRepositoryImpl>(
+            std::make_shared<ClipboardEntryDao>(
+                std::make_shared<AppDatabase>(dir.path() + "/my_database.sqlite")),
+            std::make_shared<ClipboardBlobStorage>(), std::chrono::days(30),
+            [] { return QtFuture::makeReadyFuture(qint64(200)); }, 1LL << 30);
+    CaptureClipboardEntry capture{repository, std::make_shared<ContentHasher>(),
+                                  std::make_shared<UrlDetector>()};
+    QString filler;
+    qint64 counter = 0;
+
+    RawClipboardEvent nextEvent(const QString& extra = {}) {
         RawClipboardEvent event;
         event.type = "text";
         event.text = QString("copied text number %1 with a few more words https://example.org/%1")
-                         .arg(counter);
+                         .arg(counter) +
+                     extra;
         event.sourceAppName = counter % 3 ? "Editor" : "Browser";
         event.sourceAppBundleId = "app";
         event.copiedAtEpochMs = QDateTime::currentMSecsSinceEpoch() + counter++;
@@ -55,10 +64,20 @@ struct Store {
     }
 };
 
+std::map<int, double> captureMs; // by the size of each stored text
+
+// A small copy stored beside 200 entries of state.range(0) bytes each.
 void BM_CaptureWithFullHistory(benchmark::State& state) {
-    Store store;
-    for (auto _ : state)
+    Store store(int(state.range(0)));
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         await(store.capture.call(store.nextEvent()));
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    captureMs[int(state.range(0))] = times[times.size() / 2];
 }
 
 void BM_ListFullHistory(benchmark::State& state) {
@@ -79,14 +98,30 @@ void BM_FilterFullHistory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CaptureWithFullHistory)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ListFullHistory)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FilterFullHistory)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CaptureWithFullHistory)
+    ->Arg(0)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50);
+BENCHMARK(BM_ListFullHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FilterFullHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (captureMs.count(0) && captureMs.count(1 << 20)) {
+        const double ratio = captureMs[1 << 20] / captureMs[0];
+        std::printf("capture beside 200 stored texts of 1 MB: median %.2f ms, %.2f x the %.2f ms "
+                    "beside 200 small ones (target at most 2 x)%s\n",
+                    captureMs[1 << 20], ratio, captureMs[0], ratio <= 2 ? "" : " below target");
+    }
     return 0;
 }

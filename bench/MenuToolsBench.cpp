@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,18 +74,20 @@ void monitorOpen() {
     const double cpuStart = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
+    // The event loop sleeps between events; a timer moves the pointer between two rings.
+    QEventLoop loop;
+    QTimer hover;
     int second = 0;
-    while (wall.elapsed() < 6000) {
-        if (wall.elapsed() / 1000 >= second) {
-            StatRingView* ring = second % 2 ? view.memRing() : view.cpuRing();
-            QEnterEvent enter(QPointF(30, 30), QPointF(30, 30), QPointF(30, 30));
-            QCoreApplication::sendEvent(ring, &enter);
-            QEvent leave(QEvent::Leave);
-            QCoreApplication::sendEvent(second % 2 ? view.cpuRing() : view.memRing(), &leave);
-            ++second;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
+    QObject::connect(&hover, &QTimer::timeout, [&] {
+        QEnterEvent enter(QPointF(30, 30), QPointF(30, 30), QPointF(30, 30));
+        QCoreApplication::sendEvent(second % 2 ? view.memRing() : view.cpuRing(), &enter);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(second % 2 ? view.cpuRing() : view.memRing(), &leave);
+        if (++second == 6)
+            loop.quit();
+    });
+    hover.start(1000);
+    loop.exec();
     const double share = (processCpuSeconds() - cpuStart) / (double(wall.elapsed()) / 1000) * 100;
     view.stopMonitoring();
     report("monitor row open, rings animating", share, "% of one core", 3.0);

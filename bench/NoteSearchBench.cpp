@@ -98,9 +98,36 @@ const Corpus& corpus(qsizetype size) {
     return corpus;
 }
 
+// The normal search's hits as SQLite LIKE finds them (case-insensitive for ASCII, which these
+// notes are): the oracle every normal search figure is checked against.
+qsizetype likeHits(qsizetype size) {
+    static std::map<qsizetype, qsizetype> counted;
+    const auto found = counted.find(size);
+    if (found != counted.end())
+        return found->second;
+    SQLite::Statement select(*corpus(size).db,
+                             "SELECT count(*) FROM notes WHERE title LIKE ?1 OR body LIKE ?1 "
+                             "OR tags LIKE ?1 OR date_text LIKE ?1");
+    select.bind(1, "%" + kNormalQuery.toStdString() + "%");
+    select.executeStep();
+    return counted[size] = select.getColumn(0).getInt64();
+}
+
 void report(benchmark::State& state, qsizetype hits) {
     state.SetComplexityN(state.range(0));
     state.counters["hits"] = static_cast<double>(hits);
+}
+
+// A normal search figure counts only when it found what LIKE finds.
+void reportNormal(benchmark::State& state, qsizetype hits) {
+    report(state, hits);
+    const qsizetype expected = likeHits(state.range(0));
+    if (hits != expected)
+        state.SkipWithError(QStringLiteral("%1 hits, SQLite LIKE finds %2")
+                                .arg(hits)
+                                .arg(expected)
+                                .toStdString()
+                                .c_str());
 }
 
 void BM_NormalSearch(benchmark::State& state) {
@@ -112,7 +139,27 @@ void BM_NormalSearch(benchmark::State& state) {
         hits = results.size();
         benchmark::DoNotOptimize(results.constData());
     }
-    report(state, hits);
+    reportNormal(state, hits);
+}
+
+// The same search on one thread: the notes in slices small enough that none goes to the pool.
+void BM_NormalSearchOneThread(benchmark::State& state) {
+    const QList<Note>& notes = corpus(state.range(0)).notes;
+    constexpr qsizetype kSlice = 1'000;
+    QList<QList<Note>> slices;
+    for (qsizetype begin = 0; begin < notes.size(); begin += kSlice)
+        slices.append(notes.mid(begin, kSlice));
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const QList<Note>& slice : slices) {
+            const QList<SearchResult> results =
+                AdvancedSearchService::searchNormal(kNormalQuery, slice);
+            hits += results.size();
+            benchmark::DoNotOptimize(results.constData());
+        }
+    }
+    reportNormal(state, hits);
 }
 
 void BM_AdvancedSearch(benchmark::State& state) {
@@ -142,7 +189,7 @@ void BM_SqliteLikeSearch(benchmark::State& state) {
         hits = ids.size();
         benchmark::DoNotOptimize(ids.constData());
     }
-    report(state, hits);
+    reportNormal(state, hits);
 }
 
 void configure(benchmark::internal::Benchmark* bench) {
@@ -158,6 +205,7 @@ void configure(benchmark::internal::Benchmark* bench) {
 } // namespace
 
 BENCHMARK(BM_NormalSearch)->Apply(configure);
+BENCHMARK(BM_NormalSearchOneThread)->Apply(configure);
 BENCHMARK(BM_AdvancedSearch)->Apply(configure);
 BENCHMARK(BM_SqliteLikeSearch)->Apply(configure);
 

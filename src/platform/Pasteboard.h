@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PasteboardRead.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
 
 namespace zorvik {
@@ -39,6 +42,25 @@ public:
     virtual QStringList types() const = 0;
     // The data of one format; empty when it is not on offer or could not be read.
     virtual QByteArray data(const QString& type) const = 0;
+    // The data of one format within the limits; a read past them stops and says why. Another
+    // change while it runs abandons it.
+    virtual PasteboardRead read(const QString& type, const PasteboardReadLimits& limits) const {
+        PasteboardRead result;
+        result.bytes = data(type);
+        result.status = result.bytes.size() > limits.maxBytes ? PasteboardRead::Status::tooLarge
+                        : result.bytes.isEmpty()              ? PasteboardRead::Status::missing
+                                                              : PasteboardRead::Status::ok;
+        if (!result.ok())
+            result.bytes.clear();
+        return result;
+    }
+
+    // Runs handler on the GUI thread after every change another application makes. False when
+    // this pasteboard cannot announce changes: then only polling changeCount() sees them.
+    virtual bool watchChanges(std::function<void()> handler) {
+        Q_UNUSED(handler);
+        return false;
+    }
 
     // Each write replaces the content and counts as one change.
     virtual void writeText(const QString& text) = 0;

@@ -7,6 +7,8 @@
 #include "platform/linux/LibddcutilDisplays.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
+#include "platform/linux/X11InputGrab.h"
+#include "platform/linux/X11EventSource.h"
 #include "platform/linux/XRandrDisplayGamma.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
@@ -20,16 +22,16 @@
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/menu/BrightnessMenuItemView.h"
+#include "runner/menu/InputLockMenuItemView.h"
 #include "runner/menu/SystemMonitorMenuView.h"
 #include "runner/tools/ExternalDisplayBrightness.h"
+#include "runner/tools/InputLockController.h"
 #include "runner/tools/MicrophoneMuteController.h"
 #include "runner/windows/EngineHost.h"
 #include "runner/HostServices.h"
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
 #include "runner/hotkeys/HotkeyManager.h"
 #include "runner/windows/MainWindow.h"
-#include "runner/relays/TelemetryRelay.h"
-#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/paste/PasteBack.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
@@ -38,6 +40,7 @@
 #include "runner/update/UpdaterService.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -45,6 +48,8 @@
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcStartup, "zorvik.startup")
 
 // The log line of a hot-key press; it names the default combination even after a rebinding.
 const char* hotkeyLogLine(int id) {
@@ -94,8 +99,9 @@ void AppDelegate::prepareProcess() {
 }
 
 void AppDelegate::createHotkeys() {
-    keyNames_ = std::make_unique<X11KeyNames>();
-    globalHotkeys_ = std::make_unique<X11GlobalHotkeys>(*keyNames_);
+    x11Events_ = std::make_unique<X11EventSource>();
+    keyNames_ = std::make_unique<X11KeyNames>(*x11Events_);
+    globalHotkeys_ = std::make_unique<X11GlobalHotkeys>(*x11Events_, *keyNames_);
     hotkeyManager_ = std::make_unique<HotkeyManager>(*globalHotkeys_, *keyNames_,
                                                      *services_->forEngines().userDefaults);
     hotkeyHandlers_ = std::make_unique<HotkeyChannelHandlers>(*hotkeyManager_);
@@ -130,6 +136,14 @@ void AppDelegate::onHotkeyPressed(int id) {
                                                         : QStringLiteral("external"));
         }
         break;
+    case 8:
+    case 9: {
+        const InputLockTarget target =
+            id == 8 ? InputLockTarget::trackpad : InputLockTarget::keyboard;
+        QMetaObject::invokeMethod(
+            this, [this, target] { inputLock_->toggleLock(target); }, Qt::QueuedConnection);
+        break;
+    }
     case 10:
         // Queued, as every key's action: the key press is still being dispatched.
         QMetaObject::invokeMethod(this, &AppDelegate::toggleMicMute, Qt::QueuedConnection);
@@ -181,7 +195,7 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     TranslatePanelController::Actions actions;
     actions.isTrusted = [keys] { return keys->isAvailable(); };
     translatePanel_ = std::make_unique<TranslatePanelController>(
-        platform, TranslationRelay::shared(), TelemetryRelay::shared(), std::move(actions));
+        platform, translationRelay_, telemetryRelay_, std::move(actions));
     return translatePanel_->initialize();
 }
 
@@ -191,7 +205,7 @@ void AppDelegate::createUpdater() {
         QUrl(QStringLiteral(ZORVIK_UPDATE_FEED_URL)), QStringLiteral(ZORVIK_VERSION),
         std::make_unique<UpdateFeedReader>(), std::make_unique<UpdateDialog>());
     updater_->setChannels({[this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; },
-                           [] { return TranslationRelay::shared().panelChannel.data(); },
+                           [this] { return translationRelay_.panelChannel.data(); },
                            [this] {
                                EngineHost* engine = clipboardEngine();
                                return engine ? &engine->channel() : nullptr;
@@ -206,13 +220,25 @@ void AppDelegate::createMenuTools() {
         std::make_unique<ExternalDisplayBrightness>(*displayGamma_, *ddcDisplays_, userDefaults);
     audioInput_ = std::make_unique<PulseAudioInput>();
     micMute_ = std::make_unique<MicrophoneMuteController>(*audioInput_);
-    systemMonitorView_ = std::make_unique<SystemMonitorMenuView>();
+    systemMonitorView_ = std::make_unique<SystemMonitorMenuView>(
+        nullptr, nullptr, [this](const QString& name, const QMap<QString, QString>& props) {
+            telemetryRelay_.track(name, props);
+        });
     brightnessView_ = std::make_unique<BrightnessMenuItemView>(*brightness_);
+    inputGrab_ = std::make_unique<X11InputGrab>(*keyNames_);
+    inputLock_ = std::make_unique<InputLockController>(*inputGrab_, *hotkeyManager_);
+    keyboardLockView_ = std::make_unique<InputLockMenuItemView>(
+        InputLockTarget::keyboard, QStringLiteral("Lock Keyboard for Cleaning"), *inputLock_);
+    keyboardLockView_->onToggle = [this](InputLockTarget target) {
+        QMetaObject::invokeMethod(
+            this, [this, target] { inputLock_->toggleLock(target); }, Qt::QueuedConnection);
+    };
+    inputLock_->onStateChange = [this] { keyboardLockView_->applyState(); };
 }
 
 void AppDelegate::toggleMicMute() {
-    micMute_->setMuted(!micMute_->isMuted(), [](bool mutedNow) {
-        TelemetryRelay::shared().track(
+    micMute_->setMuted(!micMute_->isMuted(), [this](bool mutedNow) {
+        telemetryRelay_.track(
             QStringLiteral("mic_toggled"),
             {{QStringLiteral("muted"), mutedNow ? QStringLiteral("true") : QStringLiteral("false")}});
     });
@@ -225,7 +251,8 @@ bool AppDelegate::launch() {
     createUpdater();
     createMenuTools();
 
-    mainWindow_ = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
+    mainWindow_ =
+        std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>(*x11Events_));
     mainWindow_->resize(1100, 720);
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
@@ -252,14 +279,18 @@ bool AppDelegate::launch() {
         [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
             return agents->handle(call, answer);
         }};
-    if (!mainWindow_->awake(TranslationRelay::shared(), TelemetryRelay::shared(), mainHandlers))
+    if (!mainWindow_->awake(translationRelay_, telemetryRelay_, mainHandlers))
         return false;
+    watchEngine(*mainEngine());
 
     pasteBack_->mainWindow = mainWindow_.get();
     pasteBack_->mainChannel = mainWindow_->methodChannel();
     if (!translateStarted)
         return false;
-    clipboardPanel_->initialize();
+    if (!clipboardPanel_->initialize())
+        return false;
+    watchEngine(*clipboardEngine());
+    watchEngine(*translateEngine());
     selectionCapture_ = std::make_unique<SelectionCapture>(
         services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
         services_->frontmostApplication(), *primarySelection_);
@@ -267,15 +298,38 @@ bool AppDelegate::launch() {
     hotkeyManager_->registerAll();
     updater_->startScheduledChecks();
 
+    if (mainEngine()->isReady())
+        showMainWindow();
+    else
+        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
+                Qt::SingleShotConnection);
+    return true;
+}
+
+void AppDelegate::presentMainWindow() {
+    if (!mainWindow_ || !mainEngine()->isReady())
+        return;
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->requestActivate();
+}
+
+void AppDelegate::watchEngine(EngineHost& engine) {
+    connect(&engine, &EngineHost::failed, QCoreApplication::instance(),
+            [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+void AppDelegate::showMainWindow() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow_->geometry();
         frame.moveCenter(screen->availableGeometry().center());
         mainWindow_->setGeometry(frame);
     }
-    connect(mainWindow_.get(), &QQuickWindow::frameSwapped, this,
-            [this] { emit mainWindowShown(); }, Qt::SingleShotConnection);
+    connect(mainWindow_.get(), &QQuickWindow::frameSwapped, this, [this] {
+        qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
+        emit mainWindowShown();
+    }, Qt::SingleShotConnection);
     mainWindow_->show();
-    return true;
 }
 
 } // namespace zorvik

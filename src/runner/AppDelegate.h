@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runner/relays/TelemetryRelay.h"
+#include "runner/relays/TranslationRelay.h"
 #include "runner/windows/MainWindow.h"
 
 #include <QObject>
@@ -13,6 +15,9 @@ namespace zorvik {
 class AgentVisibilityChannelHandlers;
 class BrightnessMenuItemView;
 class ExternalDisplayBrightness;
+class InputLockController;
+class InputLockMenuItemView;
+class X11InputGrab;
 class LibddcutilDisplays;
 class MicrophoneMuteController;
 class PulseAudioInput;
@@ -33,6 +38,7 @@ class PrimarySelection;
 class SelectionCapture;
 class SyntheticKeys;
 class TranslatePanelController;
+class X11EventSource;
 class X11GlobalHotkeys;
 class X11KeyNames;
 
@@ -47,8 +53,11 @@ public:
     // Process-wide set-up before the first window: the controls style and the scene graph.
     static void prepareProcess();
 
-    // Returns false when an engine could not be started.
+    // Returns false when an engine could not be started. The main window shows once its
+    // engine's root view is ready; an engine that fails later ends the process with status 1.
     bool launch();
+    // Shows the main window in front, once its engine is ready (another start asked for it).
+    void presentMainWindow();
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     EngineHost* mainEngine() const { return mainWindow_ ? mainWindow_->engineHost() : nullptr; }
@@ -63,12 +72,16 @@ public:
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
     // How both panels finish a paste.
     PasteBack* pasteBack() const { return pasteBack_.get(); }
+    TranslationRelay& translationRelay() { return translationRelay_; }
+    TelemetryRelay& telemetryRelay() { return telemetryRelay_; }
 
     // The status menu's tools; the menu shows the views.
     SystemMonitorMenuView* systemMonitorView() const { return systemMonitorView_.get(); }
     BrightnessMenuItemView* brightnessView() const { return brightnessView_.get(); }
     ExternalDisplayBrightness* brightness() const { return brightness_.get(); }
     MicrophoneMuteController* micMute() const { return micMute_.get(); }
+    InputLockController* inputLock() const { return inputLock_.get(); }
+    InputLockMenuItemView* keyboardLockView() const { return keyboardLockView_.get(); }
     // Flips the microphone and reports "mic_toggled" with the state the server kept.
     void toggleMicMute();
 
@@ -80,6 +93,8 @@ private:
     void createUpdater();
     void onHotkeyPressed(int id);
     void createPasteBack();
+    void watchEngine(EngineHost& engine);
+    void showMainWindow();
     void createMenuTools();
     // False when the panel's engine did not start.
     bool createTranslatePanel(const PlatformServices& platform);
@@ -88,8 +103,12 @@ private:
     void captureAndShowPanel(const QString& mode);
 
     std::unique_ptr<HostServices> services_;
+    // The host's relays into and out of the main engine; they hold weak channels only.
+    TranslationRelay translationRelay_;
+    TelemetryRelay telemetryRelay_;
     std::unique_ptr<UpdaterService> updater_;
     // Before the windows: the main engine's handler chain uses the hot-key handlers.
+    std::unique_ptr<X11EventSource> x11Events_; // hot keys, key names, the desktop watcher
     std::unique_ptr<X11KeyNames> keyNames_;
     std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
     std::unique_ptr<HotkeyManager> hotkeyManager_;
@@ -102,6 +121,9 @@ private:
     std::unique_ptr<MicrophoneMuteController> micMute_;
     std::unique_ptr<SystemMonitorMenuView> systemMonitorView_;
     std::unique_ptr<BrightnessMenuItemView> brightnessView_;
+    std::unique_ptr<X11InputGrab> inputGrab_;
+    std::unique_ptr<InputLockController> inputLock_;
+    std::unique_ptr<InputLockMenuItemView> keyboardLockView_;
     std::unique_ptr<SyntheticKeys> syntheticKeys_;
     std::unique_ptr<X11WindowActivation> windowActivation_;
     std::unique_ptr<PasteBack> pasteBack_;

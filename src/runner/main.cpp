@@ -1,17 +1,33 @@
 #include "platform/linux/UnixSignalQuit.h"
 #include "runner/AppDelegate.h"
+#include "runner/instance/SingleInstance.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QApplication app(argc, argv);
+    zorvik::SingleInstance instance;
+    switch (instance.claim()) {
+    case zorvik::SingleInstance::Role::HandedOver:
+        std::puts("Zorvik ya está en marcha: se muestra su ventana principal.");
+        return 0;
+    case zorvik::SingleInstance::Role::Unanswered:
+        std::fputs("Zorvik ya está en marcha, pero no responde.\n", stderr);
+        return 1;
+    case zorvik::SingleInstance::Role::Primary:
+        break;
+    }
     zorvik::AppDelegate::prepareProcess();
     QApplication::setQuitOnLastWindowClosed(false);
 
     // SIGTERM and SIGINT quit normally, so the displays get their gamma ramps back.
     zorvik::UnixSignalQuit quitOnSignals;
     zorvik::AppDelegate delegate;
+    QObject::connect(&instance, &zorvik::SingleInstance::activationRequested, &delegate,
+                     &zorvik::AppDelegate::presentMainWindow);
     if (!delegate.launch())
         return 1;
     return QApplication::exec();

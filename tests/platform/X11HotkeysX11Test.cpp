@@ -1,4 +1,5 @@
 #include "platform/linux/KeyCodeTable.h"
+#include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
 
@@ -30,12 +31,13 @@ bool xdotool(const QStringList& args) {
     return exitCode == 0;
 }
 
-// Sets the server's layout and restores the US layout when the test ends, pass or fail.
+// Sets the server's keymap (setxkbmap arguments) and restores the US layout with the rules'
+// key codes when the test ends, pass or fail.
 struct LayoutGuard {
-    ~LayoutGuard() { XvfbSession::run("setxkbmap", {"us"}); }
-    bool set(const QString& layout) {
+    ~LayoutGuard() { XvfbSession::run("setxkbmap", {"-keycodes", "evdev", "us"}); }
+    bool set(const QStringList& arguments) {
         int exitCode = -1;
-        XvfbSession::run("setxkbmap", {layout}, &exitCode);
+        XvfbSession::run("setxkbmap", arguments, &exitCode);
         return exitCode == 0;
     }
 };
@@ -52,8 +54,9 @@ protected:
                waitUntil([&] { return pressed.size() >= expectedCount; });
     }
 
-    X11KeyNames keyNames;
-    X11GlobalHotkeys hotkeys{keyNames};
+    X11EventSource events;
+    X11KeyNames keyNames{events};
+    X11GlobalHotkeys hotkeys{events, keyNames};
     std::vector<int> pressed;
 };
 
@@ -113,12 +116,30 @@ TEST_F(X11HotkeysTest, KeyNamesFollowTheLayout) {
     EXPECT_EQ(keyNames.symbol(123), std::nullopt); // the left arrow has no text
 
     LayoutGuard layout;
-    ASSERT_TRUE(layout.set("de"));
+    ASSERT_TRUE(layout.set({"de"}));
     EXPECT_TRUE(waitUntil([&] { return keyNames.symbol(6) == "y"; }));
     EXPECT_EQ(keyNames.symbol(16), "z");
     EXPECT_EQ(keyNames.symbol(24), std::nullopt); // a dead acute accent
     // Positions stay: the key is the same whatever it is called.
     EXPECT_EQ(keyNames.nativeKeyCode(6), keyZ);
+}
+
+// Another keyboard description moves keys to other X key codes: the grabs move with them.
+TEST_F(X11HotkeysTest, GrabsAreMadeAgainWhenTheKeyboardMappingChanges) {
+    constexpr quint32 kHome = 115;
+    ASSERT_EQ(hotkeys.registerHotkey(4, kHome, kCmdOpt), GlobalHotkeys::Status::Ok);
+    const std::optional<xcb_keycode_t> before = keyNames.nativeKeyCode(kHome);
+    ASSERT_TRUE(before);
+
+    LayoutGuard layout;
+    ASSERT_TRUE(layout.set({"-keycodes", "xfree86", "us"}));
+    ASSERT_TRUE(waitUntil([&] { return keyNames.nativeKeyCode(kHome) != before; }));
+    ASSERT_TRUE(pressAndWait("ctrl+alt+Home", 1));
+    EXPECT_EQ(pressed, std::vector<int>{4});
+
+    // The old key code is free again: another client may grab it.
+    ForeignKeyGrab other;
+    EXPECT_TRUE(other.grab(*before, kXCtrlAlt));
 }
 
 TEST_F(X11HotkeysTest, EveryKeyCodeOfTheTableHasAKey) {

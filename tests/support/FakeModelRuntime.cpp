@@ -1,5 +1,7 @@
 #include "support/FakeModelRuntime.h"
 
+#include "app/core/model_runtime/ModelMissingException.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +90,10 @@ int FakeModelRuntime::openConversations() const {
 
 QFuture<void> FakeModelRuntime::initialize() {
     record("initialize");
+    if (script.holdInitialize) {
+        heldInitialize_.start();
+        return heldInitialize_.future();
+    }
     return later<void>(this, [this] { failWithFirst(script.initializeFailures); });
 }
 
@@ -173,12 +179,14 @@ QString FakeModelRuntime::downloadedModelPath(const QString& fileName) const {
 QFuture<std::shared_ptr<RuntimeModel>> FakeModelRuntime::openActiveModel(int maxTokens) {
     record("openActiveModel " + QString::number(maxTokens));
     return later<std::shared_ptr<RuntimeModel>>(this, [this]() -> std::shared_ptr<RuntimeModel> {
+        if (script.openFailuresAreMissing && !script.openFailures.isEmpty())
+            throw ModelMissingException(script.openFailures.takeFirst());
         failWithFirst(script.openFailures);
         if (!record_)
-            throw std::runtime_error("No model is installed");
+            throw ModelMissingException(QStringLiteral("No model is installed"));
         if (!QFileInfo::exists(record_->path))
-            throw std::runtime_error("Model " + record_->fileName.toStdString() +
-                                     " is no longer installed: its file is missing");
+            throw ModelMissingException("Model " + record_->fileName +
+                                        " is no longer installed: its file is missing");
         return std::make_shared<Model>(this);
     });
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QPromise>
 #include <QStringList>
 
 #include <optional>
@@ -32,10 +33,13 @@ public:
         QStringList installFailures; // installFromNetwork and installFromFile
         QStringList uninstallFailures;
         QStringList openFailures;
+        bool openFailuresAreMissing = false; // openFailures fail as a ModelMissingException
         QStringList queryFailures;      // sendQuery's future fails, nothing is streamed
         QStringList generationFailures; // the pieces are streamed, then failed(message)
         // While set, pieces wait for releasePieces().
         bool holdPieces = false;
+        // While set, initialize() never finishes.
+        bool holdInitialize = false;
     };
 
     class Conversation;
@@ -82,6 +86,7 @@ private:
     void streamHeld();
 
     QString modelDir_;
+    QPromise<void> heldInitialize_;
     std::optional<ModelInstallRecord> record_;
     QStringList calls_;
     int heldCredits_ = 0;

@@ -22,4 +22,11 @@ template <typename Condition> bool waitUntil(Condition condition, int timeoutMs 
     return condition();
 }
 
+// Runs what the event loop has queued, and what that queues in turn, a few turns deep, without
+// waiting: for checks that something has not happened on a timer that a fake clock holds.
+inline void runQueuedEvents(int turns = 20) {
+    for (int i = 0; i < turns; ++i)
+        QCoreApplication::processEvents();
+}
+
 } // namespace zorvik::test

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -18,7 +19,8 @@ template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 } // namespace
 
-X11SelectionOwner::X11SelectionOwner(const Targets& targets) {
+X11SelectionOwner::X11SelectionOwner(const Targets& targets, std::optional<Trickle> trickle)
+    : trickle_(std::move(trickle)) {
     connection_ = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection_))
         return;
@@ -30,6 +32,9 @@ X11SelectionOwner::X11SelectionOwner(const Targets& targets) {
     targetsAtom_ = intern("TARGETS");
     for (const auto& [name, data] : targets)
         targets_.append({intern(name), data});
+    incrAtom_ = intern("INCR");
+    if (trickle_)
+        trickleTarget_ = intern(trickle_->target);
 
     xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
     const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
@@ -56,11 +61,54 @@ void X11SelectionOwner::serve() {
         pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
         ::poll(&descriptor, 1, 20);
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            if ((event->response_type & ~0x80) == XCB_SELECTION_REQUEST)
+            const int type = event->response_type & ~0x80;
+            if (type == XCB_SELECTION_REQUEST)
                 answer(event);
+            else if (type == XCB_PROPERTY_NOTIFY)
+                continueTrickle(event);
             std::free(event);
         }
+        sendDuePiece();
     }
+}
+
+bool X11SelectionOwner::startTrickle(const void* event, quint32 property) {
+    const auto* request = static_cast<const xcb_selection_request_event_t*>(event);
+    if (!trickle_ || request->target != trickleTarget_)
+        return false;
+    // The reader's deletions of each piece tell when to send the next.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, request->requestor, XCB_CW_EVENT_MASK, &mask);
+    const uint32_t lowerBound = uint32_t(std::min<qint64>(trickle_->totalBytes, 0x7fffffff));
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, property, incrAtom_,
+                        32, 1, &lowerBound);
+    requestor_ = request->requestor;
+    requestorProperty_ = property;
+    sent_ = 0;
+    finished_ = false;
+    pieceDue_.reset();
+    return true;
+}
+
+void X11SelectionOwner::continueTrickle(const void* event) {
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(event);
+    if (finished_ || notify->window != requestor_ || notify->atom != requestorProperty_ ||
+        notify->state != XCB_PROPERTY_DELETE)
+        return;
+    pieceDue_ = std::chrono::steady_clock::now() + trickle_->pause;
+}
+
+void X11SelectionOwner::sendDuePiece() {
+    if (finished_ || !pieceDue_ || std::chrono::steady_clock::now() < *pieceDue_)
+        return;
+    pieceDue_.reset();
+    const qint64 size = std::min(trickle_->pieceBytes, trickle_->totalBytes - sent_);
+    const QByteArray piece(size, 'x');
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor_, requestorProperty_,
+                        trickleTarget_, 8, uint32_t(piece.size()), piece.constData());
+    sent_ += size;
+    finished_ = size == 0; // the empty piece ends the transfer
+    xcb_flush(connection_);
 }
 
 void X11SelectionOwner::answer(const void* event) {
@@ -75,12 +123,16 @@ void X11SelectionOwner::answer(const void* event) {
     notify.property = XCB_ATOM_NONE;
     if (request->target == targetsAtom_) {
         QList<xcb_atom_t> atoms = {targetsAtom_};
+        if (trickle_)
+            atoms.append(trickleTarget_);
         for (const auto& target : targets_)
             atoms.append(target.first);
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, property,
                             XCB_ATOM_ATOM, 32, atoms.size(), atoms.constData());
         notify.property = property;
     }
+    if (startTrickle(event, property))
+        notify.property = property;
     for (const auto& [target, data] : targets_) {
         if (target == request->target) {
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, property,

@@ -4,6 +4,8 @@
 #include <QList>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -12,12 +14,22 @@ struct xcb_connection_t;
 namespace zorvik::test {
 
 // Another X client owning the CLIPBOARD selection with fixed data for several targets at once,
-// which one xclip cannot offer. It serves requests on its own connection and thread.
+// which one xclip cannot offer; or one target sent incrementally, as slowly and as much as a
+// test likes. It serves requests on its own connection and thread.
 class X11SelectionOwner {
 public:
     using Targets = QList<std::pair<QByteArray, QByteArray>>; // target name, data
 
-    explicit X11SelectionOwner(const Targets& targets);
+    // One target offered through the incremental protocol: totalBytes of 'x', in pieces of
+    // pieceBytes, each sent `pause` after the reader took the previous one.
+    struct Trickle {
+        QByteArray target;
+        qint64 totalBytes = 0;
+        qint64 pieceBytes = 1;
+        std::chrono::milliseconds pause{0};
+    };
+
+    explicit X11SelectionOwner(const Targets& targets, std::optional<Trickle> trickle = {});
     ~X11SelectionOwner();
 
     X11SelectionOwner(const X11SelectionOwner&) = delete;
@@ -30,6 +42,9 @@ private:
     quint32 intern(const QByteArray& name) const;
     void serve();
     void answer(const void* request);
+    bool startTrickle(const void* request, quint32 property);
+    void continueTrickle(const void* event);
+    void sendDuePiece();
 
     xcb_connection_t* connection_ = nullptr;
     quint32 window_ = 0;
@@ -37,6 +52,15 @@ private:
     quint32 targetsAtom_ = 0;
     QList<std::pair<quint32, QByteArray>> targets_;
     bool owns_ = false;
+    std::optional<Trickle> trickle_;
+    quint32 trickleTarget_ = 0;
+    quint32 incrAtom_ = 0;
+    // The running incremental transfer.
+    quint32 requestor_ = 0;
+    quint32 requestorProperty_ = 0;
+    qint64 sent_ = 0;
+    bool finished_ = true;
+    std::optional<std::chrono::steady_clock::time_point> pieceDue_;
     std::atomic<bool> stop_ = false;
     std::thread thread_;
 };

@@ -7,7 +7,6 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace zorvik {
@@ -23,29 +22,14 @@ AppDatabase::AppDatabase(const AppDirectories& directories, QObject* parent)
     : AppDatabase(fileIn(directories.appDataDir()), parent) {}
 
 AppDatabase::AppDatabase(QString filePath, QObject* parent)
-    : QObject(parent), filePath_(std::move(filePath)), worker_(std::make_unique<QObject>()) {
-    thread_.setObjectName(QStringLiteral("AppDatabase"));
-    worker_->moveToThread(&thread_);
-    thread_.start();
-}
+    : QObject(parent), filePath_(std::move(filePath)),
+      worker_(std::make_unique<SerialWorker>(QStringLiteral("AppDatabase"))) {}
 
 AppDatabase::~AppDatabase() {
-    // Queued behind every submitted task, so nothing submitted is lost; their futures still
-    // finish, here.
-    post([this] {
-        connection_.reset();
-        thread_.quit();
-    });
-    thread_.wait();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void AppDatabase::post(std::function<void()> task) {
-    QMetaObject::invokeMethod(worker_.get(), std::move(task), Qt::QueuedConnection);
-}
-
-void AppDatabase::deliver(std::function<void()> completion) {
-    QMetaObject::invokeMethod(this, std::move(completion), Qt::QueuedConnection);
+    // Queued behind every submitted statement, so nothing submitted is lost; their futures
+    // still finish, here.
+    worker_->post([this] { connection_.reset(); });
+    worker_.reset();
 }
 
 void AppDatabase::execute(const std::function<void(DatabaseConnection&)>& body, bool isWrite,

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "app/core/async/SerialWorker.h"
 #include "app/db/DatabaseTable.h"
 
 #include <QFuture>
 #include <QObject>
-#include <QPromise>
 #include <QString>
-#include <QThread>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <variant>
 
 namespace zorvik {
 
@@ -69,44 +67,24 @@ private:
     template <typename Work>
     QFuture<Result<Work>> submit(Work work, DatabaseTables touched, bool isWrite = false) {
         using T = Result<Work>;
-        using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
-        auto promise = std::make_shared<QPromise<T>>();
-        QFuture<T> future = promise->future();
-        promise->start();
-        post([this, promise, work = std::move(work), touched, isWrite]() mutable {
-            auto value = std::make_shared<std::optional<Value>>();
-            std::exception_ptr error;
+        return worker_->run([this, work = std::move(work), touched, isWrite]() mutable -> T {
             try {
-                execute(
-                    [&](DatabaseConnection& connection) {
-                        if constexpr (std::is_void_v<T>) {
-                            work(connection);
-                            value->emplace();
-                        } else {
-                            value->emplace(work(connection));
-                        }
-                    },
-                    isWrite, touched);
+                if constexpr (std::is_void_v<T>) {
+                    execute([&](DatabaseConnection& connection) { work(connection); }, isWrite,
+                            touched);
+                } else {
+                    std::optional<T> value;
+                    execute(
+                        [&](DatabaseConnection& connection) { value.emplace(work(connection)); },
+                        isWrite, touched);
+                    return std::move(*value);
+                }
             } catch (...) {
-                error = translateException(std::current_exception());
+                std::rethrow_exception(translateException(std::current_exception()));
             }
-            deliver([promise, value, error] {
-                if (error)
-                    promise->setException(error);
-                else if constexpr (!std::is_void_v<T>)
-                    promise->addResult(std::move(**value));
-                promise->finish();
-            });
         });
-        return future;
     }
 
-    // Runs the task on the worker.
-    void post(std::function<void()> task);
-    // Runs the completion of a future on this object's thread. Qt 6.4 may run a continuation
-    // twice when it is attached on one thread while the future finishes on another, so futures
-    // finish on the thread where they were submitted and their continuations are attached.
-    void deliver(std::function<void()> completion);
     // On the worker: opens the connection when needed and runs the body, as one transaction for
     // a write, announcing the touched tables after its commit.
     void execute(const std::function<void(DatabaseConnection&)>& body, bool isWrite,
@@ -115,9 +93,9 @@ private:
     static std::exception_ptr translateException(std::exception_ptr error);
 
     QString filePath_;
-    QThread thread_;
-    std::unique_ptr<QObject> worker_;                // lives on thread_; tasks are posted to it
-    std::unique_ptr<DatabaseConnection> connection_; // used only on thread_
+    std::unique_ptr<DatabaseConnection> connection_; // used only on the worker
+    // Last, so it goes first: it runs what was submitted while the connection still exists.
+    std::unique_ptr<SerialWorker> worker_;
 };
 
 } // namespace zorvik

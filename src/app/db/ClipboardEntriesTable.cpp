@@ -13,10 +13,17 @@
 namespace zorvik {
 namespace {
 
+const std::string kColumnsAfterText =
+    "file_path, image_blob_path, thumbnail_path, byte_size, width, height, source_app_name, "
+    "source_app_bundle_id, source_app_icon_path, content_hash, copied_at";
 const std::string kSelectColumns =
-    "SELECT id, type, text_content, file_path, image_blob_path, thumbnail_path, byte_size, width, "
-    "height, source_app_name, source_app_bundle_id, source_app_icon_path, content_hash, copied_at "
-    "FROM clipboard_entries";
+    "SELECT id, type, text_content, " + kColumnsAfterText + " FROM clipboard_entries";
+
+std::string orderBy(ClipboardEntriesTable::Order order) {
+    const std::string direction =
+        order == ClipboardEntriesTable::Order::NewestFirst ? "DESC" : "ASC";
+    return " ORDER BY copied_at " + direction + ", id " + direction;
+}
 
 ColumnValues columnsOf(const db::ClipboardEntriesCompanion& values) {
     ColumnValues columns(ClipboardEntriesTable::kName);
@@ -85,6 +92,10 @@ const char* const ClipboardEntriesTable::kCreateSql =
     "content_hash TEXT NOT NULL, "
     "copied_at INTEGER NOT NULL)";
 
+const char* const ClipboardEntriesTable::kTimeIndexSql =
+    "CREATE INDEX IF NOT EXISTS clipboard_entries_by_time "
+    "ON clipboard_entries (copied_at, id, type, byte_size, content_hash)";
+
 qint64 ClipboardEntriesTable::insert(const db::ClipboardEntriesCompanion& values) {
     const ColumnValues columns = columnsOf(values);
     SQLite::Statement statement(database_, columns.insertSql().toStdString());
@@ -105,8 +116,7 @@ ClipboardEntriesTable::insertOrIgnore(const db::ClipboardEntriesCompanion& value
 
 std::vector<db::ClipboardEntry> ClipboardEntriesTable::select(Order order,
                                                               std::optional<qint64> limit) const {
-    const std::string direction = order == Order::NewestFirst ? "DESC" : "ASC";
-    std::string sql = kSelectColumns + " ORDER BY copied_at " + direction + ", id " + direction;
+    std::string sql = kSelectColumns + orderBy(order);
     if (limit)
         sql += " LIMIT ?";
     SQLite::Statement statement(database_, sql);
@@ -121,6 +131,66 @@ ClipboardEntriesTable::selectCopiedBefore(const QDateTime& time) const {
         database_, kSelectColumns + " WHERE copied_at < ? ORDER BY copied_at ASC, id ASC");
     statement.bind(1, static_cast<int64_t>(DateTimeConverter::toSql(time)));
     return readAll(statement);
+}
+
+std::vector<db::ClipboardEntry> ClipboardEntriesTable::selectPreviews(Order order, qint64 limit,
+                                                                      qint64 previewChars) const {
+    SQLite::Statement statement(database_, "SELECT id, type, substr(text_content, 1, ?), " +
+                                               kColumnsAfterText + " FROM clipboard_entries" +
+                                               orderBy(order) + " LIMIT ?");
+    statement.bind(1, static_cast<int64_t>(previewChars));
+    statement.bind(2, static_cast<int64_t>(limit));
+    return readAll(statement);
+}
+
+std::optional<db::ClipboardEntry> ClipboardEntriesTable::selectById(qint64 id) const {
+    SQLite::Statement statement(database_, kSelectColumns + " WHERE id = ?");
+    statement.bind(1, static_cast<int64_t>(id));
+    if (!statement.executeStep())
+        return std::nullopt;
+    return readEntry(statement);
+}
+
+std::optional<QString> ClipboardEntriesTable::newestContentHash() const {
+    SQLite::Statement statement(database_, "SELECT content_hash FROM clipboard_entries" +
+                                               orderBy(Order::NewestFirst) + " LIMIT 1");
+    if (!statement.executeStep())
+        return std::nullopt;
+    return QString::fromStdString(statement.getColumn(0).getString());
+}
+
+std::vector<db::ClipboardEntry> ClipboardEntriesTable::selectOldestBeyondLimit(qint64 limit) const {
+    const qint64 rows = count();
+    if (rows <= limit)
+        return {};
+    return select(Order::OldestFirst, rows - limit);
+}
+
+std::vector<db::ClipboardEntry>
+ClipboardEntriesTable::selectOldestBeyondBytes(qint64 maxBytes) const {
+    // The running total from the newest row; a row goes when the total up to it passes the cap.
+    SQLite::Statement statement(
+        database_, "SELECT id, type, text_content, " + kColumnsAfterText +
+                       " FROM (SELECT *, SUM(COALESCE(length(CAST(text_content AS BLOB)), 0) + "
+                       "CASE WHEN type = 'image' THEN COALESCE(byte_size, 0) ELSE 0 END) OVER (" +
+                       orderBy(Order::NewestFirst).substr(1) +
+                       ") AS kept FROM clipboard_entries) "
+                       "WHERE kept > ?" +
+                       orderBy(Order::OldestFirst));
+    statement.bind(1, static_cast<int64_t>(maxBytes));
+    return readAll(statement);
+}
+
+std::vector<QString> ClipboardEntriesTable::namedFiles() const {
+    SQLite::Statement statement(
+        database_,
+        "SELECT image_blob_path FROM clipboard_entries WHERE image_blob_path IS NOT NULL "
+        "UNION SELECT thumbnail_path FROM clipboard_entries "
+        "WHERE thumbnail_path IS NOT NULL");
+    std::vector<QString> paths;
+    while (statement.executeStep())
+        paths.push_back(QString::fromStdString(statement.getColumn(0).getString()));
+    return paths;
 }
 
 qint64 ClipboardEntriesTable::count() const {

@@ -20,6 +20,9 @@ class ClipboardEntriesTable {
 public:
     static constexpr const char* kName = "clipboard_entries";
     static const char* const kCreateSql;
+    // Orders the rows and sums their sizes without reading them: a row's later columns sit
+    // behind its text, which may span hundreds of pages.
+    static const char* const kTimeIndexSql;
 
     // By copied_at, ties by id, both in the same direction.
     enum class Order { NewestFirst, OldestFirst };
@@ -34,6 +37,19 @@ public:
 
     // The rows in the given order, at most `limit` of them when given.
     std::vector<db::ClipboardEntry> select(Order order, std::optional<qint64> limit = {}) const;
+    // As select, with each text cut to its first previewChars characters.
+    std::vector<db::ClipboardEntry> selectPreviews(Order order, qint64 limit,
+                                                   qint64 previewChars) const;
+    std::optional<db::ClipboardEntry> selectById(qint64 id) const;
+    // The content hash of the newest row; none in an empty table.
+    std::optional<QString> newestContentHash() const;
+    // The oldest rows beyond the newest `limit`, oldest first.
+    std::vector<db::ClipboardEntry> selectOldestBeyondLimit(qint64 limit) const;
+    // The oldest rows that take the bytes kept (texts, and image blobs) past maxBytes, counted
+    // from the newest; oldest first.
+    std::vector<db::ClipboardEntry> selectOldestBeyondBytes(qint64 maxBytes) const;
+    // Every image and thumbnail path a row names.
+    std::vector<QString> namedFiles() const;
     // The rows copied strictly before `time`, oldest first.
     std::vector<db::ClipboardEntry> selectCopiedBefore(const QDateTime& time) const;
     qint64 count() const;

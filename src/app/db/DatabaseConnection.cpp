@@ -78,6 +78,11 @@ DatabaseConnection::DatabaseConnection(const QString& filePath)
     // nothing, a power cut at most the last commits, and the file never corrupts.
     database_.exec("PRAGMA synchronous=NORMAL;");
     DatabaseMigration::run(database_);
+    try {
+        database_.exec(ClipboardEntriesTable::kTimeIndexSql);
+    } catch (const SQLite::Exception&) {
+        // Only speed depends on it: a file that cannot take it (read-only) is used without.
+    }
 }
 
 } // namespace zorvik

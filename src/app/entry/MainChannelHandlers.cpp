@@ -4,15 +4,19 @@
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/SettingsDrawerOpener.h"
 #include "app/core/telemetry/TelemetryTracker.h"
+#include "channel/ChannelArguments.h"
+#include "channel/MenuMethods.h"
 
 #include <QFuture>
+
+#include <limits>
 
 namespace zorvik {
 
 void MainChannelHandlers::registerOpenSettings(AppEngine& engine) {
     AppEngine* e = &engine;
     MenuChannelRouter::instance(engine).addHandler(
-        QStringLiteral("openSettings"), [e](const MethodCall&) {
+        MenuMethods::kOpenSettings, [e](const MethodCall&) {
             if (auto* opener = e->services().tryFind<SettingsDrawerOpener>())
                 opener->openSettingsDrawer();
             return QtFuture::makeReadyFuture();
@@ -22,14 +26,14 @@ void MainChannelHandlers::registerOpenSettings(AppEngine& engine) {
 void MainChannelHandlers::registerTelemetry(AppEngine& engine) {
     AppEngine* e = &engine;
     MenuChannelRouter& router = MenuChannelRouter::instance(engine);
-    router.addHandler(QStringLiteral("shortcutUsed"), [e](const MethodCall& call) {
+    router.addHandler(MenuMethods::kShortcutUsed, [e](const MethodCall& call) {
         const auto id = readShortcutId(call.arguments);
         auto* telemetry = e->services().tryFind<TelemetryTracker>();
         if (id && telemetry)
             telemetry->trackGlobalShortcut(*id);
         return QtFuture::makeReadyFuture();
     });
-    router.addHandler(QStringLiteral("telemetryEvent"), [e](const MethodCall& call) {
+    router.addHandler(MenuMethods::kTelemetryEvent, [e](const MethodCall& call) {
         const auto event = readTelemetryEvent(call.arguments);
         auto* telemetry = e->services().tryFind<TelemetryTracker>();
         if (event && telemetry)
@@ -39,32 +43,23 @@ void MainChannelHandlers::registerTelemetry(AppEngine& engine) {
 }
 
 std::optional<int> MainChannelHandlers::readShortcutId(const QVariant& arguments) {
-    if (arguments.typeId() != QMetaType::QVariantMap)
+    const std::optional<qint64> value = ChannelArguments(arguments).optionalInteger("id");
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
         return std::nullopt;
-    const QVariant id = arguments.toMap().value(QStringLiteral("id"));
-    if (id.typeId() != QMetaType::LongLong && id.typeId() != QMetaType::Int)
-        return std::nullopt;
-    const qint64 value = id.toLongLong();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
+    return int(*value);
 }
 
 std::optional<MainChannelHandlers::TelemetryEventArgs>
 MainChannelHandlers::readTelemetryEvent(const QVariant& arguments) {
-    if (arguments.typeId() != QMetaType::QVariantMap)
+    const ChannelArguments args(arguments);
+    const QString name = args.string("name");
+    if (name.isEmpty())
         return std::nullopt;
-    const QVariantMap map = arguments.toMap();
-    const QVariant name = map.value(QStringLiteral("name"));
-    if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
-        return std::nullopt;
-    TelemetryEventArgs event{name.toString(), {}};
-    const QVariant props = map.value(QStringLiteral("props"));
-    if (props.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap entries = props.toMap();
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            event.properties.insert(it.key(), textForm(it.value()));
-    }
+    TelemetryEventArgs event{name, {}};
+    const QVariantMap entries = args.map("props");
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        event.properties.insert(it.key(), textForm(it.value()));
     return event;
 }
 

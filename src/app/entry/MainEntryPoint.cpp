@@ -5,12 +5,15 @@
 #include "app/entry/MainChannelHandlers.h"
 #include "app/features/ai_assist/data/ModelRuntimeStartup.h"
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
+#include "app/features/home/presentation/HomeMacPage.h"
 #include "app/features/notes/di/NotesBinding.h"
 #include "app/features/telemetry/di/TelemetryBinding.h"
 #include "app/features/telemetry/domain/TelemetryService.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
 
 #include <QDebug>
+
+#include <QPointer>
 
 namespace zorvik {
 namespace {
@@ -26,12 +29,24 @@ void startTelemetry(AppEngine& engine) {
 
 } // namespace
 
-// The main notes window. The order matters: the router's handlers exist before the first view.
+// The main notes window. The order matters: the model runtime has started (or given up) before
+// the notes, and the router's handlers exist before the first view. The wait for the runtime
+// is a continuation: the event loop runs on meanwhile.
 void MainEntryPoint::run(AppEngine& engine) {
     SharedViews::install(engine);
-    // The model runtime before the rest, bounded: when it does not start the app runs on
-    // without the AI.
-    ModelRuntimeStartup::run(engine);
+    QPointer<AppEngine> guard(&engine);
+    ModelRuntimeStartup::start(engine).then(&engine, [guard](bool) {
+        if (!guard)
+            return;
+        try {
+            afterModelRuntime(*guard);
+        } catch (const std::exception& e) {
+            guard->reportStartFailure("main failed to start: " + QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void MainEntryPoint::afterModelRuntime(AppEngine& engine) {
     NotesBinding::dependencies(engine);
     MainChannelHandlers::registerOpenSettings(engine);
     UpdateBadgeController::install(engine);
@@ -40,6 +55,7 @@ void MainEntryPoint::run(AppEngine& engine) {
     MainChannelHandlers::registerTelemetry(engine);
     // The AI objects the main page uses; the page's own run of the binding finds them.
     AiAssistBinding::dependencies(engine);
+    HomeMacPage::build(engine);
     engine.runRootView(QStringLiteral("features/home/presentation/MainApp.qml"));
 }
 

@@ -20,9 +20,14 @@ public:
 
     // Replaces the content as another application would: one change.
     void setContent(const Content& content) {
-        std::lock_guard lock(mutex_);
-        content_ = content;
-        ++changeCount_;
+        replace(content);
+        if (announces && changeHandler_)
+            changeHandler_();
+    }
+
+    bool watchChanges(std::function<void()> handler) override {
+        changeHandler_ = std::move(handler);
+        return announces;
     }
 
     qint64 changeCount() const override {
@@ -69,11 +74,20 @@ public:
 
     // Runs at the start of every types() call, outside the lock: lets a test hold a reader.
     std::function<void()> onTypesRead;
+    // Whether changes are announced to the watcher, as the X server does; else it must poll.
+    bool announces = false;
 
 private:
+    void replace(const Content& content) {
+        std::lock_guard lock(mutex_);
+        content_ = content;
+        ++changeCount_;
+    }
+
     mutable std::mutex mutex_;
     Content content_;
     qint64 changeCount_ = 0;
+    std::function<void()> changeHandler_;
 };
 
 } // namespace zorvik

@@ -2,36 +2,33 @@
 
 #include "platform/DesktopWatcher.h"
 
+#include <xcb/xcb.h>
+
 #include <QtGlobal>
 
-#include <memory>
 #include <optional>
-
-class QSocketNotifier;
 
 namespace zorvik {
 
-class XcbConnection;
+class X11EventSource;
 
-// Watches the root window's _NET_CURRENT_DESKTOP on a connection of its own, so Qt's connection
-// and its event mask stay untouched.
+// Watches the root window's _NET_CURRENT_DESKTOP on the host's X event source, so Qt's
+// connection and its event mask stay untouched.
 class X11DesktopWatcher : public DesktopWatcher {
 public:
-    X11DesktopWatcher();
+    explicit X11DesktopWatcher(X11EventSource& source);
     ~X11DesktopWatcher() override;
 
     bool start(Callback onChange) override;
 
 private:
-    bool connectToServer();
-    void readEvents();
-    bool drainEvents(); // true when the desktop property was among them
+    void handleEvent(const xcb_generic_event_t& event);
     std::optional<quint32> currentDesktop() const;
 
-    std::unique_ptr<XcbConnection> connection_;
-    quint32 currentDesktopAtom_ = 0;
+    X11EventSource& source_;
+    int listenerId_ = 0;
+    xcb_atom_t currentDesktopAtom_ = XCB_ATOM_NONE;
     std::optional<quint32> desktop_;
-    std::unique_ptr<QSocketNotifier> notifier_;
     Callback onChange_;
 };
 

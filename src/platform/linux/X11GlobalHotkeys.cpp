@@ -1,16 +1,9 @@
 #include "platform/linux/X11GlobalHotkeys.h"
 
+#include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11KeyNames.h"
-#include "platform/linux/XcbConnection.h"
 
-// xcb's XKB header names a member "explicit", a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#include <xkbcommon/xkbcommon-x11.h>
-
-#include <QDebug>
-#include <QSocketNotifier>
+#include <QLoggingCategory>
 
 #include <array>
 #include <cstdlib>
@@ -19,6 +12,8 @@
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
 
 constexpr quint32 kCommand = 0x100; // Ctrl
 constexpr quint32 kShift = 0x200;
@@ -36,50 +31,28 @@ quint16 orDefault(quint16 mask, quint16 fallback) {
 
 } // namespace
 
-X11GlobalHotkeys::X11GlobalHotkeys(const X11KeyNames& keyNames) : keyNames_(keyNames) {
-    if (!connectToServer()) {
-        qWarning().noquote() << "[HotkeyManager] sin conexión con el servidor X: no hay atajos "
-                                "globales";
-        connection_.reset();
+X11GlobalHotkeys::X11GlobalHotkeys(X11EventSource& source, X11KeyNames& keyNames)
+    : source_(source), keyNames_(keyNames) {
+    if (!source_.isValid()) {
+        qCWarning(lcHotkeys).noquote()
+            << "[HotkeyManager] sin conexión con el servidor X: no hay atajos globales";
         return;
     }
-    notifier_ =
-        std::make_unique<QSocketNotifier>(connection_->fileDescriptor(), QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                     [this] { readEvents(); });
+    listenerId_ =
+        source_.addListener([this](const xcb_generic_event_t& event) { handleEvent(event); });
+    keymapListenerId_ = keyNames_.addKeymapListener([this] { regrabAll(); });
 }
 
 X11GlobalHotkeys::~X11GlobalHotkeys() {
-    notifier_.reset();
-    if (!connection_)
+    if (!listenerId_)
         return;
+    source_.removeListener(listenerId_);
+    keyNames_.removeKeymapListener(keymapListenerId_);
     for (const Grab& grab : std::as_const(grabs_))
         ungrab(grab);
     // A round trip: the combinations are free once we are gone, not some time later.
-    xcb_connection_t* connection = connection_->get();
+    xcb_connection_t* connection = source_.connection();
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-bool X11GlobalHotkeys::connectToServer() {
-    connection_ = std::make_unique<XcbConnection>();
-    if (!connection_->isValid() || !connection_->screen())
-        return false;
-
-    xcb_connection_t* connection = connection_->get();
-    if (!xkb_x11_setup_xkb_extension(
-            connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-        return false;
-    const quint32 flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-    xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(
-        connection,
-        xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
-        nullptr);
-    const bool detectable = reply && (reply->supported & flag) && (reply->value & flag);
-    std::free(reply);
-    if (!detectable)
-        qWarning().noquote() << "[HotkeyManager] el servidor X no distingue la auto-repetición";
-    return true;
 }
 
 std::array<quint16, 4> X11GlobalHotkeys::lockVariants(quint16 numLock) {
@@ -101,36 +74,43 @@ quint16 X11GlobalHotkeys::xModifiers(quint32 modifiers) const {
 
 GlobalHotkeys::Status X11GlobalHotkeys::registerHotkey(int id, quint32 keyCode, quint32 modifiers) {
     unregisterHotkey(id);
-    if (!connection_)
+    if (!listenerId_)
         return Status::Unavailable;
-    const std::optional<xcb_keycode_t> key = keyNames_.nativeKeyCode(keyCode);
+    Grab made{keyCode, modifiers};
+    const Status status = grab(made);
+    if (status == Status::Ok)
+        grabs_.insert(id, made);
+    return status;
+}
+
+GlobalHotkeys::Status X11GlobalHotkeys::grab(Grab& grab) {
+    const std::optional<xcb_keycode_t> key = keyNames_.nativeKeyCode(grab.keyCode);
     if (!key)
         return Status::NoSuchKey;
-    const Grab grab{*key, xModifiers(modifiers),
-                    orDefault(keyNames_.realModifiers("NumLock"), XCB_MOD_MASK_2)};
+    grab.key = *key;
+    grab.modifiers = xModifiers(grab.modifierBits);
+    grab.numLock = orDefault(keyNames_.realModifiers("NumLock"), XCB_MOD_MASK_2);
 
+    xcb_connection_t* connection = source_.connection();
     std::vector<xcb_void_cookie_t> cookies;
     for (const quint16 variant : lockVariants(grab.numLock)) {
-        cookies.push_back(xcb_grab_key_checked(connection_->get(), 1, connection_->root(),
+        cookies.push_back(xcb_grab_key_checked(connection, 1, source_.root(),
                                                grab.modifiers | variant, grab.key,
                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     Status status = Status::Ok;
     for (const xcb_void_cookie_t cookie : cookies) {
-        if (xcb_generic_error_t* error = xcb_request_check(connection_->get(), cookie)) {
+        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
             status = error->error_code == XCB_ACCESS ? Status::Refused : Status::NoSuchKey;
             std::free(error);
         }
     }
-    drainLater();
     if (status != Status::Ok) {
         // Ungrabbing only ever releases our own grabs, so the other client keeps its own.
         ungrab(grab);
-        xcb_flush(connection_->get());
-        return status;
+        xcb_flush(connection);
     }
-    grabs_.insert(id, grab);
-    return Status::Ok;
+    return status;
 }
 
 void X11GlobalHotkeys::unregisterHotkey(int id) {
@@ -139,9 +119,25 @@ void X11GlobalHotkeys::unregisterHotkey(int id) {
         return;
     ungrab(*it);
     grabs_.erase(it);
-    xcb_flush(connection_->get());
+    xcb_flush(source_.connection());
     // A release after the grab is gone may never reach us.
     heldKey_ = 0;
+}
+
+void X11GlobalHotkeys::regrabAll() {
+    for (const Grab& old : std::as_const(grabs_))
+        ungrab(old);
+    heldKey_ = 0;
+    for (auto it = grabs_.begin(); it != grabs_.end();) {
+        if (grab(*it) == Status::Ok) {
+            ++it;
+            continue;
+        }
+        qCWarning(lcHotkeys).noquote() << "[HotkeyManager] el atajo id=" << it.key()
+                                       << "no se pudo registrar de nuevo tras cambiar el teclado";
+        it = grabs_.erase(it);
+    }
+    xcb_flush(source_.connection());
 }
 
 void X11GlobalHotkeys::setPressedHandler(std::function<void(int id)> handler) {
@@ -150,39 +146,20 @@ void X11GlobalHotkeys::setPressedHandler(std::function<void(int id)> handler) {
 
 void X11GlobalHotkeys::ungrab(const Grab& grab) {
     for (const quint16 variant : lockVariants(grab.numLock))
-        xcb_ungrab_key(connection_->get(), grab.key, connection_->root(), grab.modifiers | variant);
+        xcb_ungrab_key(source_.connection(), grab.key, source_.root(), grab.modifiers | variant);
 }
 
-void X11GlobalHotkeys::drainLater() {
-    // A reply we waited for may have pulled events into xcb's queue without the socket
-    // signalling them again.
-    if (notifier_)
-        QMetaObject::invokeMethod(
-            notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
-}
-
-void X11GlobalHotkeys::readEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
-        try {
-            switch (event->response_type & 0x7f) {
-            case XCB_KEY_PRESS:
-                handleKeyPress(*reinterpret_cast<const xcb_key_press_event_t*>(event));
-                break;
-            case XCB_KEY_RELEASE:
-                if (reinterpret_cast<const xcb_key_release_event_t*>(event)->detail == heldKey_)
-                    heldKey_ = 0;
-                break;
-            default:
-                break;
-            }
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "[HotkeyManager] pulsación no atendida:" << e.what();
-        }
-        std::free(event);
-    }
-    if (!connection_->isValid()) {
-        qWarning().noquote() << "[HotkeyManager] conexión con el servidor X perdida";
-        notifier_->setEnabled(false);
+void X11GlobalHotkeys::handleEvent(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+        handleKeyPress(reinterpret_cast<const xcb_key_press_event_t&>(event));
+        break;
+    case XCB_KEY_RELEASE:
+        if (reinterpret_cast<const xcb_key_release_event_t&>(event).detail == heldKey_)
+            heldKey_ = 0;
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/linux/X11KeyNames.h"
 
 #include "platform/linux/KeyCodeTable.h"
-#include "platform/linux/XcbConnection.h"
+#include "platform/linux/X11EventSource.h"
 
 // xcb's XKB header names a member "explicit", a C++ keyword.
 #define explicit explicit_
@@ -10,13 +10,17 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <QDebug>
-#include <QSocketNotifier>
+#include <QLoggingCategory>
 
 #include <cstdlib>
 #include <utility>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
+
+} // namespace
 
 void X11KeyNames::XkbDeleter::operator()(xkb_context* context) const {
     xkb_context_unref(context);
@@ -28,39 +32,30 @@ void X11KeyNames::XkbDeleter::operator()(xkb_state* state) const {
     xkb_state_unref(state);
 }
 
-X11KeyNames::X11KeyNames() {
-    if (!connectToServer()) {
-        qWarning().noquote() << "[HotkeyManager] sin teclado XKB en el servidor X";
-        connection_.reset();
+X11KeyNames::X11KeyNames(X11EventSource& source) : source_(source) {
+    if (!connectToKeyboard()) {
+        qCWarning(lcHotkeys).noquote() << "[HotkeyManager] sin teclado XKB en el servidor X";
+        keymap_.reset();
+        state_.reset();
         return;
     }
-    notifier_ =
-        std::make_unique<QSocketNotifier>(connection_->fileDescriptor(), QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                     [this] { readEvents(); });
-    // Replies read while connecting may have queued events the socket no longer signals.
-    QMetaObject::invokeMethod(
-        notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
+    listenerId_ =
+        source_.addListener([this](const xcb_generic_event_t& event) { handleEvent(event); });
 }
 
 X11KeyNames::~X11KeyNames() {
-    notifier_.reset();
+    if (listenerId_)
+        source_.removeListener(listenerId_);
 }
 
-bool X11KeyNames::connectToServer() {
-    connection_ = std::make_unique<XcbConnection>();
-    if (!connection_->isValid())
+bool X11KeyNames::connectToKeyboard() {
+    if (!source_.isValid() || source_.xkbEventBase() == 0)
         return false;
-    if (!xkb_x11_setup_xkb_extension(
-            connection_->get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &xkbEventBase_, nullptr))
-        return false;
-    deviceId_ = xkb_x11_get_core_keyboard_device_id(connection_->get());
+    deviceId_ = xkb_x11_get_core_keyboard_device_id(source_.connection());
     context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (deviceId_ < 0 || !context_ || !selectKeyboardEvents())
         return false;
-    reloadKeymap();
-    return keymap_ != nullptr;
+    return reloadKeymap();
 }
 
 bool X11KeyNames::selectKeyboardEvents() {
@@ -80,68 +75,82 @@ bool X11KeyNames::selectKeyboardEvents() {
     details.affectState = stateParts;
     details.stateDetails = stateParts;
     const xcb_void_cookie_t cookie =
-        xcb_xkb_select_events_aux_checked(connection_->get(), xcb_xkb_device_spec_t(deviceId_),
+        xcb_xkb_select_events_aux_checked(source_.connection(), xcb_xkb_device_spec_t(deviceId_),
                                           events, 0, 0, mapParts, mapParts, &details);
-    xcb_generic_error_t* error = xcb_request_check(connection_->get(), cookie);
+    xcb_generic_error_t* error = xcb_request_check(source_.connection(), cookie);
     std::free(error);
     return error == nullptr;
 }
 
-void X11KeyNames::reloadKeymap() {
+bool X11KeyNames::reloadKeymap() {
     std::unique_ptr<xkb_keymap, XkbDeleter> keymap(xkb_x11_keymap_new_from_device(
-        context_.get(), connection_->get(), deviceId_, XKB_KEYMAP_COMPILE_NO_FLAGS));
+        context_.get(), source_.connection(), deviceId_, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap) {
-        qWarning().noquote() << "[HotkeyManager] no se pudo leer el mapa de teclado";
-        return;
+        qCWarning(lcHotkeys).noquote() << "[HotkeyManager] no se pudo leer el mapa de teclado";
+        return false;
     }
     std::unique_ptr<xkb_state, XkbDeleter> state(
-        xkb_x11_state_new_from_device(keymap.get(), connection_->get(), deviceId_));
+        xkb_x11_state_new_from_device(keymap.get(), source_.connection(), deviceId_));
     if (!state)
-        return;
+        return false;
     keymap_ = std::move(keymap);
     state_ = std::move(state);
+    return true;
 }
 
-void X11KeyNames::readEvents() {
-    if (!connection_)
+void X11KeyNames::keymapChanged() {
+    if (!reloadKeymap())
         return;
-    try {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
-            if ((event->response_type & 0x7f) == xkbEventBase_)
-                handleXkbEvent(event);
-            std::free(event);
-        }
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "[HotkeyManager] evento de teclado no leído:" << e.what();
-    }
-    if (!connection_->isValid()) {
-        qWarning().noquote() << "[HotkeyManager] conexión con el servidor X perdida";
-        notifier_->setEnabled(false);
+    // A copy: a listener may remove itself.
+    const std::map<int, std::function<void()>> listeners = keymapListeners_;
+    for (const auto& [id, listener] : listeners) {
+        if (keymapListeners_.count(id))
+            listener();
     }
 }
 
-void X11KeyNames::handleXkbEvent(const xcb_generic_event_t* event) {
+int X11KeyNames::addKeymapListener(std::function<void()> listener) {
+    const int id = nextKeymapListener_++;
+    keymapListeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+void X11KeyNames::removeKeymapListener(int id) {
+    keymapListeners_.erase(id);
+}
+
+void X11KeyNames::handleEvent(const xcb_generic_event_t& event) {
+    const quint8 type = event.response_type & 0x7f;
+    if (type == source_.xkbEventBase())
+        handleXkbEvent(event);
+    else if (type == XCB_MAPPING_NOTIFY &&
+             reinterpret_cast<const xcb_mapping_notify_event_t&>(event).request !=
+                 XCB_MAPPING_POINTER)
+        keymapChanged();
+}
+
+void X11KeyNames::handleXkbEvent(const xcb_generic_event_t& event) {
     // Every XKB event carries its own kind in the second byte.
-    switch (event->pad0) {
+    switch (event.pad0) {
     case XCB_XKB_NEW_KEYBOARD_NOTIFY: {
-        const auto* notify = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t*>(event);
-        if (notify->deviceID == deviceId_ && (notify->changed & XCB_XKB_NKN_DETAIL_KEYCODES))
-            reloadKeymap();
+        const auto& notify = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t&>(event);
+        if (notify.deviceID == deviceId_ && (notify.changed & XCB_XKB_NKN_DETAIL_KEYCODES))
+            keymapChanged();
         break;
     }
     case XCB_XKB_MAP_NOTIFY: {
-        const auto* notify = reinterpret_cast<const xcb_xkb_map_notify_event_t*>(event);
-        if (notify->deviceID == deviceId_)
-            reloadKeymap();
+        const auto& notify = reinterpret_cast<const xcb_xkb_map_notify_event_t&>(event);
+        if (notify.deviceID == deviceId_)
+            keymapChanged();
         break;
     }
     case XCB_XKB_STATE_NOTIFY: {
-        const auto* notify = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
-        if (notify->deviceID == deviceId_ && state_) {
-            xkb_state_update_mask(state_.get(), notify->baseMods, notify->latchedMods,
-                                  notify->lockedMods, xkb_layout_index_t(notify->baseGroup),
-                                  xkb_layout_index_t(notify->latchedGroup),
-                                  xkb_layout_index_t(notify->lockedGroup));
+        const auto& notify = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
+        if (notify.deviceID == deviceId_ && state_) {
+            xkb_state_update_mask(state_.get(), notify.baseMods, notify.latchedMods,
+                                  notify.lockedMods, xkb_layout_index_t(notify.baseGroup),
+                                  xkb_layout_index_t(notify.latchedGroup),
+                                  xkb_layout_index_t(notify.lockedGroup));
         }
         break;
     }

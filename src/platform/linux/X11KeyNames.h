@@ -4,24 +4,26 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
-class QSocketNotifier;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 
 namespace zorvik {
 
-class XcbConnection;
+class X11EventSource;
 
-// The core keyboard's keymap, read with libxkbcommon-x11 on a connection of its own and
-// refreshed whenever the server reports a new keymap or a layout switch. Besides the key names
-// it answers what the hot-key grabs need: X key codes and real modifier masks.
+// The core keyboard's keymap, read with libxkbcommon-x11 on the host's X event source and
+// refreshed whenever the server reports a new keymap, a changed key or modifier mapping, or a
+// layout switch. Besides the key names it answers what the hot-key grabs need: X key codes and
+// real modifier masks.
 class X11KeyNames : public KeyNames {
 public:
-    // Connects to $DISPLAY; without a server every lookup answers none.
-    X11KeyNames();
+    // Without a server (or without XKB) every lookup answers none.
+    explicit X11KeyNames(X11EventSource& source);
     ~X11KeyNames() override;
 
     std::optional<QString> symbol(quint32 keyCode) const override;
@@ -32,6 +34,11 @@ public:
     // The real modifiers a virtual modifier ("Alt", "Super", "NumLock") is bound to; 0 if none.
     quint16 realModifiers(const char* virtualModifier) const;
 
+    // Called after every reload of the keymap (key or modifier mapping changed): grabs made
+    // with the old key codes or masks must be made again. Returns an id for the removal.
+    int addKeymapListener(std::function<void()> listener);
+    void removeKeymapListener(int id);
+
 private:
     struct XkbDeleter {
         void operator()(xkb_context* context) const;
@@ -39,19 +46,21 @@ private:
         void operator()(xkb_state* state) const;
     };
 
-    bool connectToServer();
+    bool connectToKeyboard();
     bool selectKeyboardEvents();
-    void reloadKeymap();
-    void readEvents();
-    void handleXkbEvent(const xcb_generic_event_t* event);
+    bool reloadKeymap();
+    void handleEvent(const xcb_generic_event_t& event);
+    void handleXkbEvent(const xcb_generic_event_t& event);
+    void keymapChanged();
 
-    std::unique_ptr<XcbConnection> connection_;
+    X11EventSource& source_;
+    int listenerId_ = 0;
     qint32 deviceId_ = -1;
-    quint8 xkbEventBase_ = 0;
     std::unique_ptr<xkb_context, XkbDeleter> context_;
     std::unique_ptr<xkb_keymap, XkbDeleter> keymap_;
     std::unique_ptr<xkb_state, XkbDeleter> state_;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::map<int, std::function<void()>> keymapListeners_;
+    int nextKeymapListener_ = 1;
 };
 
 } // namespace zorvik

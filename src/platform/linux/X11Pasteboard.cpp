@@ -35,8 +35,11 @@ QString formatForTarget(const QString& target) {
 X11Pasteboard::X11Pasteboard() : reader_(std::make_unique<X11PasteboardReader>()) {
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
             [this](QClipboard::Mode mode) {
-                if (mode == QClipboard::Clipboard && !writing_)
-                    ++changeCount_;
+                if (mode != QClipboard::Clipboard || writing_)
+                    return;
+                ++changeCount_;
+                if (changeHandler_)
+                    changeHandler_();
             });
 }
 
@@ -65,23 +68,46 @@ QByteArray X11Pasteboard::data(const QString& type) const {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
         return mime ? mime->data(type) : QByteArray();
     }
-    if (type == kTextType)
-        return readTextTarget(reader_->targets());
-    return reader_->convert(type).value_or(QByteArray());
+    // Other readers than the capture give the owner as long as Qt does.
+    PasteboardReadLimits limits;
+    limits.deadline = std::chrono::seconds(5);
+    return read(type, limits).bytes;
 }
 
-QByteArray X11Pasteboard::readTextTarget(const QStringList& targets) const {
+PasteboardRead X11Pasteboard::read(const QString& type, const PasteboardReadLimits& limits) const {
+    if (onGuiThread())
+        return Pasteboard::read(type, limits);
+    const qint64 start = changeCount_.load();
+    const auto abandoned = [this, start] { return changeCount_.load() != start; };
+    if (type == kTextType)
+        return readTextTarget(reader_->targets(abandoned), limits, abandoned);
+    return reader_->convert(type, limits, abandoned);
+}
+
+bool X11Pasteboard::watchChanges(std::function<void()> handler) {
+    changeHandler_ = std::move(handler);
+    return reader_->serverAnnouncesOwners();
+}
+
+PasteboardRead X11Pasteboard::readTextTarget(const QStringList& targets,
+                                             const PasteboardReadLimits& limits,
+                                             const std::function<bool()>& abandoned) const {
+    // A target that the owner refuses leaves the next one to try; any other failure is final.
     for (const char* target : kUtf8Targets) {
-        if (targets.contains(target)) {
-            if (const std::optional<QByteArray> bytes = reader_->convert(target))
-                return *bytes;
-        }
+        if (!targets.contains(target))
+            continue;
+        PasteboardRead read = reader_->convert(target, limits, abandoned);
+        if (read.status != PasteboardRead::Status::missing)
+            return read;
     }
     if (targets.contains(kLatin1Target)) {
-        if (const std::optional<QByteArray> bytes = reader_->convert(kLatin1Target))
-            return QString::fromLatin1(*bytes).toUtf8();
+        PasteboardRead read = reader_->convert(kLatin1Target, limits, abandoned);
+        if (read.ok())
+            read.bytes = QString::fromLatin1(read.bytes).toUtf8();
+        return read;
     }
-    return {};
+    PasteboardRead none;
+    return none;
 }
 
 void X11Pasteboard::writeText(const QString& text) {
@@ -132,6 +158,8 @@ void X11Pasteboard::write(QMimeData* mime) {
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     writing_ = false;
     ++changeCount_;
+    if (changeHandler_)
+        changeHandler_();
 }
 
 } // namespace zorvik

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QMimeData;
@@ -25,6 +26,9 @@ public:
     qint64 changeCount() const override { return changeCount_.load(); }
     QStringList types() const override;
     QByteArray data(const QString& type) const override;
+    // Off the GUI thread: bounded, and abandoned once the pasteboard changes.
+    PasteboardRead read(const QString& type, const PasteboardReadLimits& limits) const override;
+    bool watchChanges(std::function<void()> handler) override;
 
     void writeText(const QString& text) override;
     void writeFile(const QString& path) override;
@@ -35,12 +39,14 @@ public:
 
 private:
     static bool onGuiThread();
-    QByteArray readTextTarget(const QStringList& targets) const;
+    PasteboardRead readTextTarget(const QStringList& targets, const PasteboardReadLimits& limits,
+                                  const std::function<bool()>& abandoned) const;
     void write(QMimeData* mime);
 
     std::unique_ptr<X11PasteboardReader> reader_;
     std::atomic<qint64> changeCount_{0};
     bool writing_ = false;
+    std::function<void()> changeHandler_;
 };
 
 } // namespace zorvik

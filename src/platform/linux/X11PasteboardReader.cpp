@@ -3,45 +3,41 @@
 #include "platform/linux/XcbConnection.h"
 #include "platform/linux/XcbReply.h"
 
-#include <QDeadlineTimer>
-
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace zorvik {
 
 namespace {
 
-// Owners get as long as Qt gives them.
-constexpr int kTimeoutMs = 5000;
-// Large enough for any single property; the server sends what there is.
-constexpr uint32_t kWholeProperty = 0x1fffffff;
+using Status = PasteboardRead::Status;
+
+// A list of target atoms is small; a bigger answer is not a list of targets.
+constexpr qint64 kMaxTargetsBytes = 64 * 1024;
+// How often a blocked wait looks whether the read was abandoned.
+constexpr int kAbandonCheckMs = 25;
 
 int eventType(const xcb_generic_event_t* event) {
     return event->response_type & ~0x80;
 }
 
-// Waits for an event that the predicate accepts, dropping the others; null after the time-out.
-template <typename Predicate>
-xcb_generic_event_t* waitForEvent(const XcbConnection& connection, Predicate accept) {
-    QDeadlineTimer deadline(kTimeoutMs);
-    while (connection.isValid()) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection.get())) {
-            if (accept(event))
-                return event;
-            std::free(event);
-        }
-        const int remaining = int(deadline.remainingTime());
-        if (remaining <= 0)
-            return nullptr;
-        pollfd descriptor{connection.fileDescriptor(), POLLIN, 0};
-        ::poll(&descriptor, 1, remaining);
-    }
-    return nullptr;
+PasteboardRead failed(Status status) {
+    PasteboardRead read;
+    read.status = status;
+    return read;
 }
 
 } // namespace
+
+struct X11PasteboardReader::Transfer {
+    QDeadlineTimer deadline;
+    qint64 maxBytes;
+    const Abandoned& abandoned;
+    Status stopped = Status::missing; // why waitForEvent gave up
+};
 
 X11PasteboardReader::X11PasteboardReader() {
     if (!connectToServer())
@@ -54,13 +50,18 @@ bool X11PasteboardReader::connectToServer() {
     connection_ = std::make_unique<XcbConnection>();
     if (!connection_->isValid() || !connection_->screen())
         return false;
+    xcb_connection_t* connection = connection_->get();
 
     // The property notifications carry the pieces of an incremental transfer.
-    window_ = xcb_generate_id(connection_->get());
+    window_ = xcb_generate_id(connection);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection_->get(), XCB_COPY_FROM_PARENT, window_, connection_->root(), 0, 0,
-                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                      &mask);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window_, connection_->root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    const char* xfixes = "XFIXES";
+    const XcbReply<xcb_query_extension_reply_t> extension(xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, uint16_t(std::strlen(xfixes)), xfixes),
+        nullptr));
+    announcesOwners_ = extension && extension->present;
     clipboardAtom_ = atom(QStringLiteral("CLIPBOARD"));
     targetsAtom_ = atom(QStringLiteral("TARGETS"));
     incrAtom_ = atom(QStringLiteral("INCR"));
@@ -94,16 +95,19 @@ QString X11PasteboardReader::atomName(quint32 atom) {
     return name;
 }
 
-QStringList X11PasteboardReader::targets() {
+QStringList X11PasteboardReader::targets(const Abandoned& abandoned) {
     std::lock_guard lock(mutex_);
     if (!connection_)
         return {};
-    const std::optional<QByteArray> bytes = convertLocked(targetsAtom_);
-    if (!bytes)
+    PasteboardReadLimits limits;
+    limits.maxBytes = kMaxTargetsBytes;
+    Transfer transfer{QDeadlineTimer(limits.deadline), limits.maxBytes, abandoned};
+    const PasteboardRead read = convertLocked(targetsAtom_, transfer);
+    if (!read.ok())
         return {};
     QStringList names;
-    const auto* atoms = reinterpret_cast<const xcb_atom_t*>(bytes->constData());
-    for (qsizetype i = 0; i < bytes->size() / qsizetype(sizeof(xcb_atom_t)); ++i) {
+    const auto* atoms = reinterpret_cast<const xcb_atom_t*>(read.bytes.constData());
+    for (qsizetype i = 0; i < read.bytes.size() / qsizetype(sizeof(xcb_atom_t)); ++i) {
         const QString name = atomName(atoms[i]);
         if (!name.isEmpty())
             names.append(name);
@@ -111,16 +115,48 @@ QStringList X11PasteboardReader::targets() {
     return names;
 }
 
-std::optional<QByteArray> X11PasteboardReader::convert(const QString& target) {
+PasteboardRead X11PasteboardReader::convert(const QString& target,
+                                            const PasteboardReadLimits& limits,
+                                            const Abandoned& abandoned) {
     std::lock_guard lock(mutex_);
     if (!connection_)
-        return std::nullopt;
+        return failed(Status::missing);
     const quint32 targetAtom = atom(target);
-    return targetAtom ? convertLocked(targetAtom) : std::nullopt;
+    if (!targetAtom)
+        return failed(Status::missing);
+    Transfer transfer{QDeadlineTimer(limits.deadline), limits.maxBytes, abandoned};
+    return convertLocked(targetAtom, transfer);
 }
 
-std::optional<QByteArray> X11PasteboardReader::convertLocked(quint32 target) {
-    // Answers to an earlier conversion that timed out must not be taken for this one.
+template <typename Accept>
+xcb_generic_event_t* X11PasteboardReader::waitForEvent(Transfer& transfer, Accept accept) {
+    const XcbConnection& connection = *connection_;
+    while (connection.isValid()) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection.get())) {
+            if (accept(event))
+                return event;
+            std::free(event);
+        }
+        if (transfer.abandoned && transfer.abandoned()) {
+            transfer.stopped = Status::abandoned;
+            return nullptr;
+        }
+        const qint64 remaining = transfer.deadline.remainingTime();
+        if (remaining <= 0) {
+            transfer.stopped = Status::timedOut;
+            return nullptr;
+        }
+        const int slice =
+            transfer.abandoned ? int(std::min<qint64>(remaining, kAbandonCheckMs)) : int(remaining);
+        pollfd descriptor{connection.fileDescriptor(), POLLIN, 0};
+        ::poll(&descriptor, 1, slice);
+    }
+    transfer.stopped = Status::missing;
+    return nullptr;
+}
+
+PasteboardRead X11PasteboardReader::convertLocked(quint32 target, Transfer& transfer) {
+    // Answers to an earlier conversion that gave up must not be taken for this one.
     xcb_connection_t* connection = connection_->get();
     while (xcb_generic_event_t* stale = xcb_poll_for_event(connection))
         std::free(stale);
@@ -129,42 +165,59 @@ std::optional<QByteArray> X11PasteboardReader::convertLocked(quint32 target) {
                           XCB_CURRENT_TIME);
     xcb_flush(connection);
 
-    const XcbReply<xcb_generic_event_t> event(
-        waitForEvent(*connection_, [&](xcb_generic_event_t* e) {
-            if (eventType(e) != XCB_SELECTION_NOTIFY)
-                return false;
-            const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(e);
-            return notify->requestor == window_ && notify->selection == clipboardAtom_ &&
-                   notify->target == target;
-        }));
-    if (!event ||
-        reinterpret_cast<xcb_selection_notify_event_t*>(event.get())->property == XCB_ATOM_NONE)
-        return std::nullopt;
+    const XcbReply<xcb_generic_event_t> event(waitForEvent(transfer, [&](xcb_generic_event_t* e) {
+        if (eventType(e) != XCB_SELECTION_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(e);
+        return notify->requestor == window_ && notify->selection == clipboardAtom_ &&
+               notify->target == target;
+    }));
+    if (!event)
+        return failed(transfer.stopped);
+    if (reinterpret_cast<xcb_selection_notify_event_t*>(event.get())->property == XCB_ATOM_NONE)
+        return failed(Status::missing);
     bool incremental = false;
-    std::optional<QByteArray> bytes = readProperty(&incremental);
-    return incremental ? readIncrementally() : bytes;
+    PasteboardRead read = readProperty(transfer, &incremental);
+    return incremental && read.ok() ? readIncrementally(transfer) : read;
 }
 
-std::optional<QByteArray> X11PasteboardReader::readProperty(bool* incremental) {
+PasteboardRead X11PasteboardReader::readProperty(Transfer& transfer, bool* incremental) {
     xcb_connection_t* connection = connection_->get();
-    const XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 1, window_, propertyAtom_,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
-                               nullptr));
+    // Its size first: data over the limit is never fetched.
+    const XcbReply<xcb_get_property_reply_t> probe(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window_, propertyAtom_, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr));
+    if (!probe)
+        return failed(Status::missing);
+    *incremental = probe->type == incrAtom_;
+    const qint64 size = probe->bytes_after;
+    if (!*incremental && size > transfer.maxBytes) {
+        xcb_delete_property(connection, window_, propertyAtom_);
+        xcb_flush(connection);
+        return failed(Status::tooLarge);
+    }
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 1, window_, propertyAtom_, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         uint32_t((size + 3) / 4)),
+        nullptr));
     if (!reply)
-        return std::nullopt;
-    *incremental = reply->type == incrAtom_;
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
+        return failed(Status::missing);
+    PasteboardRead read;
+    read.status = Status::ok;
+    read.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                            xcb_get_property_value_length(reply.get()));
+    return read;
 }
 
-std::optional<QByteArray> X11PasteboardReader::readIncrementally() {
+PasteboardRead X11PasteboardReader::readIncrementally(Transfer& transfer) {
     // The owner writes each piece once we deleted the previous one; an empty piece ends it.
-    QByteArray whole;
+    PasteboardRead whole;
+    whole.status = Status::ok;
     for (;;) {
         const XcbReply<xcb_generic_event_t> event(
-            waitForEvent(*connection_, [&](xcb_generic_event_t* e) {
+            waitForEvent(transfer, [&](xcb_generic_event_t* e) {
                 if (eventType(e) != XCB_PROPERTY_NOTIFY)
                     return false;
                 const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(e);
@@ -172,14 +225,16 @@ std::optional<QByteArray> X11PasteboardReader::readIncrementally() {
                        notify->state == XCB_PROPERTY_NEW_VALUE;
             }));
         if (!event)
-            return std::nullopt;
+            return failed(transfer.stopped);
         bool incremental = false;
-        const std::optional<QByteArray> piece = readProperty(&incremental);
-        if (!piece)
-            return std::nullopt;
-        if (piece->isEmpty())
+        const qint64 room = transfer.maxBytes - whole.bytes.size();
+        Transfer piece{transfer.deadline, room, transfer.abandoned};
+        const PasteboardRead read = readProperty(piece, &incremental);
+        if (!read.ok())
+            return read;
+        if (read.bytes.isEmpty())
             return whole;
-        whole.append(*piece);
+        whole.bytes.append(read.bytes);
     }
 }
 

@@ -1,43 +1,60 @@
 #pragma once
 
+#include "platform/PasteboardRead.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <xcb/xcb.h>
+
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 namespace zorvik {
 
 class XcbConnection;
 
 // Reads the CLIPBOARD selection on an X connection of its own, so that threads other than the
-// GUI thread can read it while Qt keeps serving our own content. One conversion at a time.
+// GUI thread can read it while Qt keeps serving our own content. One conversion at a time; each
+// is bounded in bytes and in time, whatever the owner does, and gives up once `abandoned` says
+// so.
 class X11PasteboardReader {
 public:
+    using Abandoned = std::function<bool()>;
+
     X11PasteboardReader();
     ~X11PasteboardReader();
 
     X11PasteboardReader(const X11PasteboardReader&) = delete;
     X11PasteboardReader& operator=(const X11PasteboardReader&) = delete;
 
+    // Whether the server announces new selection owners (the XFIXES extension).
+    bool serverAnnouncesOwners() const { return announcesOwners_; }
+
     // The target names the owner offers; empty when there is no owner or no server.
-    QStringList targets();
-    // The owner's data for one target; none when it refused or did not answer in time.
-    std::optional<QByteArray> convert(const QString& target);
+    QStringList targets(const Abandoned& abandoned = {});
+    // The owner's data for one target.
+    PasteboardRead convert(const QString& target, const PasteboardReadLimits& limits,
+                           const Abandoned& abandoned = {});
 
 private:
+    struct Transfer;
+
     bool connectToServer();
     quint32 atom(const QString& name);
     QString atomName(quint32 atom);
-    std::optional<QByteArray> convertLocked(quint32 target);
-    std::optional<QByteArray> readProperty(bool* incremental);
-    std::optional<QByteArray> readIncrementally();
+    PasteboardRead convertLocked(quint32 target, Transfer& transfer);
+    PasteboardRead readProperty(Transfer& transfer, bool* incremental);
+    PasteboardRead readIncrementally(Transfer& transfer);
+    template <typename Accept> xcb_generic_event_t* waitForEvent(Transfer& transfer, Accept accept);
 
     std::mutex mutex_;
     std::unique_ptr<XcbConnection> connection_;
+    bool announcesOwners_ = false;
     quint32 window_ = 0;
     quint32 clipboardAtom_ = 0;
     quint32 targetsAtom_ = 0;

@@ -93,7 +93,7 @@ void XRandrDisplayGamma::setScale(double scale) {
         }
         writeRamp(crtc, {linear, linear, linear});
     }
-    xcb_flush(connection_->get());
+    sync();
 }
 
 void XRandrDisplayGamma::restore() {
@@ -102,9 +102,14 @@ void XRandrDisplayGamma::restore() {
     for (auto it = originals_.cbegin(); it != originals_.cend(); ++it)
         writeRamp(it.key(), it.value());
     originals_.clear();
-    // A round trip: at quit the ramps must be set before the connection closes.
+    sync();
+}
+
+void XRandrDisplayGamma::sync() const {
+    // A round trip: the ramps are set when this returns, also at quit before the connection
+    // closes, and for any client that reads them next.
     xcb_connection_t* c = connection_->get();
-    const XcbReply<xcb_get_input_focus_reply_t> sync(
+    const XcbReply<xcb_get_input_focus_reply_t> reply(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 

@@ -33,6 +33,7 @@ private:
     QList<xcb_randr_crtc_t> externalCrtcs() const;
     std::optional<Ramp> readRamp(xcb_randr_crtc_t crtc) const;
     void writeRamp(xcb_randr_crtc_t crtc, const Ramp& ramp) const;
+    void sync() const;
 
     std::unique_ptr<XcbConnection> connection_;
     bool hasRandr_ = false;

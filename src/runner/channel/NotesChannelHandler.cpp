@@ -1,9 +1,9 @@
 #include "runner/channel/NotesChannelHandler.h"
 
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "platform/UrlOpener.h"
 #include "runner/relays/TranslationRelay.h"
-#include "runner/channel/ChannelArguments.h"
 
 #include <QDebug>
 #include <QUrl>

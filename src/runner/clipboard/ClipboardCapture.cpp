@@ -1,7 +1,10 @@
 #include "runner/clipboard/ClipboardCapture.h"
 
+#include "channel/ClipboardCaptureKeys.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/Pasteboard.h"
+#include "runner/clipboard/ClipboardLog.h"
+#include "runner/clipboard/PrivateFiles.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -9,7 +12,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 
@@ -20,6 +22,9 @@
 namespace zorvik {
 
 namespace {
+
+namespace Key = ClipboardCaptureKeys;
+using Status = PasteboardRead::Status;
 
 constexpr qsizetype kMaxIconNameLength = 200;
 
@@ -32,24 +37,20 @@ QString newUuid() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
-// Only regular files have a size worth reporting, and only they can be read without blocking
-// (a FIFO would wait for a writer).
+// The size of a regular file, looked at without following a link: a device, FIFO, folder or
+// link named in a copied list is never opened.
 std::optional<qint64> regularFileSize(const QString& path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     return qint64(status.st_size);
 }
 
+// Opens what lstat saw as a regular file; checked again on the descriptor, since the path may
+// have been replaced in between.
 bool openRegularFile(const QString& path, QFile& file) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat status {};
@@ -61,136 +62,197 @@ bool openRegularFile(const QString& path, QFile& file) {
     return true;
 }
 
+// The decoder that a file's name asks for; empty when none.
+QByteArray formatOfFileName(const QString& path) {
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return QImageReader::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
+}
+
+const char* describe(const QString& type) {
+    if (type == QLatin1String(Pasteboard::kTextType))
+        return "el texto";
+    if (type == QLatin1String(Pasteboard::kUriListType))
+        return "la lista de archivos";
+    return "la imagen";
+}
+
 } // namespace
 
 ClipboardCapture::ClipboardCapture(const Pasteboard& pasteboard,
                                    const FrontmostApplication& frontmost, ClipboardFolders folders)
     : pasteboard_(pasteboard), frontmost_(frontmost), folders_(std::move(folders)) {}
 
-std::optional<QVariantMap> ClipboardCapture::capture(qint64 changeCount) const {
+std::optional<ClipboardCaptureEvent> ClipboardCapture::capture(qint64 changeCount) const {
     if (pasteboard_.changeCount() != changeCount)
         return std::nullopt;
     const QStringList types = pasteboard_.types();
     if (Pasteboard::isTransient(types) || pasteboard_.isConcealed(types))
         return std::nullopt;
-    const Content content = readContent(types);
-    if (pasteboard_.changeCount() != changeCount)
-        return std::nullopt;
 
-    QVariantMap event = sourceFields(types);
-    if (!content.filePath.isEmpty()) {
-        addFileFields(content.filePath, event);
-        return event;
-    }
-    if (!content.imageData.isEmpty() && addImageFields(content, event))
-        return event;
-    if (types.contains(Pasteboard::kUriListType)) {
-        const QString link = content.link.value_or(content.text);
-        if (isWebLink(link)) {
-            event.insert("type", "url");
-            event.insert("text", link);
-            return event;
-        }
-    }
-    if (content.text.isEmpty())
+    ClipboardCaptureEvent event = sourceFields(types);
+    std::optional<QString> link;
+    Step step = tryFile(types, event, &link);
+    if (step == Step::next)
+        step = tryImage(types, event);
+    if (step == Step::next)
+        step = tryText(types, link, event);
+    if (step != Step::captured || pasteboard_.changeCount() != changeCount)
         return std::nullopt;
-    event.insert("type", isWebLink(content.text) ? "url" : "text");
-    event.insert("text", content.text);
     return event;
 }
 
-ClipboardCapture::Content ClipboardCapture::readContent(const QStringList& types) const {
-    Content content;
-    if (types.contains(Pasteboard::kUriListType)) {
-        const QStringList uris = pasteboard_.uriList();
-        if (!uris.isEmpty()) {
-            const QUrl url(uris.first());
-            if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
-                content.filePath = url.toLocalFile();
-                return content; // the file wins over everything else
-            }
-            content.link = uris.first();
-        }
+std::optional<PasteboardRead> ClipboardCapture::readBounded(const QString& type,
+                                                            qint64 maxBytes) const {
+    PasteboardReadLimits limits;
+    limits.maxBytes = maxBytes;
+    PasteboardRead read = pasteboard_.read(type, limits);
+    switch (read.status) {
+    case Status::ok:
+    case Status::missing:
+        return read;
+    case Status::tooLarge:
+        qCWarning(lcClipboard).noquote()
+            << QStringLiteral("[Clipboard] captura rechazada: %1 supera el límite de %2 MB")
+                   .arg(QLatin1String(describe(type)))
+                   .arg(maxBytes / (1024 * 1024));
+        return std::nullopt;
+    case Status::timedOut:
+        qCWarning(lcClipboard).noquote()
+            << QStringLiteral("[Clipboard] captura rechazada: %1 no llegó a tiempo")
+                   .arg(QLatin1String(describe(type)));
+        return std::nullopt;
+    case Status::abandoned:
+        return std::nullopt; // a newer copy replaced it: its own capture reports it
     }
-    content.imageType = Pasteboard::imageType(types);
-    if (!content.imageType.isEmpty())
-        content.imageData = pasteboard_.data(content.imageType);
-    if (types.contains(Pasteboard::kTextType))
-        content.text = pasteboard_.text();
-    return content;
+    return std::nullopt;
 }
 
-QVariantMap ClipboardCapture::sourceFields(const QStringList& types) const {
-    QVariantMap event;
+ClipboardCaptureEvent ClipboardCapture::sourceFields(const QStringList& types) const {
+    ClipboardCaptureEvent event;
     if (types.contains(kRemoteClipboardType)) {
-        event.insert("sourceAppName", "Universal Clipboard");
-        event.insert("sourceAppBundleId", kUniversalClipboardBundleId);
+        event.sourceAppName = QStringLiteral("Universal Clipboard");
+        event.sourceAppBundleId = QLatin1String(kUniversalClipboardBundleId);
     } else {
         const std::optional<FrontmostApplicationInfo> app = frontmost_.current();
-        event.insert("sourceAppName", app ? app->name : QString());
-        event.insert("sourceAppBundleId", app ? app->id : QString());
-        if (const std::optional<QString> icon = cacheAppIcon(app))
-            event.insert("sourceAppIconPath", *icon);
+        event.sourceAppName = app ? app->name : QString();
+        event.sourceAppBundleId = app ? app->id : QString();
+        event.sourceAppIconPath = cacheAppIcon(app);
     }
-    event.insert("copiedAtEpochMs", QDateTime::currentMSecsSinceEpoch());
+    event.copiedAtEpochMs = QDateTime::currentMSecsSinceEpoch();
     return event;
 }
 
-void ClipboardCapture::addFileFields(const QString& path, QVariantMap& event) const {
-    event.insert("type", "file");
-    event.insert("filePath", path);
-    event.insert("text", QFileInfo(path).fileName());
-    if (const std::optional<qint64> size = regularFileSize(path))
-        event.insert("byteSize", *size);
+ClipboardCapture::Step ClipboardCapture::tryFile(const QStringList& types,
+                                                 ClipboardCaptureEvent& event,
+                                                 std::optional<QString>* link) const {
+    if (!types.contains(Pasteboard::kUriListType))
+        return Step::next;
+    const std::optional<PasteboardRead> read =
+        readBounded(Pasteboard::kUriListType, kMaxUriListBytes);
+    if (!read)
+        return Step::stop;
+    QString first;
+    for (const QByteArray& line : read->bytes.split('\n')) {
+        first = QString::fromUtf8(line).trimmed();
+        if (!first.isEmpty() && !first.startsWith(u'#'))
+            break;
+        first.clear();
+    }
+    if (first.isEmpty())
+        return Step::next;
+    const QUrl url(first);
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) {
+        *link = first;
+        return Step::next;
+    }
+    addFileFields(url.toLocalFile(), event);
+    return Step::captured; // only the first file of a list is recorded
+}
 
+void ClipboardCapture::addFileFields(const QString& path, ClipboardCaptureEvent& event) const {
+    event.type = QLatin1String(Key::kTypeFile);
+    event.filePath = path;
+    event.text = QFileInfo(path).fileName();
+    event.byteSize = regularFileSize(path);
+    const QByteArray format = formatOfFileName(path);
     QFile file;
-    if (!openRegularFile(path, file))
+    if (!event.byteSize || format.isEmpty() || !openRegularFile(path, file))
         return;
-    QImageReader reader(&file);
-    const QImage image = decodeImage(reader);
+    const QImage image = decodeImage(file, format);
     if (image.isNull())
         return;
-    event.insert("width", image.width());
-    event.insert("height", image.height());
+    event.width = image.width();
+    event.height = image.height();
     const QString thumbPath =
         ClipboardFolders::file(folders_.thumbs, newUuid() + QStringLiteral("_thumb.png"));
     if (writeThumbnail(image, thumbPath))
-        event.insert("thumbnailPath", thumbPath);
+        event.thumbnailPath = thumbPath;
 }
 
-bool ClipboardCapture::addImageFields(const Content& content, QVariantMap& event) const {
-    QBuffer buffer;
-    buffer.setData(content.imageData);
+ClipboardCapture::Step ClipboardCapture::tryImage(const QStringList& types,
+                                                  ClipboardCaptureEvent& event) const {
+    const QString type = Pasteboard::imageType(types);
+    const QByteArray format = formatOfType(type);
+    if (format.isEmpty())
+        return Step::next;
+    std::optional<PasteboardRead> read = readBounded(type, kMaxDecodedBytes);
+    if (!read)
+        return Step::stop;
+    QBuffer buffer(&read->bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const bool isPng = reader.format() == "png"; // known only before reading
-    const QImage image = decodeImage(reader);
+    const QImage image = decodeImage(buffer, format);
     if (image.isNull())
-        return false;
+        return Step::next;
     // PNG data that decodes is already the blob; encoding a screenshot again costs far more
     // than decoding it.
-    const QByteArray png = isPng ? content.imageData : imageToPNG(image);
+    const QByteArray png = format == "png" ? read->bytes : imageToPNG(image);
     const QString uuid = newUuid();
     const QString blobPath = ClipboardFolders::file(folders_.blobs, uuid + QStringLiteral(".png"));
-    if (png.isEmpty() || !writeAtomically(blobPath, png))
-        return false;
+    if (png.isEmpty() || !PrivateFiles::write(blobPath, png))
+        return Step::next;
 
-    event.insert("type", "image");
-    event.insert("imageBlobPath", blobPath);
-    event.insert("byteSize", qint64(png.size()));
-    event.insert("width", image.width());
-    event.insert("height", image.height());
+    event.type = QLatin1String(Key::kTypeImage);
+    event.imageBlobPath = blobPath;
+    event.byteSize = qint64(png.size());
+    event.width = image.width();
+    event.height = image.height();
     const QString thumbPath =
         ClipboardFolders::file(folders_.thumbs, uuid + QStringLiteral("_thumb.png"));
     if (writeThumbnail(image, thumbPath))
-        event.insert("thumbnailPath", thumbPath);
-    return true;
+        event.thumbnailPath = thumbPath;
+    return Step::captured;
+}
+
+ClipboardCapture::Step ClipboardCapture::tryText(const QStringList& types,
+                                                 const std::optional<QString>& link,
+                                                 ClipboardCaptureEvent& event) const {
+    std::optional<QString> text;
+    if (types.contains(Pasteboard::kTextType)) {
+        const std::optional<PasteboardRead> read =
+            readBounded(Pasteboard::kTextType, kMaxTextBytes);
+        if (!read)
+            return Step::stop;
+        text = QString::fromUtf8(read->bytes);
+    }
+    if (types.contains(Pasteboard::kUriListType)) {
+        const QString candidate = link.value_or(text.value_or(QString()));
+        if (isWebLink(candidate)) {
+            event.type = QLatin1String(Key::kTypeUrl);
+            event.text = candidate;
+            return Step::captured;
+        }
+    }
+    if (!text || text->isEmpty())
+        return Step::stop;
+    event.type = QLatin1String(isWebLink(*text) ? Key::kTypeUrl : Key::kTypeText);
+    event.text = std::move(text);
+    return Step::captured;
 }
 
 bool ClipboardCapture::writeThumbnail(const QImage& image, const QString& path) const {
     const QImage thumbnail = thumbnailImage(image, kThumbnailMaxDimension);
     const QByteArray png = thumbnail.isNull() ? QByteArray() : imageToPNG(thumbnail);
-    return !png.isEmpty() && writeAtomically(path, png);
+    return !png.isEmpty() && PrivateFiles::write(path, png);
 }
 
 std::optional<QString>
@@ -204,7 +266,8 @@ ClipboardCapture::cacheAppIcon(const std::optional<FrontmostApplicationInfo>& ap
     const QByteArray png = imageToPNG(frontmost_.icon(*app));
     if (png.isEmpty())
         return std::nullopt;
-    writeAtomically(path, png); // a failed write still names the file, as for every capture file
+    PrivateFiles::write(path,
+                        png); // a failed write still names the file, as for every capture file
     return path;
 }
 
@@ -244,11 +307,25 @@ QImage ClipboardCapture::thumbnailImage(const QImage& image, int maxDimension) {
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage ClipboardCapture::decodeImage(QIODevice& device, const QByteArray& format) {
+    QImageReader reader(&device, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    return decodeImage(reader);
+}
+
 QImage ClipboardCapture::decodeImage(QImageReader& reader) {
-    const QSize size = reader.size();
+    const QSize size = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > kMaxDecodedBytes)
         return {};
     return reader.read();
+}
+
+QByteArray ClipboardCapture::formatOfType(const QString& type) {
+    if (type.isEmpty())
+        return {};
+    const QList<QByteArray> formats = QImageReader::imageFormatsForMimeType(type.toLatin1());
+    return formats.isEmpty() ? QByteArray() : formats.first();
 }
 
 } // namespace zorvik

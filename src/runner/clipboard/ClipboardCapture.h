@@ -1,13 +1,16 @@
 #pragma once
 
+#include "channel/ClipboardCaptureEvent.h"
 #include "platform/FrontmostApplicationInfo.h"
+#include "platform/PasteboardRead.h"
 #include "runner/clipboard/ClipboardFolders.h"
 
 #include <QByteArray>
 #include <QImage>
-#include <QVariantMap>
 
 #include <optional>
+
+class QIODevice;
 
 class QImageReader;
 
@@ -16,9 +19,9 @@ namespace zorvik {
 class FrontmostApplication;
 class Pasteboard;
 
-// Turns what is on the pasteboard into the fields of one "clipboardEntryCaptured" event, trying
-// file, image, link and text in this order, and writes the image, thumbnail and icon files.
-// Runs on the capture worker; it keeps no state between captures.
+// Turns what is on the pasteboard into one "clipboardEntryCaptured" event, trying file, image,
+// link and text in this order, and writes the image, thumbnail and icon files. Runs on the
+// capture worker; it keeps no state between captures and holds one format's data at a time.
 class ClipboardCapture {
 public:
     static constexpr const char* kRemoteClipboardType = "com.apple.is-remote-clipboard";
@@ -26,16 +29,18 @@ public:
     static constexpr int kThumbnailMaxDimension = 240;
     // Images that would take more than this at 32 bits a pixel are not decoded: Qt's own limit
     // counts the decoded format, and a 1-bit image passing it would still grow 32-fold when
-    // scaled for its thumbnail.
+    // scaled for its thumbnail. Encoded image data is bounded by the same figure.
     static constexpr qint64 kMaxDecodedBytes = 128LL * 1024 * 1024;
+    static constexpr qint64 kMaxTextBytes = 32LL * 1024 * 1024;
+    static constexpr qint64 kMaxUriListBytes = 1024 * 1024;
 
     ClipboardCapture(const Pasteboard& pasteboard, const FrontmostApplication& frontmost,
                      ClipboardFolders folders);
 
-    // The event fields of the pasteboard's content, absent values left out; none when nothing
-    // is to be recorded, or when the pasteboard has moved on from changeCount (the capture of
-    // that later change reports the content).
-    std::optional<QVariantMap> capture(qint64 changeCount) const;
+    // The event of the pasteboard's content; none when nothing is to be recorded, when a read
+    // was refused (over its limit or too slow, one log line), or when the pasteboard has moved
+    // on from changeCount (the capture of that later change reports the content).
+    std::optional<ClipboardCaptureEvent> capture(qint64 changeCount) const;
 
     // The icon file of the application, written on first use and then kept; none without an
     // application, an id or an icon.
@@ -47,22 +52,25 @@ public:
     static QByteArray imageToPNG(const QImage& image);
     // The image itself when its longer side is within maxDimension, else scaled down to it.
     static QImage thumbnailImage(const QImage& image, int maxDimension);
-    // Null for undecodable data and for images over kMaxDecodedBytes.
+    // Decodes with the named format only (never guessed from the bytes); null for data that is
+    // not of that format and for images over kMaxDecodedBytes.
+    static QImage decodeImage(QIODevice& device, const QByteArray& format);
+    // The same size limit for a reader set up by the caller (files we show or write back).
     static QImage decodeImage(QImageReader& reader);
+    // The decoder of an offered image type ("image/png" gives "png"); empty when none.
+    static QByteArray formatOfType(const QString& type);
 
 private:
-    struct Content {
-        QString filePath;            // the first entry of the URI list, when a local file
-        std::optional<QString> link; // that entry as written, when not a local file
-        QString imageType;
-        QByteArray imageData;
-        QString text;
-    };
+    enum class Step { captured, next, stop };
 
-    Content readContent(const QStringList& types) const;
-    QVariantMap sourceFields(const QStringList& types) const;
-    void addFileFields(const QString& path, QVariantMap& event) const;
-    bool addImageFields(const Content& content, QVariantMap& event) const;
+    ClipboardCaptureEvent sourceFields(const QStringList& types) const;
+    std::optional<PasteboardRead> readBounded(const QString& type, qint64 maxBytes) const;
+    Step tryFile(const QStringList& types, ClipboardCaptureEvent& event,
+                 std::optional<QString>* link) const;
+    Step tryImage(const QStringList& types, ClipboardCaptureEvent& event) const;
+    Step tryText(const QStringList& types, const std::optional<QString>& link,
+                 ClipboardCaptureEvent& event) const;
+    void addFileFields(const QString& path, ClipboardCaptureEvent& event) const;
     bool writeThumbnail(const QImage& image, const QString& path) const;
 
     const Pasteboard& pasteboard_;

@@ -1,5 +1,7 @@
 #include "runner/clipboard/ClipboardFolders.h"
 
+#include "runner/clipboard/PrivateFiles.h"
+
 #include <QDir>
 
 namespace zorvik {
@@ -12,7 +14,7 @@ ClipboardFolders ClipboardFolders::under(const QString& appDataDir) {
                              base.filePath(QStringLiteral("clipboard_thumbs")),
                              base.filePath(QStringLiteral("clipboard_icons"))};
     for (const QString& folder : {folders.blobs, folders.thumbs, folders.icons})
-        QDir().mkpath(folder);
+        PrivateFiles::makeFolder(folder);
     return folders;
 }
 

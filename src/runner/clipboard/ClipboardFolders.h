@@ -10,8 +10,8 @@ struct ClipboardFolders {
     QString thumbs; // thumbnails, "<UUID>_thumb.png"
     QString icons;  // source application icons, "<application id>.png"
 
-    // Creates the folders when missing; a failure leaves them missing. An empty data folder
-    // gives empty locations, under which nothing is written.
+    // Creates the folders when missing, private to the user; a failure leaves them missing. An
+    // empty data folder gives empty locations, under which nothing is written.
     static ClipboardFolders under(const QString& appDataDir);
     // A file in one of the folders; empty when the folder is.
     static QString file(const QString& folder, const QString& name);

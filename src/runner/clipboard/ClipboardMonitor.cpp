@@ -3,8 +3,7 @@
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
 #include "platform/Pasteboard.h"
-
-#include <QDebug>
+#include "runner/clipboard/ClipboardLog.h"
 
 namespace zorvik {
 
@@ -16,24 +15,55 @@ ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplic
       startTimer_(std::move(startTimer)) {
     worker_.setMaxThreadCount(1);
     worker_.setExpiryTimeout(-1); // a fresh thread would add its start-up to a capture
-    timer_.setInterval(kPollInterval);
-    connect(&timer_, &QTimer::timeout, this, &ClipboardMonitor::poll);
 }
 
 ClipboardMonitor::~ClipboardMonitor() {
+    pasteboard_.watchChanges({});
     worker_.clear();
     worker_.waitForDone();
 }
 
 void ClipboardMonitor::start() {
     lastChangeCount = pasteboard_.changeCount();
-    if (!startTimer_) {
-        timer_.start();
+    const QPointer<ClipboardMonitor> self(this);
+    const bool announced = pasteboard_.watchChanges([self] {
+        if (self)
+            self->changeAnnounced();
+    });
+    if (announced)
         return;
-    }
-    startTimer_(kPollInterval, [self = QPointer<ClipboardMonitor>(this)] {
+    startTimer(kPollInterval, true, [self] {
         if (self)
             self->poll();
+    });
+}
+
+void ClipboardMonitor::startTimer(std::chrono::milliseconds interval, bool repeating,
+                                  std::function<void()> fire) {
+    if (startTimer_) {
+        startTimer_(interval, repeating, std::move(fire));
+        return;
+    }
+    auto* timer = new QTimer(this);
+    timer->setInterval(interval);
+    timer->setSingleShot(!repeating);
+    connect(timer, &QTimer::timeout, this, std::move(fire));
+    if (!repeating)
+        connect(timer, &QTimer::timeout, timer, &QObject::deleteLater);
+    timer->start();
+}
+
+void ClipboardMonitor::changeAnnounced() {
+    // Owners often announce twice for one copy, and a copy can follow a copy: one look at the
+    // pasteboard once the burst is over.
+    if (coalescing_)
+        return;
+    coalescing_ = true;
+    startTimer(kCoalesceDelay, false, [self = QPointer<ClipboardMonitor>(this)] {
+        if (!self)
+            return;
+        self->coalescing_ = false;
+        self->poll();
     });
 }
 
@@ -51,41 +81,39 @@ void ClipboardMonitor::poll() {
         }
         scheduleCapture(count);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Clipboard] fallo al consultar el portapapeles:" << e.what();
+        qCWarning(lcClipboard).noquote()
+            << "[Clipboard] fallo al consultar el portapapeles:" << e.what();
     }
 }
 
 void ClipboardMonitor::scheduleCapture(qint64 changeCount) {
     // The destructor waits for the worker, so the job never outlives the monitor.
     worker_.start([this, changeCount] {
-        std::optional<QVariantMap> event;
+        std::optional<ClipboardCaptureEvent> event;
         try {
             event = capture_.capture(changeCount);
         } catch (const std::exception& e) {
-            qWarning().noquote() << "[Clipboard] fallo al capturar el portapapeles:" << e.what();
+            qCWarning(lcClipboard).noquote()
+                << "[Clipboard] fallo al capturar el portapapeles:" << e.what();
         } catch (...) {
-            qWarning().noquote() << "[Clipboard] fallo desconocido al capturar el portapapeles";
+            qCWarning(lcClipboard).noquote()
+                << "[Clipboard] fallo desconocido al capturar el portapapeles";
         }
         QMetaObject::invokeMethod(
             this, [this, event = std::move(event)] { finishCapture(event); }, Qt::QueuedConnection);
     });
 }
 
-void ClipboardMonitor::finishCapture(const std::optional<QVariantMap>& event) {
+void ClipboardMonitor::finishCapture(const std::optional<ClipboardCaptureEvent>& event) {
     try {
-        if (event)
-            sendEvent(*event);
+        if (event && methodChannel)
+            methodChannel->invokeMethod(MenuMethods::kClipboardEntryCaptured, event->toMap());
         emit captureFinished();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Clipboard] fallo al enviar la captura:" << e.what();
+        qCWarning(lcClipboard).noquote() << "[Clipboard] fallo al enviar la captura:" << e.what();
     } catch (...) {
-        qWarning().noquote() << "[Clipboard] fallo desconocido al enviar la captura";
+        qCWarning(lcClipboard).noquote() << "[Clipboard] fallo desconocido al enviar la captura";
     }
-}
-
-void ClipboardMonitor::sendEvent(const QVariantMap& fields) {
-    if (methodChannel)
-        methodChannel->invokeMethod(MenuMethods::kClipboardEntryCaptured, fields);
 }
 
 } // namespace zorvik

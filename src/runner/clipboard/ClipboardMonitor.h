@@ -18,15 +18,19 @@ class FrontmostApplication;
 class MethodChannel;
 class Pasteboard;
 
-// The host's watcher of the general pasteboard: polls its change count, captures every new
-// content on one serial worker and reports it to the clipboard engine as
-// "clipboardEntryCaptured". Its public fields belong to the GUI thread.
+// The host's watcher of the general pasteboard: looks at its change count when the pasteboard
+// announces a change (bursts within kCoalesceDelay taken as one), or every kPollInterval when
+// it cannot announce changes; captures every new content on one serial worker and reports it to
+// the clipboard engine as "clipboardEntryCaptured". Its public fields belong to the GUI thread.
 class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
-    // Starts a repeating timer that runs tick every interval; tests drive the ticks themselves.
-    using StartTimer = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+    // Starts a timer that runs fire once after interval, or every interval when repeating; tests
+    // drive the timers themselves.
+    using StartTimer =
+        std::function<void(std::chrono::milliseconds, bool repeating, std::function<void()> fire)>;
     static constexpr std::chrono::milliseconds kPollInterval{400};
+    static constexpr std::chrono::milliseconds kCoalesceDelay{20};
 
     ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplication& frontmost,
                      const QString& appDataDir, StartTimer startTimer = {},
@@ -34,7 +38,7 @@ public:
     ~ClipboardMonitor() override;
 
     // Takes the current change count as seen, so what is on the pasteboard now is never
-    // reported, and starts polling.
+    // reported, and starts watching.
     void start();
     void poll();
 
@@ -49,16 +53,18 @@ signals:
     void captureFinished();
 
 private:
+    void changeAnnounced();
+    void startTimer(std::chrono::milliseconds interval, bool repeating, std::function<void()> fire);
     void scheduleCapture(qint64 changeCount);
-    void finishCapture(const std::optional<QVariantMap>& event);
-    void sendEvent(const QVariantMap& fields);
+    void finishCapture(const std::optional<ClipboardCaptureEvent>& event);
 
     Pasteboard& pasteboard_;
     const ClipboardCapture capture_;
     StartTimer startTimer_;
-    QTimer timer_;
+    bool coalescing_ = false;
     // One thread, in order: two captures of one copy running side by side would report it
-    // twice and could write one icon file at the same time.
+    // twice and could write one icon file at the same time; it also bounds what captures hold
+    // to one capture's data.
     QThreadPool worker_;
 };
 

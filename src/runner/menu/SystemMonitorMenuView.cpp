@@ -1,7 +1,6 @@
 #include "runner/menu/SystemMonitorMenuView.h"
 
 #include "runner/menu/GaugeColors.h"
-#include "runner/relays/TelemetryRelay.h"
 #include "runner/tools/QtRepeatingTimer.h"
 #include "runner/tools/SystemStatsSampler.h"
 
@@ -23,11 +22,9 @@ SystemMonitorMenuView::SystemMonitorMenuView(std::unique_ptr<SystemStatsSampler>
       memRing_(new StatRingView(QStringLiteral("MEM"), QStringLiteral("memorychip"), {}, this)),
       diskRing_(
           new StatRingView(QStringLiteral("DISK"), QStringLiteral("internaldrive"), {}, this)) {
-    if (!tracker) {
-        tracker = [](const QString& name, const QMap<QString, QString>& props) {
-            TelemetryRelay::shared().track(name, props);
-        };
-    }
+    // Without a tracker (the delegate hands in its telemetry relay) the rings report nothing.
+    if (!tracker)
+        tracker = [](const QString&, const QMap<QString, QString>&) {};
     for (StatRingView* ring : {cpuRing_, tempRing_, memRing_, diskRing_})
         ring->setTracker(tracker);
     tempRing_->hide();

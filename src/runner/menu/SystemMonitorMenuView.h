@@ -23,7 +23,7 @@ public:
     static constexpr double kSmoothing = 0.35;
     static constexpr std::chrono::milliseconds kRefreshInterval{1000};
 
-    // Without arguments: the machine's own files, a Qt timer and the host's telemetry relay.
+    // Without arguments: the machine's own files, a Qt timer and no telemetry.
     explicit SystemMonitorMenuView(std::unique_ptr<SystemStatsSampler> sampler = {},
                                    std::unique_ptr<RepeatingTimer> timer = {},
                                    StatRingView::Tracker tracker = {}, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "runner/panels/ClipboardEntryWriter.h"
 
 #include "platform/Pasteboard.h"
-#include "runner/channel/ChannelArguments.h"
+#include "channel/ChannelArguments.h"
 #include "runner/clipboard/ClipboardCapture.h"
 
 #include <QFileInfo>

@@ -58,9 +58,9 @@ ClipboardPanelController::~ClipboardPanelController() {
     engine_.reset();
 }
 
-void ClipboardPanelController::initialize() {
+bool ClipboardPanelController::initialize() {
     if (engine_)
-        return;
+        return true;
     qCInfo(lcPanel).noquote() << "[Clipboard] initialize() start";
 
     engine_ = std::make_unique<EngineHost>(QStringLiteral("clipboardMain"), panel_.get(),
@@ -83,6 +83,7 @@ void ClipboardPanelController::initialize() {
     services_.monitor.start();
     qCInfo(lcPanel).noquote() << "[Clipboard] monitor iniciado";
     qCInfo(lcPanel).noquote() << "[Clipboard] initialize() done — panel created: true";
+    return started;
 }
 
 void ClipboardPanelController::buildPanel() {

@@ -49,8 +49,8 @@ public:
     ~ClipboardPanelController() override;
 
     // Starts the engine in the panel and gives its channel to the pasteboard monitor, which it
-    // starts. Runs once. A failed engine is only logged: the panel can still be shown.
-    void initialize();
+    // starts. Runs once; false when the engine did not start.
+    bool initialize();
 
     // Remembers the application the user is in, then shows the panel centred on the screen under
     // the mouse. The App hears "clipboardPanelShown" once the panel is active.

@@ -68,6 +68,10 @@ TranslatePanelController::TranslatePanelController(const PlatformServices& platf
 }
 
 TranslatePanelController::~TranslatePanelController() {
+    // A window going away reports a loss of focus: no hide may run on a half-destroyed panel.
+    disconnect(qGuiApp, nullptr, this, nullptr);
+    if (panel_)
+        disconnect(panel_.get(), nullptr, this, nullptr);
     engine_.reset(); // it draws into the panel
 }
 

@@ -8,6 +8,13 @@
 namespace zorvik {
 
 class BrightnessMenuItemView;
+class HotkeyManager;
+class InputLockController;
+class InputLockMenuItemView;
+class X11GlobalHotkeys;
+class X11InputGrab;
+class X11EventSource;
+class X11KeyNames;
 class ExternalDisplayBrightness;
 class JsonFileKeyValueStore;
 class LibddcutilDisplays;
@@ -27,6 +34,8 @@ public:
     void setBrightness(double value);
     // "mic-muted", "mic-on"; any other kind shows nothing.
     void showHud(const QString& kind);
+    // "keyboard" or "trackpad", as the lock row's switch or the hot key would.
+    void lock(const QString& target);
 
 private:
     QTemporaryDir defaultsDir_;
@@ -34,8 +43,16 @@ private:
     std::unique_ptr<XRandrDisplayGamma> gamma_;
     std::unique_ptr<LibddcutilDisplays> ddc_;
     std::unique_ptr<ExternalDisplayBrightness> brightness_;
+    // Hot keys are read for the unlock combinations, never registered here.
+    std::unique_ptr<X11EventSource> x11Events_;
+    std::unique_ptr<X11KeyNames> keyNames_;
+    std::unique_ptr<X11GlobalHotkeys> globalHotkeys_;
+    std::unique_ptr<HotkeyManager> hotkeys_;
+    std::unique_ptr<X11InputGrab> inputGrab_;
+    std::unique_ptr<InputLockController> inputLock_;
     SystemMonitorMenuView* monitor_;
     BrightnessMenuItemView* brightnessRow_;
+    InputLockMenuItemView* keyboardLockRow_;
     std::unique_ptr<QWidget> hud_;
 };
 

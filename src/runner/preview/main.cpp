@@ -2,7 +2,7 @@
 // background, and optionally a HUD. For screenshots and for tests that need a process of their
 // own (the gamma restore at SIGTERM), until the status menu exists.
 //
-//   zorvik-menu-preview [--brightness V] [--hud mic-muted|mic-on]
+//   zorvik-menu-preview [--brightness V] [--hud mic-muted|mic-on] [--lock keyboard|trackpad]
 #include "runner/preview/MenuToolsPreview.h"
 
 #include "platform/linux/UnixSignalQuit.h"
@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption hud(QStringLiteral("hud"), QStringLiteral("Shows a HUD as well."),
                                  QStringLiteral("kind"));
     parser.addOption(hud);
+    const QCommandLineOption lock(QStringLiteral("lock"), QStringLiteral("Starts an input lock."),
+                                  QStringLiteral("target"));
+    parser.addOption(lock);
     parser.addHelpOption();
     parser.process(app);
 
@@ -30,5 +33,7 @@ int main(int argc, char** argv) {
         preview.setBrightness(parser.value(brightness).toDouble());
     if (parser.isSet(hud))
         preview.showHud(parser.value(hud));
+    if (parser.isSet(lock))
+        preview.lock(parser.value(lock));
     return QApplication::exec();
 }

@@ -7,11 +7,6 @@
 
 namespace zorvik {
 
-TelemetryRelay& TelemetryRelay::shared() {
-    static TelemetryRelay relay;
-    return relay;
-}
-
 void TelemetryRelay::track(const QString& name, const QMap<QString, QString>& props) {
     MethodChannel* channel = notesChannel;
     if (!channel)

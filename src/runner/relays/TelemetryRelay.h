@@ -12,9 +12,6 @@ class MethodChannel;
 // service queues and uploads it. The host keeps nothing.
 class TelemetryRelay {
 public:
-    // The one relay of the process, created on first use with no channel.
-    static TelemetryRelay& shared();
-
     // Sends "telemetryEvent" after the caller's current work, in call order. An event tracked
     // while there is no notes channel, or whose channel goes before the send, is dropped.
     void track(const QString& name, const QMap<QString, QString>& props);

@@ -3,15 +3,15 @@
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace zorvik {
+namespace {
 
-TranslationRelay& TranslationRelay::shared() {
-    static TranslationRelay relay;
-    return relay;
-}
+Q_LOGGING_CATEGORY(lcTranslate, "zorvik.translate")
+
+} // namespace
 
 void TranslationRelay::send(MethodChannel* channel, const char* method, const QVariant& arguments) {
     if (channel)
@@ -22,8 +22,8 @@ void TranslationRelay::requestTranslation(const QString& text, const QString& di
                                           const QString& mode, const QString& tone, qint64 gen) {
     if (!notesChannel || !notesChannel->hasPeer()) {
         // Without the main engine no reply would ever come: the panel must not wait for one.
-        qWarning().noquote() << "[Translate] sin canal de notas: la solicitud" << gen
-                             << "se responde con error";
+        qCWarning(lcTranslate).noquote()
+            << "[Translate] sin canal de notas: la solicitud" << gen << "se responde con error";
         forwardError(QString::fromLatin1(kFailedMessage), gen);
         return;
     }

@@ -15,9 +15,6 @@ class TranslationRelay {
 public:
     static constexpr const char* kFailedMessage = "Translation failed. Try again.";
 
-    // The one relay of the process, created on first use with both channels empty.
-    static TranslationRelay& shared();
-
     // Panel to main engine.
     void requestTranslation(const QString& text, const QString& direction, const QString& mode,
                             const QString& tone, qint64 gen);

@@ -22,7 +22,8 @@ bool UpdateFeedReader::isAllowed(const QUrl& url) {
 
 QFuture<UpdateFeedReader::Result> UpdateFeedReader::fetch(const QUrl& feed) {
     if (!isAllowed(feed))
-        return QtFuture::makeReadyFuture(Result(QStringLiteral("The update feed must be an HTTPS address.")));
+        return QtFuture::makeReadyFuture(
+            Result(QStringLiteral("The update feed must be an HTTPS address.")));
     QNetworkRequest request(feed);
     request.setTransferTimeout(int(timeout_.count()));
     request.setMaximumRedirectsAllowed(3);
@@ -39,17 +40,20 @@ QFuture<UpdateFeedReader::Result> UpdateFeedReader::fetch(const QUrl& feed) {
         else
             reply->abort(); // finishes with the redirect's status
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > UpdateFeed::kMaxSize)
-            reply->abort();
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64) {
+                         if (received > UpdateFeed::kMaxSize)
+                             reply->abort();
+                     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, settle] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status >= 300 && status < 400)
-            return settle(QStringLiteral("The update feed moved to an address that is not allowed."));
+            return settle(
+                QStringLiteral("The update feed moved to an address that is not allowed."));
         if (reply->error() != QNetworkReply::NoError)
-            return settle(QStringLiteral("The update feed could not be read: %1").arg(reply->errorString()));
+            return settle(
+                QStringLiteral("The update feed could not be read: %1").arg(reply->errorString()));
         const std::optional<UpdateFeed> parsed = UpdateFeed::parse(reply->readAll());
         if (!parsed)
             return settle(QStringLiteral("The update feed is not in the expected format."));

@@ -12,8 +12,8 @@ public:
     virtual ~UpdatePrompt() = default;
 
     // closed runs once when the user has dismissed the dialog.
-    virtual void showAvailable(const QString& version, const QString& current,
-                               const QString& notes, std::function<void()> closed) = 0;
+    virtual void showAvailable(const QString& version, const QString& current, const QString& notes,
+                               std::function<void()> closed) = 0;
     virtual void showMessage(const QString& text) = 0;
 };
 

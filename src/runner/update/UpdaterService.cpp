@@ -55,7 +55,8 @@ void UpdaterService::check(bool userInitiated) {
 void UpdaterService::found(const UpdateFeed& feed, bool userInitiated) {
     if (!UpdateFeed::isNewer(feed.version, currentVersion_)) {
         if (userInitiated)
-            prompt_->showMessage(QStringLiteral("Zorvik %1 is the newest version.").arg(currentVersion_));
+            prompt_->showMessage(
+                QStringLiteral("Zorvik %1 is the newest version.").arg(currentVersion_));
         return;
     }
     // Announced as the dialog appears, withdrawn once the user has seen it.
@@ -66,7 +67,8 @@ void UpdaterService::found(const UpdateFeed& feed, bool userInitiated) {
 
 void UpdaterService::broadcast(const std::optional<QString>& version) {
     availableVersion_ = version;
-    const QVariantMap payload{{QStringLiteral("version"), version ? QVariant(*version) : QVariant()}};
+    const QVariantMap payload{
+        {QStringLiteral("version"), version ? QVariant(*version) : QVariant()}};
     for (const ChannelSource& source : channels_) {
         if (MethodChannel* channel = source ? source() : nullptr)
             channel->invokeMethod(QString::fromLatin1(MenuMethods::kUpdateAvailable), payload);

@@ -1,20 +1,17 @@
 #include "runner/windows/EngineHost.h"
 
-#include "app/core/channels/MenuChannelRouter.h"
-#include "app/core/engine/AppEngine.h"
-#include "app/core/engine/EntryPoints.h"
+#include "app/entry/App.h"
 #include "channel/MethodChannel.h"
-
-#include <QDebug>
 
 namespace zorvik {
 
 EngineHost::EngineHost(const QString& entryPoint, QQuickWindow* window,
                        const PlatformServices& services, QObject* parent)
-    : QObject(parent), entryPoint_(entryPoint),
-      channel_(std::make_unique<MethodChannel>(MenuChannelRouter::kChannelName)),
-      engine_(std::make_unique<AppEngine>(window, services)) {
+    : QObject(parent), entryPoint_(entryPoint), engine_(App::createEngine(window, services)),
+      channel_(std::make_unique<MethodChannel>(engine_->channel().name())) {
     MethodChannel::link(*channel_, engine_->channel());
+    connect(engine_.get(), &AppEngine::rootViewReady, this, &EngineHost::ready);
+    connect(engine_.get(), &AppEngine::startFailed, this, &EngineHost::failed);
 }
 
 EngineHost::~EngineHost() {
@@ -22,22 +19,11 @@ EngineHost::~EngineHost() {
 }
 
 bool EngineHost::start() {
-    const EntryPoints::EntryPoint run = EntryPoints::find(entryPoint_);
-    if (!run) {
-        qCritical().noquote() << "[Engine] the App has no entry point" << entryPoint_;
-        return false;
-    }
-    try {
-        run(*engine_);
-    } catch (const std::exception& e) {
-        qCritical().noquote() << "[Engine]" << entryPoint_ << "failed to start:" << e.what();
-        return false;
-    }
-    if (!engine_->rootItem()) {
-        qCritical().noquote() << "[Engine]" << entryPoint_ << "has no root view";
-        return false;
-    }
-    return true;
+    return App::run(entryPoint_, *engine_);
+}
+
+bool EngineHost::isReady() const {
+    return engine_->rootItem() != nullptr;
 }
 
 } // namespace zorvik

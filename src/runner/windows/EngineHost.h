@@ -23,17 +23,23 @@ public:
                QObject* parent = nullptr);
     ~EngineHost() override;
 
-    // Runs the entry point; false when the App has no entry point of that name.
+    // Runs the entry point; false when the App has no entry point of that name or it failed at
+    // once. Its root view may come later: see ready() and failed().
     bool start();
+    bool isReady() const;
 
     MethodChannel& channel() { return *channel_; }
     AppEngine& engine() { return *engine_; }
     const QString& entryPoint() const { return entryPoint_; }
 
+signals:
+    void ready();
+    void failed();
+
 private:
     QString entryPoint_;
-    std::unique_ptr<MethodChannel> channel_;
     std::unique_ptr<AppEngine> engine_;
+    std::unique_ptr<MethodChannel> channel_;
 };
 
 } // namespace zorvik

@@ -2,15 +2,15 @@
 
 #include "channel/MethodChannel.h"
 #include "platform/DesktopWatcher.h"
-#include "runner/windows/EngineHost.h"
-#include "runner/relays/TelemetryRelay.h"
-#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/channel/NotesChannelHandler.h"
+#include "runner/relays/TelemetryRelay.h"
+#include "runner/relays/TranslationRelay.h"
+#include "runner/windows/EngineHost.h"
 
-#include <QDebug>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -19,24 +19,21 @@ namespace zorvik {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcWindow, "zorvik.window")
+
 template <typename Step> void guarded(const char* what, Step&& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[MainWindow]" << what << "falló:" << e.what();
+        qCWarning(lcWindow).noquote() << "[MainWindow]" << what << "falló:" << e.what();
     }
 }
 
 } // namespace
 
 MainWindow::MainWindow(const PlatformServices& platform,
-                       std::unique_ptr<DesktopWatcher> desktopWatcher)
-    : platform_(platform), desktopWatcher_(std::move(desktopWatcher)) {
-    fileDialogPoll_.setSingleShot(true);
-    fileDialogPoll_.setInterval(kFileDialogPollMs);
-    connect(&fileDialogPoll_, &QTimer::timeout, this,
-            [this] { guarded("la espera del diálogo de archivos", [this] { pollFileDialog(); }); });
-}
+                       std::unique_ptr<DesktopWatcher> desktopWatcher, Clock& clock)
+    : platform_(platform), desktopWatcher_(std::move(desktopWatcher)), clock_(clock) {}
 
 // The engine draws into this window: it goes first.
 MainWindow::~MainWindow() {
@@ -140,15 +137,21 @@ void MainWindow::resignKey(QWindow* newKey) {
         // Step down so the dialog can come above, and come back once it has closed.
         setKeptAbove(false);
         if (!fileDialogPoll_.isActive())
-            fileDialogPoll_.start();
+            scheduleFileDialogPoll();
         return;
     }
     hide();
 }
 
+void MainWindow::scheduleFileDialogPoll() {
+    fileDialogPoll_ = clock_.singleShot(std::chrono::milliseconds(kFileDialogPollMs), this, [this] {
+        guarded("la espera del diálogo de archivos", [this] { pollFileDialog(); });
+    });
+}
+
 void MainWindow::pollFileDialog() {
     if (fileDialogVisible()) {
-        fileDialogPoll_.start();
+        scheduleFileDialogPoll();
         return;
     }
     setKeptAbove(true);

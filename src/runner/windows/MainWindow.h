@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "platform/PlatformServices.h"
 #include "runner/channel/HostMethodHandler.h"
 
 #include <QList>
 #include <QPointer>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <memory>
 
@@ -27,7 +27,8 @@ public:
     static constexpr int kMinimumHeight = 600;
     static constexpr int kFileDialogPollMs = 300;
 
-    MainWindow(const PlatformServices& platform, std::unique_ptr<DesktopWatcher> desktopWatcher);
+    MainWindow(const PlatformServices& platform, std::unique_ptr<DesktopWatcher> desktopWatcher,
+               Clock& clock = Clock::system());
     ~MainWindow() override;
 
     // Sets the window up and starts the main engine. The notes channel gets its handler chain
@@ -55,6 +56,7 @@ private:
                       const QList<HostMethodHandler>& leadingHandlers);
     void focusChanged(QWindow* focus);
     void resignKey(QWindow* newKey);
+    void scheduleFileDialogPoll();
     void pollFileDialog();
     bool fileDialogVisible() const;
     void setKeptAbove(bool above);
@@ -63,7 +65,8 @@ private:
     std::unique_ptr<DesktopWatcher> desktopWatcher_;
     std::unique_ptr<EngineHost> engine_;
     QList<QPointer<QWindow>> panels_;
-    QTimer fileDialogPoll_;
+    Clock& clock_;
+    TimerHandle fileDialogPoll_;
     bool isKey_ = false;
     bool systemMoveRunning_ = false;
 };

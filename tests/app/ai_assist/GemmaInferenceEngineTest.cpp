@@ -178,18 +178,23 @@ TEST_F(GemmaInferenceEngineTest, AModelWhoseFileWentMissingIsRepairedOnce) {
 }
 
 TEST_F(GemmaInferenceEngineTest, OpenFailuresArePassedOnAfterAtMostOneRepair) {
+    // Only a typed missing model is repaired, whatever another failure's text says.
     const QString missing = "Model model.gguf is no longer installed";
     const struct {
         QStringList failures;
+        bool typedMissing;
         int opens;
     } cases[] = {
-        {{missing, missing}, 2},
-        {{"out of memory"}, 1},
+        {{missing, missing}, true, 2},
+        {{missing}, false, 1},
+        {{"out of memory"}, false, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.failures.first().toStdString());
         installEarlier(kSize, kSize);
         runtime.clearCalls();
         runtime.script.openFailures = c.failures;
+        runtime.script.openFailuresAreMissing = c.typedMissing;
         auto engine = makeEngine();
         EXPECT_EQ(outcome(engine->ensureReady()), c.failures.last());
         EXPECT_EQ(runtime.callCount("openActiveModel"), c.opens);

@@ -4,6 +4,7 @@
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
 #include "support/FakeModelRuntime.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,51 +12,51 @@
 namespace zorvik {
 namespace {
 
+using namespace std::chrono_literals;
 using test::FakeModelRuntime;
-
-// A runtime whose start never ends.
-class StuckRuntime : public FakeModelRuntime {
-public:
-    using FakeModelRuntime::FakeModelRuntime;
-    QFuture<void> initialize() override {
-        started.start();
-        return started.future();
-    }
-    QPromise<void> started;
-};
 
 TEST(ModelRuntimeStartupTest, AFailingOrStuckRuntimeLeavesTheAppWithoutAi) {
     QTemporaryDir dir;
     const struct {
         const char* name;
-        std::function<std::shared_ptr<FakeModelRuntime>()> make;
+        QStringList initializeFailures;
+        bool stuck;
         bool ready;
     } cases[] = {
-        {"ready", [&] { return std::make_shared<FakeModelRuntime>(dir.path()); }, true},
-        {"failing",
-         [&] {
-             auto runtime = std::make_shared<FakeModelRuntime>(dir.path());
-             runtime->script.initializeFailures = {"no CPU backend"};
-             return runtime;
-         },
-         false},
-        {"stuck", [&] { return std::make_shared<StuckRuntime>(dir.path()); }, false},
+        {"ready", {}, false, true},
+        {"failing", {"no CPU backend"}, false, false},
+        {"stuck", {}, true, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ManualClock clock;
         PlatformServices platform;
         AppEngine engine(nullptr, platform);
-        engine.services().putPermanent<ModelRuntime>(c.make());
-        EXPECT_EQ(ModelRuntimeStartup::run(engine, 200), c.ready) << c.name;
-        EXPECT_EQ(engine.services().isRegistered<ModelRuntime>(), c.ready) << c.name;
+        engine.setClock(clock);
+        auto runtime = std::make_shared<FakeModelRuntime>(dir.path());
+        runtime->script.initializeFailures = c.initializeFailures;
+        runtime->script.holdInitialize = c.stuck;
+        engine.services().putPermanent<ModelRuntime>(runtime);
+
+        QFuture<bool> started = ModelRuntimeStartup::start(engine);
+        // The wait never blocks: the future settles through the event loop or the clock.
+        EXPECT_FALSE(started.isFinished());
+        test::runQueuedEvents();
+        EXPECT_EQ(started.isFinished(), !c.stuck);
+        clock.advance(ModelRuntimeStartup::kWait - 1ms);
+        EXPECT_EQ(started.isFinished(), !c.stuck);
+        clock.advance(1ms);
+        ASSERT_TRUE(started.isFinished());
+        EXPECT_EQ(started.result(), c.ready);
+        EXPECT_EQ(engine.services().isRegistered<ModelRuntime>(), c.ready);
 
         AiAssistBinding::dependencies(engine);
         QFuture<void> downloaded =
             engine.services().find<LocalInferenceEngine>().ensureDownloaded();
-        ASSERT_TRUE(test::waitFor(downloaded)) << c.name;
+        ASSERT_TRUE(test::waitFor(downloaded));
         EXPECT_EQ(downloaded.isValid() &&
                       !engine.services().find<LocalInferenceEngine>().downloadFailed(),
-                  c.ready)
-            << c.name;
+                  c.ready);
     }
 }
 

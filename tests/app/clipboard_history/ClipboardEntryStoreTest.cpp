@@ -1,7 +1,13 @@
 #include "ClipboardHistoryFixture.h"
 
+#include "app/features/clipboard_history/data/ClipboardBlobStorage.h"
+#include "app/features/clipboard_history/data/ClipboardEntryDao.h"
+#include "app/features/clipboard_history/data/ClipboardHistoryRepositoryImpl.h"
+#include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
+#include "app/features/clipboard_history/domain/ContentHasher.h"
 #include "app/features/clipboard_history/domain/DeleteClipboardEntry.h"
 #include "app/features/clipboard_history/domain/FilterClipboardEntries.h"
+#include "app/features/clipboard_history/domain/UrlDetector.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -10,7 +16,17 @@ namespace {
 
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
 
-class ClipboardEntryStoreTest : public ClipboardHistoryFixture {};
+class ClipboardEntryStoreTest : public ClipboardHistoryFixture {
+protected:
+    ClipboardHistoryRepository& repository() {
+        return engine->services().find<ClipboardHistoryRepository>();
+    }
+
+    template <typename T> T awaited(QFuture<T> future) {
+        EXPECT_TRUE(waitFor(future));
+        return future.result();
+    }
+};
 
 } // namespace
 
@@ -67,10 +83,15 @@ TEST_F(ClipboardEntryStoreTest, TheHistoryKeepsTwoHundredEntriesAndThirtyDays) {
     const QString icon = writeFile("clipboard_icons/editor.png");
     const QString oldImage = writeFile("clipboard_blobs/old.png");
     const QString oldThumb = writeFile("clipboard_thumbs/old.png");
-    capture({{"type", "image"}, {"imageBlobPath", oldImage}, {"thumbnailPath", oldThumb},
-             {"sourceAppIconPath", icon}, {"copiedAtEpochMs", now - 2 * kDayMs}});
+    capture({{"type", "image"},
+             {"imageBlobPath", oldImage},
+             {"thumbnailPath", oldThumb},
+             {"sourceAppIconPath", icon},
+             {"copiedAtEpochMs", now - 2 * kDayMs}});
     for (int i = 0; i < 199; ++i)
-        capture({{"type", "text"}, {"text", QString::number(i)}, {"copiedAtEpochMs", now - kDayMs + i}});
+        capture({{"type", "text"},
+                 {"text", QString::number(i)},
+                 {"copiedAtEpochMs", now - kDayMs + i}});
     EXPECT_EQ(controller().entries().size(), 200);
     captureText("the 201st");
     ASSERT_EQ(controller().entries().size(), 200);
@@ -82,9 +103,118 @@ TEST_F(ClipboardEntryStoreTest, TheHistoryKeepsTwoHundredEntriesAndThirtyDays) {
 
 TEST_F(ClipboardEntryStoreTest, EntriesOlderThanThirtyDaysGoWithTheNextCapture) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    capture({{"type", "text"}, {"text", "too old"}, {"copiedAtEpochMs", now - 30 * kDayMs - 60'000}});
-    capture({{"type", "text"}, {"text", "recent"}, {"copiedAtEpochMs", now - 29 * kDayMs}});
-    EXPECT_EQ(texts(), (QStringList{"recent"}));
+    // Stored without a capture of their own, so only the next capture can prune them.
+    for (const auto& [text, ageMs] :
+         {std::pair{"too old", 30 * kDayMs + 60'000}, std::pair{"29 days", 29 * kDayMs}}) {
+        ClipboardEntry entry;
+        entry.text = QString::fromLatin1(text);
+        entry.sourceAppName = "Editor";
+        entry.contentHash = text;
+        entry.copiedAt = QDateTime::fromMSecsSinceEpoch(now - ageMs, Qt::UTC);
+        settle(repository().save(entry));
+    }
+    settle(controller().onPanelShown());
+    EXPECT_EQ(texts(), (QStringList{"29 days", "too old"}));
+    captureText("recent");
+    EXPECT_EQ(texts(), (QStringList{"recent", "29 days"}));
+}
+
+TEST_F(ClipboardEntryStoreTest, TwoCapturesAtOnceStoreARepeatOnce) {
+    auto& capture = engine->services().find<CaptureClipboardEntry>();
+    RawClipboardEvent event;
+    event.type = "text";
+    event.text = "twice";
+    event.copiedAtEpochMs = nextCopyMs++;
+    const QFuture<void> first = capture.call(event);
+    event.copiedAtEpochMs = nextCopyMs++;
+    const QFuture<void> second = capture.call(event);
+    settle(first);
+    settle(second);
+    EXPECT_EQ(awaited(repository().list()).size(), 1);
+}
+
+TEST_F(ClipboardEntryStoreTest, TheListCarriesAPreviewAndAPasteTheWholeText) {
+    const QString longText = QString(1500, 'a') + QString(3000, 'b');
+    captureText(longText);
+    ASSERT_EQ(controller().entries().size(), 1);
+    EXPECT_EQ(controller().entries()[0].text, longText.left(2000));
+    EXPECT_EQ(controller().entries()[0].byteSize, 4500);
+    settle(controller().pasteSelected());
+    const auto write = std::find_if(hostCalls.begin(), hostCalls.end(), [](const MethodCall& c) {
+        return c.method == "clipboardSetPasteboard";
+    });
+    ASSERT_NE(write, hostCalls.end());
+    EXPECT_EQ(write->arguments.toMap().value("text"), longText);
+}
+
+TEST_F(ClipboardEntryStoreTest, RetentionBoundsTheBytesKeptOldestFirst) {
+    ClipboardHistoryRepositoryImpl small(
+        std::make_shared<ClipboardEntryDao>(engine->services().findShared<AppDatabase>()),
+        std::make_shared<ClipboardBlobStorage>(), std::chrono::days(30),
+        [] { return QtFuture::makeReadyFuture(qint64(200)); }, 100);
+    CaptureClipboardEntry capture(std::shared_ptr<ClipboardHistoryRepository>(&small, [](auto*) {}),
+                                  std::make_shared<ContentHasher>(),
+                                  std::make_shared<UrlDetector>());
+    const QString image = writeFile("clipboard_blobs/big.png");
+    const auto event = [this](const QString& type, std::optional<QString> text,
+                              std::optional<qint64> bytes) {
+        RawClipboardEvent e;
+        e.type = type;
+        e.text = std::move(text);
+        e.byteSize = bytes;
+        e.copiedAtEpochMs = nextCopyMs++;
+        return e;
+    };
+    RawClipboardEvent picture = event("image", std::nullopt, 60);
+    picture.imageBlobPath = image;
+    settle(capture.call(picture));
+    settle(capture.call(event("file", "huge.iso", 1'000'000))); // the user's file is not ours
+    settle(capture.call(event("text", QString(30, 'x'), std::nullopt)));
+    EXPECT_EQ(awaited(small.list()).size(), 3);
+    EXPECT_TRUE(QFile::exists(image));
+    settle(capture.call(event("text", QString(20, 'y'), std::nullopt)));
+    QStringList kinds;
+    for (const ClipboardEntry& e : awaited(small.list()))
+        kinds << clipboardEntryKindName(e.kind);
+    EXPECT_EQ(kinds, (QStringList{"text", "text", "file"}));
+    EXPECT_FALSE(QFile::exists(image));
+}
+
+TEST_F(ClipboardEntryStoreTest, FilesNoEntryNamesGoOnceAMinuteOld) {
+    const QString named = writeFile("clipboard_blobs/named.png");
+    capture({{"type", "image"}, {"imageBlobPath", named}});
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-61);
+    const auto age = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    age(named, old);
+    const QString orphan = writeFile("clipboard_blobs/orphan.png");
+    const QString orphanThumb = writeFile("clipboard_thumbs/orphan_thumb.png");
+    const QString fresh = writeFile("clipboard_thumbs/fresh_thumb.png");
+    const QString icon = writeFile("clipboard_icons/editor.png");
+    for (const QString& path : {orphan, orphanThumb, icon})
+        age(path, old);
+    captureText("a retention run");
+    EXPECT_TRUE(QFile::exists(named));
+    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_FALSE(QFile::exists(orphanThumb));
+    EXPECT_TRUE(QFile::exists(fresh));
+    EXPECT_TRUE(QFile::exists(icon));
+}
+
+TEST_F(ClipboardEntryStoreTest, StartingTheFeatureSweepsWhatACrashLeft) {
+    const QString orphan = writeFile("clipboard_blobs/crash.png");
+    {
+        QFile file(orphan);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120),
+                         QFileDevice::FileModificationTime);
+    }
+    TearDown();
+    SetUp();
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(orphan); }));
 }
 
 TEST_F(ClipboardEntryStoreTest, DeletingAMissingIdDoesNothing) {

@@ -1,5 +1,6 @@
 #include "ClipboardHistoryFixture.h"
 
+#include "app/features/clipboard_history/data/MenuChannelClipboardBridge.h"
 #include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
 #include "app/features/clipboard_history/domain/ClipboardEvents.h"
 #include "app/features/clipboard_history/domain/DeleteClipboardEntry.h"
@@ -239,12 +240,31 @@ TEST_F(ClipboardHistoryControllerTest, DownFromTheSearchFieldSelectsTheFirstVisi
     EXPECT_EQ(view.calls.mid(0, 2), (QStringList{"focusList", "scrollStart"}));
 }
 
-TEST_F(ClipboardHistoryControllerTest, TheBridgeInstallsOneCaptureHandlerAndIgnoresNonMaps) {
-    auto& bridge = engine->services().find<NativeClipboardBridge>();
+TEST_F(ClipboardHistoryControllerTest, TheBridgeInstallsItsCaptureHandlerOnlyOnFirstRead) {
+    MenuChannelRouter& router = MenuChannelRouter::instance(*engine);
+    router.removeHandler("clipboardEntryCaptured");
+    MenuChannelClipboardBridge bridge(router);
+    EXPECT_FALSE(router.hasHandler("clipboardEntryCaptured"));
+    int bridged = 0;
+    QObject::connect(&bridge.changes(), &ClipboardEvents::captured, [&] { ++bridged; });
+    EXPECT_TRUE(router.hasHandler("clipboardEntryCaptured"));
+
+    // A second read installs nothing: a handler put in place meanwhile stays.
+    int replaced = 0;
+    router.addHandler("clipboardEntryCaptured", [&](const MethodCall&) {
+        ++replaced;
+        return QtFuture::makeReadyFuture();
+    });
     bridge.changes();
-    bridge.changes();
-    int events = 0;
-    QObject::connect(&bridge.changes(), &ClipboardEvents::captured, [&] { ++events; });
+    bool answered = false;
+    host.invokeMethod("clipboardEntryCaptured", QVariantMap{{"type", "text"}, {"copiedAtEpochMs", 1}},
+                      [&](const MethodResult&) { answered = true; });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(bridged, 0);
+}
+
+TEST_F(ClipboardHistoryControllerTest, CaptureCallsWhoseArgumentsAreNoMapAreIgnored) {
     for (const QVariant& args : {QVariant(QVariantList{1}), QVariant()}) {
         bool answered = false;
         host.invokeMethod("clipboardEntryCaptured", args, [&](const MethodResult& r) {
@@ -253,6 +273,6 @@ TEST_F(ClipboardHistoryControllerTest, TheBridgeInstallsOneCaptureHandlerAndIgno
         });
         ASSERT_TRUE(waitUntil([&] { return answered; }));
     }
-    captureText("counted once");
-    EXPECT_EQ(events, 1);
+    captureText("stored");
+    EXPECT_EQ(texts(), (QStringList{"stored"}));
 }

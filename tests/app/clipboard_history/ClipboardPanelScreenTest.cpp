@@ -151,7 +151,8 @@ TEST_F(ClipboardPanelScreenTest, CardsShowEachKindAndTheEmptyStatesTheirTexts) {
     const QStringList shown = texts();
     for (const char* expected :
          {"Clipboard history", "4", "<b>not bold</b>", "https://example.org/a", "report.pdf",
-          "Editor  ·  1m ago  ·  2.0 KB", "Unknown  ·  1m ago", "Editor  ·  1m ago  ·  1.4 MB"})
+          "Editor  ·  1m ago  ·  2.0 KB", "Unknown  ·  1m ago  ·  21 B",
+          "Editor  ·  1m ago  ·  1.4 MB"})
         EXPECT_TRUE(shown.contains(expected)) << expected << "\n" << shown.join("|").toStdString();
     // The plain text stays plain: no rich-text guess turns the tags into formatting.
     const auto cards = allItems(engine->rootItem());

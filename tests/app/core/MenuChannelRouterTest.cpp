@@ -1,5 +1,5 @@
-#include "app/core/channels/ChannelException.h"
 #include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/channels/ChannelException.h"
 #include "app/core/channels/MissingImplementationException.h"
 #include "app/core/engine/AppEngine.h"
 #include "channel/MethodChannel.h"
@@ -64,6 +64,40 @@ TEST(MenuChannelRouterTest, ASecondRegistrationReplacesTheFirstAndRemovalSilence
     f.router().removeHandler("neverRegistered");
     EXPECT_TRUE(f.call("m").isSuccess());
     EXPECT_EQ(second, 1);
+}
+
+// The close path of every controller: its handler removes (or replaces) its own registration.
+// The running handler must outlive that; its captures are destroyed only once it has returned.
+TEST(MenuChannelRouterTest, AHandlerMayRemoveOrReplaceItsOwnRegistration) {
+    struct Sentinel {
+        bool* destroyed;
+        ~Sentinel() { *destroyed = true; }
+    };
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace" : "remove");
+        EngineFixture f;
+        static bool destroyed;
+        static bool destroyedWhileRunning;
+        int replacement = 0;
+        MenuChannelRouter& router = f.router();
+        auto sentinel = std::make_shared<Sentinel>(&destroyed);
+        destroyed = destroyedWhileRunning = false;
+        router.addHandler("close", [&router, &replacement, replace,
+                                    sentinel = std::move(sentinel)](const MethodCall&) {
+            if (replace)
+                router.addHandler("close", counting(replacement));
+            else
+                router.removeHandler("close");
+            // Only statics from here on: in the fault, this closure is already gone.
+            destroyedWhileRunning = destroyed;
+            return QtFuture::makeReadyFuture();
+        });
+        EXPECT_TRUE(f.call("close").isSuccess());
+        EXPECT_FALSE(destroyedWhileRunning);
+        EXPECT_TRUE(destroyed);
+        f.call("close");
+        EXPECT_EQ(replacement, replace ? 1 : 0);
+    }
 }
 
 TEST(MenuChannelRouterTest, AFailingHandlerStillGetsANullReply) {

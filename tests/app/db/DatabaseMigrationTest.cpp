@@ -84,9 +84,9 @@ TEST_P(MigrationTest, EndsAtVersion4InWalModeWithEveryColumnAndRow) {
     EXPECT_EQ(SqliteFiles::columns(path, "clipboard_entries"), kClipboardColumns);
     EXPECT_EQ(SqliteFiles::rows(path, kNotesRows), c.notesRows);
     EXPECT_EQ(SqliteFiles::rows(path, kClipboardRows), c.clipboardRows);
-    EXPECT_TRUE(SqliteFiles::rows(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                        "name NOT LIKE 'sqlite_autoindex%'")
-                    .empty());
+    EXPECT_EQ(SqliteFiles::rows(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                      "name NOT LIKE 'sqlite_autoindex%'"),
+              (std::vector<QStringList>{{"clipboard_entries_by_time"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

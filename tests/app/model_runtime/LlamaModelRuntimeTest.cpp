@@ -1,4 +1,6 @@
+#include "app/core/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaModelRuntime.h"
+#include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
@@ -149,9 +151,10 @@ TEST_F(LlamaModelRuntimeTest, AChangedOrMissingFileIsNoLongerInstalled) {
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("x");
     file.close();
-    EXPECT_TRUE(failureOf(runtime_.openActiveModel(4096)).contains("no longer installed"));
+    EXPECT_TRUE(failedWith<ModelMissingException>(runtime_.openActiveModel(4096)));
 
     ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(failedWith<ModelMissingException>(runtime_.openActiveModel(4096)));
     EXPECT_TRUE(failureOf(runtime_.openActiveModel(4096)).contains("no longer installed"));
     EXPECT_TRUE(waitFor(runtime_.isInstalled("copy.gguf")));
     EXPECT_TRUE(runtime_.isInstalled("copy.gguf").result());

@@ -8,6 +8,7 @@
 
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
+#include "support/NotesEngine.h"
 #include "support/RecordingToastService.h"
 
 #include <SQLiteCpp/Database.h>
@@ -18,6 +19,7 @@
 #include <functional>
 
 using namespace zorvik;
+using zorvik::test::NotesEngine;
 using zorvik::test::RecordingToastService;
 using zorvik::test::waitFor;
 using zorvik::test::waitUntil;
@@ -25,65 +27,6 @@ using zorvik::test::waitUntil;
 namespace {
 
 using Shown = RecordingToastService::Shown;
-
-// A main engine whose notes binding works on a database file in a temporary folder; toasts are
-// recorded.
-struct NotesEngine {
-    TempAppDirectories directories;
-    std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
-    AppEngine engine{nullptr, [this] {
-                         PlatformServices platform;
-                         platform.directories = &directories;
-                         return platform;
-                     }()};
-
-    NotesEngine() {
-        engine.services().putPermanent<ToastService>(toasts);
-        NotesBinding::dependencies(engine);
-        controller(); // built on its first request; starts watching
-        settle();
-    }
-
-    NotesController& controller() { return engine.services().find<NotesController>(); }
-    AppDatabase& database() { return engine.services().find<AppDatabase>(); }
-
-    // Runs SQL on the engine's own connection, as a write to the notes, so the watch runs again.
-    void sql(const std::string& statement) {
-        auto written =
-            database().write([statement](DatabaseConnection& c) { c.sqlite().exec(statement); },
-                             DatabaseTable::Notes);
-        ASSERT_TRUE(waitFor(written));
-        written.waitForFinished();
-    }
-
-    // Runs the operation and waits until the watch has delivered what it wrote.
-    bool run(QFuture<bool> operation) {
-        EXPECT_TRUE(waitFor(operation));
-        settle();
-        return operation.result();
-    }
-
-    // Waits until everything submitted so far has run and the watch's answer has arrived.
-    void settle() {
-        ASSERT_TRUE(waitFor(database().read([](DatabaseConnection&) { return 0; })));
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    qint64 add(const QString& title) {
-        EXPECT_TRUE(
-            run(controller().addNote(title, "text of " + title, std::nullopt, std::nullopt)));
-        toasts->shown.clear();
-        return *controller().allNotes().last().id();
-    }
-
-    QStringList titles() {
-        QStringList out;
-        for (const Note& note : controller().allNotes())
-            out << note.title();
-        return out;
-    }
-};
 
 QDateTime nowInWholeSeconds() {
     QDateTime now = QDateTime::currentDateTime();

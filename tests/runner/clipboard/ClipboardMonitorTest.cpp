@@ -61,6 +61,7 @@ struct CopiedFiles {
         file.close();
         QDir().mkpath(folder);
         ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        QFile::link(image, link);
     }
 
     QTemporaryDir root;
@@ -68,6 +69,7 @@ struct CopiedFiles {
     const QString textFile = root.filePath("notes.txt");
     const QString folder = root.filePath("Projects");
     const QString fifo = root.filePath("pipe");
+    const QString link = root.filePath("link.png"); // to the image
 };
 
 class ClipboardMonitorTest : public ::testing::Test {
@@ -78,10 +80,10 @@ protected:
     }
 
     // The one event of a copy; empty when the copy gave none.
-    QVariantMap captureOf(const Content& content) {
+    QVariantMap captureOf(const Content& content, int timeoutMs = 5000) {
         const qsizetype before = rig.events().size();
         copy(content);
-        EXPECT_TRUE(rig.waitForCaptures(rig.finished + 1));
+        EXPECT_TRUE(rig.waitForCaptures(rig.finished + 1, timeoutMs));
         const QList<QVariantMap> events = rig.events().mid(before);
         EXPECT_LE(events.size(), 1);
         return events.value(0);
@@ -184,6 +186,9 @@ TEST_F(ClipboardMonitorTest, AFileReportsItsSizePixelsAndThumbnail) {
         {copied.textFile, 12, false},
         {copied.folder, std::nullopt, false},
         {copied.fifo, std::nullopt, false},
+        {copied.link, std::nullopt, false},
+        {"/dev/zero", std::nullopt, false},
+        {"/dev/tty", std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -328,8 +333,89 @@ TEST_F(ClipboardMonitorTest, IconNamesFromWindowPropertiesStayInTheIconsFolder) 
     EXPECT_FALSE(QFile::exists(rig.directories.root.filePath("evil.png")));
 }
 
-TEST_F(ClipboardMonitorTest, PollsEveryFourTenthsOfASecond) {
+TEST_F(ClipboardMonitorTest, PollsEveryFourTenthsOfASecondOnlyWhenChangesAreNotAnnounced) {
     EXPECT_EQ(rig.pollInterval, std::chrono::milliseconds(400));
+
+    FakePasteboard announcing;
+    announcing.announces = true;
+    ClipboardMonitorRig watcher(announcing, frontmost);
+    EXPECT_FALSE(watcher.tick);
+    announcing.setContent({{Pasteboard::kTextType, "first"}});
+    EXPECT_EQ(watcher.burstDelay, std::chrono::milliseconds(20));
+    announcing.setContent({{Pasteboard::kTextType, "second"}});
+    ASSERT_TRUE(watcher.settleBurst());
+    EXPECT_FALSE(watcher.settleBurst()); // the burst was one
+    ASSERT_TRUE(watcher.waitForCaptures(1));
+    ASSERT_EQ(watcher.events().size(), 1);
+    EXPECT_EQ(watcher.events()[0].value("text"), "second");
+
+    announcing.setContent({{Pasteboard::kTextType, "later"}});
+    ASSERT_TRUE(watcher.settleBurst());
+    ASSERT_TRUE(watcher.waitForCaptures(2));
+    EXPECT_EQ(watcher.events().value(1).value("text"), "later");
+}
+
+TEST_F(ClipboardMonitorTest, ContentOverItsCapIsRefusedWithoutAnEvent) {
+    const QByteArray huge(ClipboardCapture::kMaxTextBytes + 1, 'x');
+    const struct Case {
+        const char* name;
+        Content content;
+        QString type; // empty: no event
+    } cases[] = {
+        {"text over 32 MB", {{Pasteboard::kTextType, huge}}, ""},
+        {"text of 32 MB", {{Pasteboard::kTextType, huge.chopped(1)}}, "text"},
+        {"uri list over its cap",
+         {{Pasteboard::kUriListType, QByteArray(ClipboardCapture::kMaxUriListBytes + 1, '#')}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(captureOf(c.content, 30000).value("type").toString(), c.type);
+    }
+}
+
+TEST_F(ClipboardMonitorTest, ImageDataIsDecodedOnlyAsTheFormatItIsOfferedAs) {
+    const struct Case {
+        const char* name;
+        Content content;
+        QString type;
+    } cases[] = {
+        {"bmp offered as png",
+         {{Pasteboard::kPngType, encoded(picture(30, 20), "BMP")}, {Pasteboard::kTextType, "t"}},
+         "text"},
+        {"png offered as tiff",
+         {{Pasteboard::kTiffType, encoded(picture(30, 20), "PNG")}, {Pasteboard::kTextType, "t"}},
+         "text"},
+        {"bmp offered as bmp", {{"image/bmp", encoded(picture(30, 20), "BMP")}}, "image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(captureOf(c.content).value("type").toString(), c.type);
+    }
+}
+
+TEST_F(ClipboardMonitorTest, ClipboardFilesAndFoldersArePrivateToTheUser) {
+    QTemporaryDir older; // folders an earlier version left open to everyone
+    QDir(older.path()).mkdir("clipboard_blobs");
+    ::chmod(QFile::encodeName(older.filePath("clipboard_blobs")).constData(), 0755);
+    const ClipboardFolders folders = ClipboardFolders::under(older.path());
+    frontmost.set(FrontmostApplicationInfo{7, 70, "Editor", "org.example.Editor"}, picture(32, 32));
+    const QVariantMap event =
+        captureOf({{Pasteboard::kPngType, encoded(picture(300, 150), "PNG")}});
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        ::stat(QFile::encodeName(path).constData(), &status);
+        return status.st_mode & 0777;
+    };
+    for (const char* folder : {"clipboard_blobs", "clipboard_thumbs", "clipboard_icons"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(mode(rig.folder(folder)), 0700u);
+    }
+    EXPECT_EQ(mode(folders.blobs), 0700u);
+    for (const char* key : {"imageBlobPath", "thumbnailPath", "sourceAppIconPath"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(mode(event.value(key).toString()), 0600u);
+    }
 }
 
 TEST_F(ClipboardMonitorTest, ContentPresentAtStartIsNeverReported) {

@@ -41,16 +41,15 @@ QImage picture(int width, int height) {
 // applications.
 class ClipboardMonitorX11Test : public ::testing::Test {
 protected:
-    // Lets the poll see a change the X server has announced, and waits for its capture. The
-    // poll comes once every announcement has arrived: a capture that sees the count move on
-    // leaves the content to the next poll's capture.
-    bool captureChange(qint64 before) {
+    // Ends the burst of announcements of a change the X server has announced, and waits for its
+    // capture. That comes once every announcement has arrived: a capture that sees the count
+    // move on leaves the content to the next one.
+    bool captureChange(qint64 before, int timeoutMs = 5000) {
         if (!waitUntil([&] { return pasteboard.changeCount() > before; }))
             return false;
         waitUntil([] { return false; }, 300);
         const int finished = rig.finished;
-        rig.tick();
-        return rig.waitForCaptures(finished + 1);
+        return rig.settleBurst() && rig.waitForCaptures(finished + 1, timeoutMs);
     }
 
     // xclip as the owner of one target holding a file's content. xclip's parent exits before
@@ -141,4 +140,44 @@ TEST_F(ClipboardMonitorX11Test, ACopyInOurOwnWindowNamesUsWithOurIcon) {
     EXPECT_EQ(QFileInfo(iconPath).dir(), QDir(rig.folder("clipboard_icons")));
     EXPECT_EQ(identify(iconPath), "PNG 128x128");
     window.hide();
+}
+
+TEST_F(ClipboardMonitorX11Test, AnOwnerThatTricklesIsGivenUpAtTheDeadline) {
+    const qint64 before = pasteboard.changeCount();
+    test::X11SelectionOwner trickler(
+        {}, test::X11SelectionOwner::Trickle{"UTF8_STRING", 100, 1, std::chrono::seconds(3)});
+    ASSERT_TRUE(trickler.owns());
+    ASSERT_TRUE(captureChange(before, 8000));
+    EXPECT_EQ(rig.events().size(), 0);
+}
+
+TEST_F(ClipboardMonitorX11Test, ANewerCopyAbandonsTheReadOfATricklingOwner) {
+    qint64 before = pasteboard.changeCount();
+    test::X11SelectionOwner trickler(
+        {}, test::X11SelectionOwner::Trickle{"UTF8_STRING", 100, 1, std::chrono::seconds(3)});
+    ASSERT_TRUE(trickler.owns());
+    ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
+    waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(rig.settleBurst()); // its capture now waits for the trickle
+
+    before = pasteboard.changeCount();
+    test::X11SelectionOwner fresh(test::X11SelectionOwner::Targets{{"UTF8_STRING", "fresh"}});
+    ASSERT_TRUE(fresh.owns());
+    // Both captures end well before the trickler's first piece.
+    ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
+    waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(rig.settleBurst());
+    ASSERT_TRUE(rig.waitForCaptures(2, 2500));
+    ASSERT_EQ(rig.events().size(), 1);
+    EXPECT_EQ(lastEvent().value("text"), "fresh");
+}
+
+TEST_F(ClipboardMonitorX11Test, AHugeOfferedTextIsRefusedAfterItsCap) {
+    const qint64 before = pasteboard.changeCount();
+    test::X11SelectionOwner huge({},
+                                 test::X11SelectionOwner::Trickle{"UTF8_STRING", 1LL << 30, 1 << 20,
+                                                                  std::chrono::milliseconds(0)});
+    ASSERT_TRUE(huge.owns());
+    ASSERT_TRUE(captureChange(before));
+    EXPECT_EQ(rig.events().size(), 0);
 }

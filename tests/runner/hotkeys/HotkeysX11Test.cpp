@@ -1,10 +1,13 @@
 #include "platform/fake/MemoryKeyValueStore.h"
+#include "platform/linux/X11EventSource.h"
+#include "platform/linux/X11FrontmostApplication.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
 #include "runner/hotkeys/HotkeyManager.h"
 
 #include "support/ForeignKeyGrab.h"
 #include "support/FutureWait.h"
+#include "support/X11WindowActivation.h"
 #include "support/XvfbSession.h"
 
 #include <QWindow>
@@ -29,8 +32,9 @@ protected:
     }
     void TearDown() override { manager.pauseAll(); }
 
-    X11KeyNames keyNames;
-    X11GlobalHotkeys hotkeys{keyNames};
+    X11EventSource events;
+    X11KeyNames keyNames{events};
+    X11GlobalHotkeys hotkeys{events, keyNames};
     MemoryKeyValueStore userDefaults;
     HotkeyManager manager{hotkeys, keyNames, userDefaults};
     std::vector<int> pressed;
@@ -67,8 +71,8 @@ TEST_F(HotkeysX11Test, ARefusedCombinationKeepsThePreviousOneWorking) {
 TEST_F(HotkeysX11Test, RecordingCapturesAKeyTypedIntoOurWindow) {
     QWindow window;
     window.resize(200, 200);
-    window.show();
-    window.requestActivate();
+    X11FrontmostApplication frontmost;
+    ASSERT_TRUE(test::showActive(window, frontmost));
     ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
 
     std::vector<HotkeyRecordingResult> results;

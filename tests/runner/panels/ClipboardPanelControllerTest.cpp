@@ -57,7 +57,7 @@ protected:
     FakeSyntheticKeys keys;
     RecordingFileManager files;
     QuickLookCoordinator quickLook;
-    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), [](auto, auto) {}};
+    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), [](auto, bool, auto) {}};
     PasteBack pasteBack{keys, activation, frontmost, [this] { return monitor.rememberedApp; }};
     PlatformServices platform;
     std::unique_ptr<ClipboardPanelController> controller;

@@ -95,8 +95,10 @@ TEST_F(TranslationRelayTest, ARequestWithoutTheMainEngineFailsAtOnceOnThePanel) 
     }
 }
 
-TEST(TranslationRelayWithoutChannelsTest, EverySendIsDropped) {
-    TranslationRelay relay;
+// Sends made while there is no channel are dropped, not kept for a channel that comes later.
+TEST_F(TranslationRelayTest, SendsWithoutChannelsAreDroppedNotQueued) {
+    relay.notesChannel = nullptr;
+    relay.panelChannel = nullptr;
     relay.requestTranslation("hello", "enToEs", "translate", "", 1);
     relay.cancel();
     relay.acceptToEditor("x");
@@ -105,6 +107,13 @@ TEST(TranslationRelayWithoutChannelsTest, EverySendIsDropped) {
     relay.forwardDone(1);
     relay.forwardError("x", 1);
     relay.dismissPanel();
-    EXPECT_TRUE(relay.notesChannel.isNull());
-    EXPECT_TRUE(relay.panelChannel.isNull());
+
+    relay.notesChannel = notesHost.get();
+    relay.panelChannel = &panelHost;
+    relay.cancel();
+    relay.dismissPanel();
+    ASSERT_TRUE(test::waitUntil([&] { return !notes->calls.isEmpty() && !panel.calls.isEmpty(); }));
+    test::runQueuedEvents();
+    EXPECT_EQ(notes->methods(), QStringList{"headlessTranslateCancel"});
+    EXPECT_EQ(panel.methods(), QStringList{"translateDismiss"});
 }

@@ -1,7 +1,7 @@
+#include "runner/update/UpdaterService.h"
 #include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateFeed.h"
 #include "runner/update/UpdateFeedReader.h"
-#include "runner/update/UpdaterService.h"
 
 #include "support/FutureWait.h"
 #include "support/RecordingChannel.h"
@@ -112,12 +112,24 @@ TEST(UpdaterServiceTest, EveryOtherOutcomeIsSaidAndAnnouncesNothing) {
         const char* shown;
     };
     const Case cases[] = {
-        {"same version", "/feed.json", 200, R"({"version":"1.2"})", {},
+        {"same version",
+         "/feed.json",
+         200,
+         R"({"version":"1.2"})",
+         {},
          "Zorvik 1.2.0 is the newest version."},
-        {"malformed", "/feed.json", 200, "<html>", {},
+        {"malformed",
+         "/feed.json",
+         200,
+         "<html>",
+         {},
          "The update feed is not in the expected format."},
         {"missing", "/feed.json", 404, {}, {}, "The update feed could not be read"},
-        {"redirect off https", "/feed.json", 302, {}, "Location: http://updates.example/feed\r\n",
+        {"redirect off https",
+         "/feed.json",
+         302,
+         {},
+         "Location: http://updates.example/feed\r\n",
          "The update feed moved to an address that is not allowed."},
         {"no feed", "", 200, {}, {}, "No update feed is configured for this build."},
     };
@@ -127,7 +139,8 @@ TEST(UpdaterServiceTest, EveryOtherOutcomeIsSaidAndAnnouncesNothing) {
         u.server.script({c.status}, c.body, c.headers);
         u.check();
         ASSERT_EQ(u.prompt->shown.size(), 1);
-        EXPECT_TRUE(u.prompt->shown.first().startsWith(c.shown)) << u.prompt->shown.first().toStdString();
+        EXPECT_TRUE(u.prompt->shown.first().startsWith(c.shown))
+            << u.prompt->shown.first().toStdString();
         QCoreApplication::processEvents();
         EXPECT_TRUE(u.main.app.calls.isEmpty());
         EXPECT_FALSE(u.service->availableVersion());

@@ -1,5 +1,7 @@
 #include "runner/windows/MainWindow.h"
 
+#include "support/ManualClock.h"
+
 #include "app/core/channels/ChannelException.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/channels/MissingImplementationException.h"
@@ -8,9 +10,9 @@
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "platform/fake/RecordingUrlOpener.h"
 #include "platform/fake/TempAppDirectories.h"
-#include "runner/windows/EngineHost.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
+#include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
 
 #include <QGuiApplication>
@@ -66,7 +68,7 @@ protected:
         platform.urlOpener = &opener;
         auto watcher = std::make_unique<FakeDesktopWatcher>();
         desktop = watcher.get();
-        window = std::make_unique<MainWindow>(platform, std::move(watcher));
+        window = std::make_unique<MainWindow>(platform, std::move(watcher), clock);
         panel.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         window->setPanels({&panel});
     }
@@ -94,6 +96,7 @@ protected:
     MemoryKeyValueStore userDefaults;
     RecordingUrlOpener opener;
     PlatformServices platform;
+    test::ManualClock clock;
     TranslationRelay translation;
     TelemetryRelay telemetry;
     QWindow panel;
@@ -112,7 +115,7 @@ TEST_F(MainWindowTest, AwakeGivesTheRelaysTheNotesChannelAndStartsTheMainEngine)
     EXPECT_EQ(translation.notesChannel, window->methodChannel());
     EXPECT_EQ(telemetry.notesChannel, window->methodChannel());
     EXPECT_EQ(window->engineHost()->entryPoint(), "main");
-    EXPECT_NE(window->engineHost()->engine().rootItem(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return window->engineHost()->isReady(); }));
 }
 
 TEST_F(MainWindowTest, TheMainChainAsksTheLeadingHandlersFirstThenItsOwnMethods) {
@@ -198,7 +201,7 @@ TEST_F(MainWindowTest, LosingKeyToAPanelKeepsItAndToAnythingElseHidesIt) {
     ASSERT_TRUE(wake());
     ASSERT_TRUE(showKey());
     ASSERT_TRUE(activate(panel));
-    QTest::qWait(50);
+    test::runQueuedEvents();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(keptAbove());
 
@@ -216,14 +219,20 @@ TEST_F(MainWindowTest, ADialogOfTheAppLowersItUntilTheDialogHasClosed) {
     ASSERT_TRUE(activate(dialog));
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(keptAbove());
-    QTest::qWait(3 * MainWindow::kFileDialogPollMs); // the poll keeps waiting meanwhile
+    const std::chrono::milliseconds poll(MainWindow::kFileDialogPollMs);
+    clock.advance(3 * poll); // the poll keeps waiting meanwhile
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(keptAbove());
+    EXPECT_EQ(clock.pendingCount(), 1);
 
     dialog.hide();
-    EXPECT_TRUE(waitUntil([&] {
-        return keptAbove() && window->isVisible() && QGuiApplication::focusWindow() == window.get();
-    }));
+    test::runQueuedEvents();
+    EXPECT_FALSE(keptAbove()); // not before the next poll
+    clock.advance(poll);
+    EXPECT_TRUE(keptAbove());
+    EXPECT_TRUE(waitUntil(
+        [&] { return window->isVisible() && QGuiApplication::focusWindow() == window.get(); }));
+    EXPECT_EQ(clock.pendingCount(), 0);
 }
 
 TEST_F(MainWindowTest, SwitchingDesktopHidesIt) {

@@ -1,9 +1,11 @@
 #include "runner/windows/MainWindow.h"
+#include "runner/windows/EngineHost.h"
 
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "platform/fake/RecordingUrlOpener.h"
 #include "platform/fake/TempAppDirectories.h"
 #include "platform/linux/X11DesktopWatcher.h"
+#include "platform/linux/X11EventSource.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "support/FutureWait.h"
@@ -54,11 +56,12 @@ protected:
         platform.urlOpener = &opener;
         XvfbSession::run("wmctrl", {"-n", "2"});
         XvfbSession::run("wmctrl", {"-s", "0"});
-        window = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>());
+        window = std::make_unique<MainWindow>(platform, std::make_unique<X11DesktopWatcher>(events));
         panel.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         panel.resize(400, 300);
         window->setPanels({&panel});
         ASSERT_TRUE(window->awake(translation, telemetry, {}));
+        ASSERT_TRUE(waitUntil([&] { return window->engineHost()->isReady(); }));
         window->setGeometry(100, 100, 1000, 700);
         ASSERT_TRUE(showKey());
     }
@@ -80,6 +83,7 @@ protected:
     MemoryKeyValueStore userDefaults;
     RecordingUrlOpener opener;
     PlatformServices platform;
+    X11EventSource events;
     TranslationRelay translation;
     TelemetryRelay telemetry;
     QWindow panel;

@@ -6,11 +6,16 @@
 #include "app/core/engine/AppEngine.h"
 #include "channel/MethodChannel.h"
 
-#include <QDebug>
-#include <QPromise>
 #include <QFuture>
+#include <QLoggingCategory>
+#include <QPromise>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcRouter, "zorvik.channel")
+
+} // namespace
 
 MenuChannelRouter& MenuChannelRouter::instance(AppEngine& engine) {
     ServiceContainer& services = engine.services();
@@ -30,9 +35,8 @@ MenuChannelRouter::MenuChannelRouter(MethodChannel& channel) : channel_(&channel
             reply(MethodResult::success());
             return;
         }
-        self->_dispatch(call).then(self.data(), [reply](const QVariant& value) {
-            reply(MethodResult::success(value));
-        });
+        self->_dispatch(call).then(
+            self.data(), [reply](const QVariant& value) { reply(MethodResult::success(value)); });
     });
 }
 
@@ -48,22 +52,28 @@ QFuture<QVariant> MenuChannelRouter::_dispatch(const MethodCall& call) {
     const auto it = handlers_.constFind(call.method);
     if (it == handlers_.constEnd())
         return QtFuture::makeReadyFuture(QVariant());
+    // A copy: a handler may remove or replace its own registration while it runs.
+    const Handler handler = *it;
     QFuture<void> running;
     try {
-        running = (*it)(call);
+        running = handler(call);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Router] handler of" << call.method << "failed:" << e.what();
+        qCWarning(lcRouter).noquote()
+            << "[Router] handler of" << call.method << "failed:" << e.what();
         return QtFuture::makeReadyFuture(QVariant());
     }
     const QString method = call.method;
     return running
         .then([] { return QVariant(); })
+        // A handler whose work was dropped (its engine closing) still gets its null answer.
+        .onCanceled([] { return QVariant(); })
         .onFailed([method](const std::exception& e) {
-            qWarning().noquote() << "[Router] handler of" << method << "failed:" << e.what();
+            qCWarning(lcRouter).noquote()
+                << "[Router] handler of" << method << "failed:" << e.what();
             return QVariant();
         })
         .onFailed([method] {
-            qWarning().noquote() << "[Router] handler of" << method << "failed";
+            qCWarning(lcRouter).noquote() << "[Router] handler of" << method << "failed";
             return QVariant();
         });
 }
@@ -81,8 +91,7 @@ QFuture<QVariant> MenuChannelRouter::invoke(const QString& method, const QVarian
         if (result.isSuccess()) {
             promise->addResult(result.value);
         } else if (result.isError()) {
-            promise->setException(ChannelException(result.errorCode,
-                                                   result.errorMessage.toString(),
+            promise->setException(ChannelException(result.errorCode, result.errorMessage.toString(),
                                                    result.errorDetails));
         } else {
             promise->setException(MissingImplementationException(method));

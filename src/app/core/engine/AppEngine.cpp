@@ -3,7 +3,7 @@
 #include "app/core/channels/MenuChannelRouter.h"
 #include "channel/MethodChannel.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -12,6 +12,8 @@
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcEngine, "zorvik.engine")
 
 // Where the QML engine keeps its AppEngine, for the engine-scoped singletons.
 constexpr char kOwnerProperty[] = "_zorvikAppEngine";
@@ -27,7 +29,8 @@ AppEngine::AppEngine(QQuickWindow* window, const PlatformServices& platform, QOb
 }
 
 AppEngine* AppEngine::of(QQmlEngine* qml) {
-    return qml ? qobject_cast<AppEngine*>(qml->property(kOwnerProperty).value<QObject*>()) : nullptr;
+    return qml ? qobject_cast<AppEngine*>(qml->property(kOwnerProperty).value<QObject*>())
+               : nullptr;
 }
 
 AppEngine::~AppEngine() {
@@ -40,14 +43,14 @@ AppEngine::~AppEngine() {
 bool AppEngine::runRootView(const QString& qmlPath, const QVariantMap& properties) {
     QQmlComponent component(qml_.get(), QUrl(QStringLiteral("qrc:/qt/qml/Zorvik/") + qmlPath));
     if (component.isError()) {
-        qWarning().noquote() << "[Engine] cannot load" << qmlPath << component.errorString();
+        reportStartFailure("cannot load " + qmlPath + ": " + component.errorString());
         return false;
     }
     QObject* object = component.createWithInitialProperties(properties);
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
-        qWarning().noquote() << "[Engine]" << qmlPath << "is not an item:" << component.errorString();
         delete object;
+        reportStartFailure(qmlPath + " is not an item: " + component.errorString());
         return false;
     }
     if (window_) {
@@ -61,6 +64,11 @@ bool AppEngine::runRootView(const QString& qmlPath, const QVariantMap& propertie
     root_ = item;
     emit rootViewReady();
     return true;
+}
+
+void AppEngine::reportStartFailure(const QString& reason) {
+    qCCritical(lcEngine).noquote() << "[Engine]" << reason;
+    emit startFailed(reason);
 }
 
 } // namespace zorvik

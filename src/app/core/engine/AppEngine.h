@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "app/core/di/ServiceContainer.h"
 #include "platform/PlatformServices.h"
 
@@ -36,17 +37,26 @@ public:
     const PlatformServices& platform() const { return platform_; }
     QQuickWindow* window() const { return window_; }
     QQuickItem* rootItem() const { return root_; }
+    // The clock every waiting object of the engine uses; the system's unless a test sets one
+    // before the entry point runs.
+    Clock& clock() const { return *clock_; }
+    void setClock(Clock& clock) { clock_ = &clock; }
 
     // Builds the root view from a QML file of the Zorvik module (path inside the module, such as
     // "features/home/presentation/MainApp.qml") and fills the window with it. Returns false (and
     // logs why) when the view could not be built.
     bool runRootView(const QString& qmlPath, const QVariantMap& properties = {});
+    // An entry point whose later steps failed says so here; startFailed follows.
+    void reportStartFailure(const QString& reason);
 
 signals:
     void rootViewReady();
+    // The root view could not be built.
+    void startFailed(const QString& reason);
 
 private:
     PlatformServices platform_;
+    Clock* clock_ = &Clock::system();
     QPointer<QQuickWindow> window_;
     std::unique_ptr<MethodChannel> channel_;
     std::unique_ptr<QQmlEngine> qml_;

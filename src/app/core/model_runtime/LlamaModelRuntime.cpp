@@ -1,18 +1,18 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 
-#include "app/core/model_runtime/FailedFuture.h"
+#include "app/core/async/FailedFuture.h"
+#include "app/core/async/SerialWorker.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 #include "app/core/model_runtime/LlamaRuntimeModel.h"
 #include "app/core/model_runtime/LlamaUnreadableModelException.h"
 #include "app/core/model_runtime/ModelDownload.h"
-#include "app/core/model_runtime/ModelWorker.h"
+#include "app/core/model_runtime/ModelMissingException.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QPromise>
 
 #include <llama.h>
 
@@ -20,10 +20,12 @@ namespace zorvik {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
+
 // llama.cpp talks a lot while loading; only its warnings and errors reach the log.
 void logFromLlama(ggml_log_level level, const char* text, void*) {
     if (level == GGML_LOG_LEVEL_WARN || level == GGML_LOG_LEVEL_ERROR)
-        qWarning().noquote() << "[llama]" << QString::fromUtf8(text).trimmed();
+        qCWarning(lcModel).noquote() << "[llama]" << QString::fromUtf8(text).trimmed();
 }
 
 // A descriptor's file name is joined to the model folder: it must stay inside it.
@@ -32,29 +34,22 @@ bool isPlainFileName(const QString& name) {
            !name.contains('\\');
 }
 
-template <typename T> void failPromise(QPromise<T>& promise, const std::exception& e) {
-    promise.setException(std::make_exception_ptr(std::runtime_error(e.what())));
-}
-
 } // namespace
 
 LlamaModelRuntime::LlamaModelRuntime(const QString& appDataDir, DownloadPolicy policy,
                                      QObject* parent)
     : ModelRuntime(parent), modelDir_(appDataDir + "/models"), policy_(policy),
-      store_(modelDir_ + "/installed-model.json"), worker_(ModelWorker::create()),
+      store_(modelDir_ + "/installed-model.json"),
+      worker_(std::make_shared<SerialWorker>(QStringLiteral("model-worker"))),
       network_(new QNetworkAccessManager(this)) {}
 
 LlamaModelRuntime::~LlamaModelRuntime() = default;
 
 QFuture<void> LlamaModelRuntime::initialize() {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    worker_->post([promise] {
+    return worker_->run([] {
         llama_log_set(&logFromLlama, nullptr);
         llama_backend_init();
-        promise->finish();
     });
-    return promise->future();
 }
 
 QFuture<void> LlamaModelRuntime::installFromNetwork(const ModelDescriptor& model,
@@ -132,35 +127,36 @@ QString LlamaModelRuntime::downloadedModelPath(const QString& fileName) const {
 QFuture<std::shared_ptr<RuntimeModel>> LlamaModelRuntime::openActiveModel(int maxTokens) {
     using Result = std::shared_ptr<RuntimeModel>;
     const std::optional<ModelInstallRecord> record = store_.load();
+    const auto missing = [](const QString& message) {
+        return failedFuture<Result>(std::make_exception_ptr(ModelMissingException(message)));
+    };
     if (!record)
-        return failedFuture<Result>("No model is installed");
+        return missing(QStringLiteral("No model is installed"));
     const QFileInfo file(record->path);
     if (!file.isFile())
-        return failedFuture<Result>("The model " + record->fileName +
-                                    " is no longer installed: " + record->path + " is missing");
+        return missing("The model " + record->fileName +
+                       " is no longer installed: " + record->path + " is missing");
     if (file.size() != record->size)
-        return failedFuture<Result>(
+        return missing(
             QString("The model %1 is no longer installed as it was: %2 has %3 bytes, expected %4")
                 .arg(record->fileName, record->path)
                 .arg(file.size())
                 .arg(record->size));
 
-    auto promise = std::make_shared<QPromise<Result>>();
-    promise->start();
-    worker_->post([promise, worker = worker_, path = record->path, maxTokens] {
-        try {
-            promise->addResult(std::make_shared<LlamaRuntimeModel>(
-                worker, LlamaLoadedModel::load(path, maxTokens)));
-        } catch (const LlamaUnreadableModelException& e) {
-            // A file llama.cpp cannot read is as good as none: the caller's repair applies.
-            promise->setException(std::make_exception_ptr(
-                std::runtime_error("The model is no longer installed: " + std::string(e.what()))));
-        } catch (const std::exception& e) {
-            failPromise(*promise, e);
-        }
-        promise->finish();
-    });
-    return promise->future();
+    // The worker's own jobs hold no reference to it, so it always ends on this thread.
+    return worker_
+        ->run([path = record->path, maxTokens] {
+            try {
+                return LlamaLoadedModel::load(path, maxTokens);
+            } catch (const LlamaUnreadableModelException& e) {
+                // A file llama.cpp cannot read is as good as none: the caller's repair applies.
+                throw ModelMissingException("The model is no longer installed: " +
+                                            QString::fromUtf8(e.what()));
+            }
+        })
+        .then([worker = worker_](std::shared_ptr<LlamaLoadedModel> model) -> Result {
+            return std::make_shared<LlamaRuntimeModel>(worker, std::move(model));
+        });
 }
 
 } // namespace zorvik

@@ -10,7 +10,7 @@ class QNetworkAccessManager;
 
 namespace zorvik {
 
-class ModelWorker;
+class SerialWorker;
 
 // The model runtime on llama.cpp. Model files live in "models" under the application data
 // folder, beside the record of the active model; loading and decoding run on one model worker
@@ -38,7 +38,7 @@ private:
     QString modelDir_;
     DownloadPolicy policy_;
     ModelInstallStore store_;
-    std::shared_ptr<ModelWorker> worker_;
+    std::shared_ptr<SerialWorker> worker_;
     QNetworkAccessManager* network_;
     bool downloading_ = false;
 };

@@ -1,9 +1,9 @@
 #include "app/core/model_runtime/LlamaRuntimeConversation.h"
 
-#include "app/core/model_runtime/FailedFuture.h"
+#include "app/core/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaGeneration.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
-#include "app/core/model_runtime/ModelWorker.h"
+#include "app/core/async/SerialWorker.h"
 
 #include <QMutex>
 #include <QPromise>
@@ -53,7 +53,7 @@ struct LlamaRuntimeConversation::Shared {
     }
 };
 
-LlamaRuntimeConversation::LlamaRuntimeConversation(std::shared_ptr<ModelWorker> worker,
+LlamaRuntimeConversation::LlamaRuntimeConversation(std::shared_ptr<SerialWorker> worker,
                                                    std::shared_ptr<LlamaLoadedModel> model,
                                                    double temperature)
     : shared_(std::make_shared<Shared>()), worker_(std::move(worker)), model_(std::move(model)),

@@ -7,14 +7,14 @@
 namespace zorvik {
 
 class LlamaLoadedModel;
-class ModelWorker;
+class SerialWorker;
 
 // A conversation of one query: the answer is decoded on the model worker and its pieces are
 // delivered on this object's thread as they are produced.
 class LlamaRuntimeConversation : public RuntimeConversation {
     Q_OBJECT
 public:
-    LlamaRuntimeConversation(std::shared_ptr<ModelWorker> worker,
+    LlamaRuntimeConversation(std::shared_ptr<SerialWorker> worker,
                              std::shared_ptr<LlamaLoadedModel> model, double temperature);
     ~LlamaRuntimeConversation() override;
 
@@ -26,7 +26,7 @@ private:
     struct Shared;
 
     std::shared_ptr<Shared> shared_;
-    std::shared_ptr<ModelWorker> worker_;
+    std::shared_ptr<SerialWorker> worker_;
     std::shared_ptr<LlamaLoadedModel> model_;
     double temperature_;
     bool sent_ = false;

@@ -4,7 +4,7 @@
 
 namespace zorvik {
 
-LlamaRuntimeModel::LlamaRuntimeModel(std::shared_ptr<ModelWorker> worker,
+LlamaRuntimeModel::LlamaRuntimeModel(std::shared_ptr<SerialWorker> worker,
                                      std::shared_ptr<LlamaLoadedModel> model)
     : worker_(std::move(worker)), model_(std::move(model)) {}
 

@@ -7,17 +7,17 @@
 namespace zorvik {
 
 class LlamaLoadedModel;
-class ModelWorker;
+class SerialWorker;
 
 // A model opened by the llama.cpp runtime.
 class LlamaRuntimeModel : public RuntimeModel {
 public:
-    LlamaRuntimeModel(std::shared_ptr<ModelWorker> worker, std::shared_ptr<LlamaLoadedModel> model);
+    LlamaRuntimeModel(std::shared_ptr<SerialWorker> worker, std::shared_ptr<LlamaLoadedModel> model);
 
     std::shared_ptr<RuntimeConversation> createConversation(double temperature) override;
 
 private:
-    std::shared_ptr<ModelWorker> worker_;
+    std::shared_ptr<SerialWorker> worker_;
     std::shared_ptr<LlamaLoadedModel> model_;
 };
 

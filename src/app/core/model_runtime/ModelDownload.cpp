@@ -71,6 +71,11 @@ ModelDownload::ModelDownload(QNetworkAccessManager* network, ModelDescriptor mod
 }
 
 ModelDownload::~ModelDownload() {
+    // The runtime and its network manager may be going too: the reply goes without signals.
+    if (reply_) {
+        reply_->disconnect();
+        delete reply_.data();
+    }
     if (!done_)
         fail("The model download was abandoned");
 }

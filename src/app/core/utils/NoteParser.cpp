@@ -51,6 +51,24 @@ std::optional<PatternMatch> findTagPattern(QStringView text) {
     return std::nullopt;
 }
 
+// ECMAScript's trim: its white space (with U+FEFF, the byte-order mark) and line terminators,
+// which differ from QChar::isSpace (that also takes U+0085 and leaves U+FEFF).
+bool isEcmaScriptSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'\t' || u == u'\v' || u == u'\f' || u == u'\uFEFF' || isLineTerminator(c) ||
+           c.category() == QChar::Separator_Space;
+}
+
+QStringView trimmed(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isEcmaScriptSpace(text[begin]))
+        ++begin;
+    while (end > begin && isEcmaScriptSpace(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 QString withoutSpan(QStringView text, const PatternMatch& match) {
     QString rest = text.first(match.start).toString();
     rest += text.sliced(match.end);
@@ -60,7 +78,7 @@ QString withoutSpan(QStringView text, const PatternMatch& match) {
 QStringList splitTags(QStringView list) {
     QStringList tags;
     for (QStringView piece : list.split(u',')) {
-        piece = piece.trimmed();
+        piece = trimmed(piece);
         if (!piece.isEmpty())
             tags.append(piece.toString());
     }
@@ -75,14 +93,14 @@ ParsedNote NoteParser::parse(const QString& text) const {
     ParsedNote parsed;
     parsed.content = text;
     if (const auto title = findTitleLine(text)) {
-        parsed.title = title->capture.trimmed().toString();
-        parsed.content = withoutSpan(text, *title).trimmed();
+        parsed.title = trimmed(title->capture).toString();
+        parsed.content = trimmed(withoutSpan(text, *title)).toString();
     }
     if (const auto tagLine = findTagPattern(text)) {
         parsed.tags = splitTags(tagLine->capture);
         if (const auto inContent = findTagPattern(parsed.content))
             parsed.content = withoutSpan(parsed.content, *inContent);
-        parsed.content = parsed.content.trimmed();
+        parsed.content = trimmed(parsed.content).toString();
     }
     if (parsed.title.isEmpty())
         parsed.title = generateDefaultTitle();

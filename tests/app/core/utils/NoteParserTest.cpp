@@ -57,6 +57,12 @@ const ParseCase kParseCases[] = {
     {"empty brackets are skipped", u"a >[] b >[x]"_qs, "", "a >[] b", QStringList{"x"}},
     {"tag list over two lines", u">[ a ,\n b ]\nbody"_qs, "", "body", QStringList{"a", "b"}},
     {"unclosed tag list", u"# T\n>[a, b"_qs, "T", u">[a, b"_qs, std::nullopt},
+    // ECMAScript trims the byte-order mark and no-break spaces, but not NEL (U+0085).
+    {"byte-order marks and no-break spaces are trimmed",
+     u"# \u00A0Title\uFEFF\n>[\uFEFFa\u3000]\n\uFEFFbody\u00A0\uFEFF"_qs, "Title", "body",
+     QStringList{"a"}},
+    {"next line is kept", u"# \u0085T\u0085\nbody\u0085"_qs, u"\u0085T\u0085"_qs,
+     u"body\u0085"_qs, std::nullopt},
 };
 
 QString expectedTitle(const ParseCase& c) {

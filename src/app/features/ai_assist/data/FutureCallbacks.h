@@ -66,11 +66,6 @@ public:
             promise->finish();
     }
 
-    template <typename T = void> static QFuture<T> failed(const QString& message) {
-        return QtFuture::makeExceptionalFuture<T>(
-            std::make_exception_ptr(std::runtime_error(message.toStdString())));
-    }
-
 private:
     static void logFailure(const char* what);
 };

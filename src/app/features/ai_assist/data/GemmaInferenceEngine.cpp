@@ -1,6 +1,8 @@
 #include "app/features/ai_assist/data/GemmaInferenceEngine.h"
 
+#include "app/core/async/FailedFuture.h"
 #include "app/core/model_runtime/ModelDownloadTruncatedException.h"
+#include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
 #include "app/features/ai_assist/data/FutureCallbacks.h"
@@ -295,7 +297,7 @@ void GemmaInferenceEngine::openModel(bool repaired) {
                 model_ = opened.result();
                 return finishReady(std::nullopt);
             }
-            if (repaired || !isModelMissingError(*error) || !runtime_)
+            if (repaired || !failedWith<ModelMissingException>(opened) || !runtime_)
                 return finishReady(error);
             // The record points to a deleted file: drop it and install again, once.
             FutureCallbacks::whenFinished(

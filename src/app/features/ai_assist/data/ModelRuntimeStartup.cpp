@@ -1,17 +1,23 @@
 #include "app/features/ai_assist/data/ModelRuntimeStartup.h"
 
+#include "app/core/async/FailedFuture.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 #include "app/features/ai_assist/data/FutureCallbacks.h"
 #include "platform/AppDirectories.h"
 
-#include <QDebug>
-#include <QEventLoop>
-#include <QTimer>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPromise>
+
+#include <optional>
 
 namespace zorvik {
+namespace {
 
-bool ModelRuntimeStartup::run(AppEngine& engine, int waitMs) {
+Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
+
+std::shared_ptr<ModelRuntime> registeredRuntime(AppEngine& engine) {
     ServiceContainer& services = engine.services();
     AppDirectories* directories = engine.platform().directories;
     if (!services.isRegistered<ModelRuntime>() && directories) {
@@ -19,41 +25,59 @@ bool ModelRuntimeStartup::run(AppEngine& engine, int waitMs) {
         if (!dataDir.isEmpty())
             services.putPermanent<ModelRuntime>(std::make_shared<LlamaModelRuntime>(dataDir));
     }
-    const std::shared_ptr<ModelRuntime> runtime =
-        services.isRegistered<ModelRuntime>() ? services.findShared<ModelRuntime>() : nullptr;
+    return services.isRegistered<ModelRuntime>() ? services.findShared<ModelRuntime>() : nullptr;
+}
+
+// Settles the start once: the runtime's own end or the deadline, whichever comes first.
+struct Pending {
+    QPromise<bool> promise;
+    TimerHandle deadline;
+    bool settled = false;
+};
+
+void settle(const std::shared_ptr<Pending>& pending, AppEngine* engine,
+            const std::optional<QString>& failure) {
+    if (pending->settled)
+        return;
+    pending->settled = true;
+    pending->deadline.stop();
+    if (failure) {
+        qCWarning(lcModel).noquote()
+            << "[AI] the model runtime did not start:" << *failure << "- the AI is unavailable";
+        if (engine)
+            engine->services().remove<ModelRuntime>({}, true);
+    }
+    pending->promise.addResult(!failure);
+    pending->promise.finish();
+}
+
+} // namespace
+
+QFuture<bool> ModelRuntimeStartup::start(AppEngine& engine, std::chrono::milliseconds wait) {
+    const std::shared_ptr<ModelRuntime> runtime = registeredRuntime(engine);
     if (!runtime) {
-        qWarning().noquote() << "[AI] no model runtime; the AI is unavailable";
-        return false;
+        qCWarning(lcModel).noquote() << "[AI] no model runtime; the AI is unavailable";
+        return QtFuture::makeReadyFuture(false);
     }
 
     QFuture<void> initialized;
     try {
         initialized = runtime->initialize();
     } catch (const std::exception& e) {
-        initialized = FutureCallbacks::failed(QString::fromUtf8(e.what()));
+        initialized = failedFuture(QString::fromUtf8(e.what()));
     }
-    if (!initialized.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<void> watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(initialized);
-        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    const std::optional<QString> failure =
-        initialized.isFinished()
-            ? FutureCallbacks::failureOf(initialized)
-            : std::optional<QString>(QStringLiteral("not ready after %1 ms").arg(waitMs));
-    if (!failure)
-        return true;
-    qWarning().noquote() << "[AI] the model runtime did not start:" << *failure
-                         << "- the AI is unavailable";
-    services.remove<ModelRuntime>({}, true);
-    // A runtime still starting is released once it has finished.
-    if (!initialized.isFinished())
-        FutureCallbacks::whenFinished(initialized, &engine, [runtime](const QFuture<void>&) {});
-    return false;
+    auto pending = std::make_shared<Pending>();
+    pending->promise.start();
+    QPointer<AppEngine> guard(&engine);
+    pending->deadline = engine.clock().singleShot(wait, &engine, [pending, guard, wait] {
+        settle(pending, guard, QStringLiteral("not ready after %1 ms").arg(qint64(wait.count())));
+    });
+    // The runtime is held until its start has ended, also when the deadline came first.
+    FutureCallbacks::whenFinished(initialized, &engine,
+                                  [pending, guard, runtime](const QFuture<void>& done) {
+                                      settle(pending, guard, FutureCallbacks::failureOf(done));
+                                  });
+    return pending->promise.future();
 }
 
 } // namespace zorvik

@@ -41,10 +41,6 @@ public:
     virtual bool downloadFailed() const = 0;
     // Completes when every generation requested so far has finished.
     virtual QFuture<void> generationChain() const = 0;
-
-    static bool isModelMissingError(const QString& message) {
-        return message.contains(QStringLiteral("no longer installed"));
-    }
 };
 
 } // namespace zorvik

@@ -7,6 +7,7 @@
 #include "app/features/ai_assist/data/LlmImprovementService.h"
 #include "app/features/ai_assist/data/LlmSpellingCorrectionService.h"
 #include "app/features/ai_assist/data/LlmTranslationService.h"
+#include "app/features/ai_assist/presentation/AiAssistController.h"
 #include "app/features/ai_assist/presentation/HeadlessTranslationController.h"
 
 namespace zorvik {
@@ -30,6 +31,8 @@ void AiAssistBinding::dependencies(AppEngine& engine) {
     services.lazyPut<ImprovementService>([inference, profile] {
         return std::make_shared<LlmImprovementService>(inference, profile);
     });
+
+    services.putPermanent(std::make_shared<AiAssistController>(engine, inference)).onInit();
 
     auto headless = std::make_shared<HeadlessTranslationController>(
         MenuChannelRouter::instance(engine), inference, services.findShared<TranslationService>(),

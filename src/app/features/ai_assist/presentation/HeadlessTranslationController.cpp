@@ -1,5 +1,6 @@
 #include "app/features/ai_assist/presentation/HeadlessTranslationController.h"
 
+#include "app/core/async/FailedFuture.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/ai_assist/data/FutureCallbacks.h"
 #include "channel/MenuMethods.h"
@@ -256,7 +257,7 @@ void HeadlessTranslationController::refuse(const RequestPtr& request, const QStr
 QFuture<QVariant> HeadlessTranslationController::send(const char* method,
                                                       const QVariantMap& arguments) {
     if (!router_)
-        return FutureCallbacks::failed<QVariant>(QStringLiteral("channel closed"));
+        return failedFuture<QVariant>(QStringLiteral("channel closed"));
     return router_->invoke(QString::fromLatin1(method), arguments);
 }
 

@@ -2,8 +2,10 @@
 
 #include "app/features/clipboard_history/domain/ClipboardFileException.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtConcurrent>
 
 namespace zorvik {
@@ -28,6 +30,27 @@ QFuture<void> ClipboardBlobStorage::deleteFiles(const std::optional<QString>& im
     return QtConcurrent::run([imagePath, thumbnailPath] {
         deleteIfPresent(imagePath);
         deleteIfPresent(thumbnailPath);
+    });
+}
+
+QFuture<int> ClipboardBlobStorage::deleteOrphans(const std::vector<QString>& named,
+                                                 const QDateTime& now) {
+    return QtConcurrent::run([folders = sweptFolders_, named, now] {
+        QSet<QString> kept;
+        for (const QString& path : named)
+            kept.insert(QFileInfo(path).absoluteFilePath());
+        const QDateTime writtenBefore = now.addSecs(-kOrphanAgeSeconds);
+        int deleted = 0;
+        for (const QString& folder : folders) {
+            const QFileInfoList files =
+                QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QFileInfo& file : files) {
+                if (!kept.contains(file.absoluteFilePath()) &&
+                    file.lastModified() < writtenBefore && QFile::remove(file.absoluteFilePath()))
+                    ++deleted;
+            }
+        }
+        return deleted;
     });
 }
 

@@ -5,34 +5,68 @@
 
 namespace zorvik {
 
-using Order = ClipboardEntriesTable::Order;
+namespace {
 
-QFuture<ClipboardEntryDao::Rows> ClipboardEntryDao::listEntries(std::optional<qint64> limit) {
-    return database_.read([limit](DatabaseConnection& c) {
+using Order = ClipboardEntriesTable::Order;
+using Rows = ClipboardEntryDao::Rows;
+
+void deleteRows(ClipboardEntriesTable& table, const Rows& rows, Rows& removed) {
+    if (rows.empty())
+        return;
+    std::vector<qint64> ids;
+    ids.reserve(rows.size());
+    for (const auto& row : rows)
+        ids.push_back(row.id);
+    table.deleteByIds(ids);
+    removed.insert(removed.end(), rows.begin(), rows.end());
+}
+
+// The age pass first, so the count pass sees the rows that survived it, and the size pass
+// those that survived both.
+Rows retain(ClipboardEntriesTable& table, const ClipboardEntryDao::Retention& retention) {
+    Rows removed;
+    deleteRows(table, table.selectCopiedBefore(retention.cutoff), removed);
+    deleteRows(table, table.selectOldestBeyondLimit(retention.maxEntries), removed);
+    deleteRows(table, table.selectOldestBeyondBytes(retention.maxBytes), removed);
+    return removed;
+}
+
+} // namespace
+
+QFuture<Rows> ClipboardEntryDao::listEntries(std::optional<qint64> limit) {
+    return database_->read([limit](DatabaseConnection& c) {
         return c.clipboardEntries().select(Order::NewestFirst, limit);
     });
 }
 
-QFuture<qint64> ClipboardEntryDao::countEntries() {
-    return database_.read([](DatabaseConnection& c) { return c.clipboardEntries().count(); });
-}
-
-QFuture<ClipboardEntryDao::Rows> ClipboardEntryDao::selectOldestBeyondLimit(qint64 limit) {
-    return database_.read([limit](DatabaseConnection& c) {
-        const qint64 count = c.clipboardEntries().count();
-        if (count <= limit)
-            return Rows();
-        return c.clipboardEntries().select(Order::OldestFirst, count - limit);
+QFuture<Rows> ClipboardEntryDao::listPreviews(qint64 limit, qint64 previewChars) {
+    return database_->read([limit, previewChars](DatabaseConnection& c) {
+        return c.clipboardEntries().selectPreviews(Order::NewestFirst, limit, previewChars);
     });
 }
 
-QFuture<ClipboardEntryDao::Rows> ClipboardEntryDao::selectOlderThan(const QDateTime& time) {
-    return database_.read(
+QFuture<std::optional<db::ClipboardEntry>> ClipboardEntryDao::findEntry(qint64 id) {
+    return database_->read(
+        [id](DatabaseConnection& c) { return c.clipboardEntries().selectById(id); });
+}
+
+QFuture<qint64> ClipboardEntryDao::countEntries() {
+    return database_->read([](DatabaseConnection& c) { return c.clipboardEntries().count(); });
+}
+
+QFuture<Rows> ClipboardEntryDao::selectOldestBeyondLimit(qint64 limit) {
+    return database_->read([limit](DatabaseConnection& c) {
+        return c.clipboardEntries().selectOldestBeyondLimit(limit);
+    });
+}
+
+QFuture<Rows> ClipboardEntryDao::selectOlderThan(const QDateTime& time) {
+    return database_->read(
         [time](DatabaseConnection& c) { return c.clipboardEntries().selectCopiedBefore(time); });
 }
 
 QFuture<void> ClipboardEntryDao::deleteByIds(const std::vector<qint64>& ids) {
-    return database_.write(
+    return database_->write(
         [ids](DatabaseConnection& c) {
             if (!ids.empty())
                 c.clipboardEntries().deleteByIds(ids);
@@ -41,13 +75,44 @@ QFuture<void> ClipboardEntryDao::deleteByIds(const std::vector<qint64>& ids) {
 }
 
 QFuture<void> ClipboardEntryDao::deleteEntry(qint64 id) {
-    return database_.write([id](DatabaseConnection& c) { c.clipboardEntries().deleteById(id); },
-                           DatabaseTable::ClipboardEntries);
+    return database_->write([id](DatabaseConnection& c) { c.clipboardEntries().deleteById(id); },
+                            DatabaseTable::ClipboardEntries);
 }
 
 QFuture<void> ClipboardEntryDao::insertEntry(const db::ClipboardEntriesCompanion& row) {
-    return database_.write([row](DatabaseConnection& c) { c.clipboardEntries().insertOrIgnore(row); },
-                           DatabaseTable::ClipboardEntries);
+    return database_->write(
+        [row](DatabaseConnection& c) { c.clipboardEntries().insertOrIgnore(row); },
+        DatabaseTable::ClipboardEntries);
+}
+
+QFuture<ClipboardEntryDao::CaptureWrite>
+ClipboardEntryDao::insertUnlessNewestRepeats(const db::ClipboardEntriesCompanion& row,
+                                             const Retention& retention) {
+    return database_->write(
+        [row, retention](DatabaseConnection& c) {
+            ClipboardEntriesTable& table = c.clipboardEntries();
+            CaptureWrite result;
+            if (table.newestContentHash() == row.contentHash.value()) {
+                const Rows newest = table.select(Order::NewestFirst, 1);
+                result.kept = newest.front();
+                return result;
+            }
+            table.insertOrIgnore(row);
+            result.stored = true;
+            result.removed = retain(table, retention);
+            return result;
+        },
+        DatabaseTable::ClipboardEntries);
+}
+
+QFuture<Rows> ClipboardEntryDao::applyRetention(const Retention& retention) {
+    return database_->write(
+        [retention](DatabaseConnection& c) { return retain(c.clipboardEntries(), retention); },
+        DatabaseTable::ClipboardEntries);
+}
+
+QFuture<std::vector<QString>> ClipboardEntryDao::namedFiles() {
+    return database_->read([](DatabaseConnection& c) { return c.clipboardEntries().namedFiles(); });
 }
 
 } // namespace zorvik

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFuture>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,9 +20,28 @@ class ClipboardEntryDao {
 public:
     using Rows = std::vector<db::ClipboardEntry>;
 
-    explicit ClipboardEntryDao(AppDatabase& database) : database_(database) {}
+    // What the history keeps: rows older than `cutoff` go, then the oldest beyond maxEntries,
+    // then the oldest beyond maxBytes of texts and images.
+    struct Retention {
+        QDateTime cutoff;
+        qint64 maxEntries = 0;
+        qint64 maxBytes = 0;
+    };
+
+    // One capture written as one transaction.
+    struct CaptureWrite {
+        bool stored = false;                    // false: it repeated the newest row
+        std::optional<db::ClipboardEntry> kept; // that newest row, when not stored
+        Rows removed;                           // rows retention deleted, in the order selected
+    };
+
+    explicit ClipboardEntryDao(std::shared_ptr<AppDatabase> database)
+        : database_(std::move(database)) {}
 
     QFuture<Rows> listEntries(std::optional<qint64> limit = {});
+    // The newest `limit` rows, each text cut to its first previewChars characters.
+    QFuture<Rows> listPreviews(qint64 limit, qint64 previewChars);
+    QFuture<std::optional<db::ClipboardEntry>> findEntry(qint64 id);
     QFuture<qint64> countEntries();
     // The oldest rows beyond the newest `limit`, oldest first.
     QFuture<Rows> selectOldestBeyondLimit(qint64 limit);
@@ -29,9 +49,17 @@ public:
     QFuture<void> deleteByIds(const std::vector<qint64>& ids);
     QFuture<void> deleteEntry(qint64 id);
     QFuture<void> insertEntry(const db::ClipboardEntriesCompanion& row);
+    // Unless its hash repeats the newest row's: inserts the row, then applies retention; all
+    // or nothing.
+    QFuture<CaptureWrite> insertUnlessNewestRepeats(const db::ClipboardEntriesCompanion& row,
+                                                    const Retention& retention);
+    // Applies retention as one transaction; the rows deleted.
+    QFuture<Rows> applyRetention(const Retention& retention);
+    // Every image and thumbnail path a row names.
+    QFuture<std::vector<QString>> namedFiles();
 
 private:
-    AppDatabase& database_;
+    std::shared_ptr<AppDatabase> database_;
 };
 
 } // namespace zorvik

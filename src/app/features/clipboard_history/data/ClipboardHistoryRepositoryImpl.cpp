@@ -5,80 +5,118 @@
 
 namespace zorvik {
 
-ClipboardHistoryRepositoryImpl::ClipboardHistoryRepositoryImpl(ClipboardEntryDao& dao,
-                                                               ClipboardBlobStorage& blobs,
-                                                               std::chrono::seconds retention,
-                                                               MaxEntries maxEntries, Clock now)
-    : dao_(dao), blobs_(blobs), retention_(retention), maxEntries_(std::move(maxEntries)),
-      now_(std::move(now)) {}
+namespace {
+
+QList<ClipboardEntry> entitiesOf(const ClipboardEntryDao::Rows& rows) {
+    QList<ClipboardEntry> entries;
+    entries.reserve(qsizetype(rows.size()));
+    for (const db::ClipboardEntry& row : rows)
+        entries.append(ClipboardEntryMapper::fromRow(row));
+    return entries;
+}
+
+} // namespace
+
+ClipboardHistoryRepositoryImpl::ClipboardHistoryRepositoryImpl(
+    std::shared_ptr<ClipboardEntryDao> dao, std::shared_ptr<ClipboardBlobStorage> blobs,
+    std::chrono::seconds retention, MaxEntries maxEntries, qint64 maxBytes, Clock now)
+    : dao_(std::move(dao)), blobs_(std::move(blobs)), retention_(retention),
+      maxEntries_(std::move(maxEntries)), maxBytes_(maxBytes), now_(std::move(now)) {}
 
 QFuture<QList<ClipboardEntry>> ClipboardHistoryRepositoryImpl::list(std::optional<qint64> limit) {
-    return dao_.listEntries(limit).then(this, [](const ClipboardEntryDao::Rows& rows) {
-        QList<ClipboardEntry> entries;
-        entries.reserve(qsizetype(rows.size()));
-        for (const db::ClipboardEntry& row : rows)
-            entries.append(ClipboardEntryMapper::fromRow(row));
-        return entries;
+    return dao_->listEntries(limit).then(this, &entitiesOf);
+}
+
+QFuture<QList<ClipboardEntry>> ClipboardHistoryRepositoryImpl::listPreviews(qint64 limit,
+                                                                            qint64 previewChars) {
+    return dao_->listPreviews(limit, previewChars).then(this, &entitiesOf);
+}
+
+QFuture<std::optional<ClipboardEntry>> ClipboardHistoryRepositoryImpl::find(qint64 id) {
+    return dao_->findEntry(id).then(this, [](const std::optional<db::ClipboardEntry>& row) {
+        return row ? std::optional(ClipboardEntryMapper::fromRow(*row)) : std::nullopt;
     });
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::save(const ClipboardEntry& entry) {
-    return dao_.insertEntry(ClipboardEntryMapper::toCompanion(entry));
+    return dao_->insertEntry(ClipboardEntryMapper::toCompanion(entry));
+}
+
+QFuture<ClipboardEntryDao::Retention> ClipboardHistoryRepositoryImpl::retention() {
+    const QDateTime cutoff = now_().toUTC().addSecs(-retention_.count());
+    return maxEntries_().then(this, [this, cutoff](qint64 maxEntries) {
+        return ClipboardEntryDao::Retention{cutoff, maxEntries, maxBytes_};
+    });
+}
+
+QFuture<bool> ClipboardHistoryRepositoryImpl::saveUnlessRepeat(const ClipboardEntry& entry) {
+    const db::ClipboardEntriesCompanion row = ClipboardEntryMapper::toCompanion(entry);
+    return retention()
+        .then(this,
+              [this, row](const ClipboardEntryDao::Retention& retention) {
+                  return dao_->insertUnlessNewestRepeats(row, retention);
+              })
+        .unwrap()
+        .then(this,
+              [this, entry](const ClipboardEntryDao::CaptureWrite& write) {
+                  QFuture<void> files = write.stored ? afterRetention(write.removed)
+                                                     : discardFiles(entry, *write.kept);
+                  return files.then(this, [stored = write.stored] { return stored; });
+              })
+        .unwrap();
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::remove(qint64 id) {
-    return dao_.listEntries()
+    return dao_->findEntry(id)
         .then(this,
-              [this, id](const ClipboardEntryDao::Rows& rows) {
-                  const auto match = std::find_if(rows.begin(), rows.end(),
-                                                  [id](const auto& row) { return row.id == id; });
-                  if (match == rows.end())
+              [this, id](const std::optional<db::ClipboardEntry>& row) {
+                  if (!row)
                       return QtFuture::makeReadyFuture();
-                  const auto image = match->imageBlobPath;
-                  const auto thumbnail = match->thumbnailPath;
-                  return dao_.deleteEntry(id)
-                      .then(this, [this, image, thumbnail] {
-                          return blobs_.deleteFiles(image, thumbnail);
-                      })
+                  return dao_->deleteEntry(id)
+                      .then(this,
+                            [this, image = row->imageBlobPath, thumbnail = row->thumbnailPath] {
+                                return blobs_->deleteFiles(image, thumbnail);
+                            })
                       .unwrap();
               })
         .unwrap();
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::applyRetentionPolicy() {
-    const QDateTime cutoff = now_().toUTC().addSecs(-retention_.count());
-    return dao_.selectOlderThan(cutoff)
-        .then(this, [this](const ClipboardEntryDao::Rows& old) { return deleteRowsWithFiles(old); })
-        .unwrap()
-        .then(this, [this] { return maxEntries_(); })
-        .unwrap()
-        .then(this, [this](qint64 max) { return dao_.selectOldestBeyondLimit(max); })
+    return retention()
+        .then(this,
+              [this](const ClipboardEntryDao::Retention& retention) {
+                  return dao_->applyRetention(retention);
+              })
         .unwrap()
         .then(this,
-              [this](const ClipboardEntryDao::Rows& extra) { return deleteRowsWithFiles(extra); })
+              [this](const ClipboardEntryDao::Rows& removed) { return afterRetention(removed); })
+        .unwrap();
+}
+
+QFuture<void> ClipboardHistoryRepositoryImpl::deleteOrphanFiles() {
+    return dao_->namedFiles()
+        .then(this,
+              [this](const std::vector<QString>& named) {
+                  return blobs_->deleteOrphans(named, now_()).then([](int) {});
+              })
+        .unwrap();
+}
+
+QFuture<void> ClipboardHistoryRepositoryImpl::afterRetention(ClipboardEntryDao::Rows removed) {
+    return deleteFilesOf(std::move(removed), 0)
+        .then(this, [this] { return deleteOrphanFiles(); })
         .unwrap();
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::discardFiles(const ClipboardEntry& dropped,
-                                                           const ClipboardEntry& kept) {
+                                                           const db::ClipboardEntry& kept) {
     const auto unshared = [](const std::optional<QString>& path,
                              const std::optional<QString>& keptPath) {
         return path == keptPath ? std::nullopt : path;
     };
-    return blobs_.deleteFiles(unshared(dropped.imageBlobPath, kept.imageBlobPath),
-                              unshared(dropped.thumbnailPath, kept.thumbnailPath));
-}
-
-QFuture<void> ClipboardHistoryRepositoryImpl::deleteRowsWithFiles(const ClipboardEntryDao::Rows& rows) {
-    if (rows.empty())
-        return QtFuture::makeReadyFuture();
-    std::vector<qint64> ids;
-    ids.reserve(rows.size());
-    for (const auto& row : rows)
-        ids.push_back(row.id);
-    return dao_.deleteByIds(ids)
-        .then(this, [this, rows] { return deleteFilesOf(rows, 0); })
-        .unwrap();
+    return blobs_->deleteFiles(unshared(dropped.imageBlobPath, kept.imageBlobPath),
+                               unshared(dropped.thumbnailPath, kept.thumbnailPath));
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::deleteFilesOf(ClipboardEntryDao::Rows rows,
@@ -86,10 +124,9 @@ QFuture<void> ClipboardHistoryRepositoryImpl::deleteFilesOf(ClipboardEntryDao::R
     if (next >= rows.size())
         return QtFuture::makeReadyFuture();
     const auto& row = rows[next];
-    return blobs_.deleteFiles(row.imageBlobPath, row.thumbnailPath)
-        .then(this, [this, rows = std::move(rows), next]() mutable {
-            return deleteFilesOf(std::move(rows), next + 1);
-        })
+    return blobs_->deleteFiles(row.imageBlobPath, row.thumbnailPath)
+        .then(this, [this, rows = std::move(rows),
+                     next]() mutable { return deleteFilesOf(std::move(rows), next + 1); })
         .unwrap();
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace zorvik {
 
@@ -18,25 +19,33 @@ public:
     using MaxEntries = std::function<QFuture<qint64>()>;
     using Clock = std::function<QDateTime()>;
 
-    ClipboardHistoryRepositoryImpl(ClipboardEntryDao& dao, ClipboardBlobStorage& blobs,
+    ClipboardHistoryRepositoryImpl(std::shared_ptr<ClipboardEntryDao> dao,
+                                   std::shared_ptr<ClipboardBlobStorage> blobs,
                                    std::chrono::seconds retention, MaxEntries maxEntries,
-                                   Clock now = &QDateTime::currentDateTimeUtc);
+                                   qint64 maxBytes, Clock now = &QDateTime::currentDateTimeUtc);
 
     QFuture<QList<ClipboardEntry>> list(std::optional<qint64> limit = {}) override;
+    QFuture<QList<ClipboardEntry>> listPreviews(qint64 limit, qint64 previewChars) override;
+    QFuture<std::optional<ClipboardEntry>> find(qint64 id) override;
     QFuture<void> save(const ClipboardEntry& entry) override;
+    QFuture<bool> saveUnlessRepeat(const ClipboardEntry& entry) override;
     QFuture<void> remove(qint64 id) override;
     QFuture<void> applyRetentionPolicy() override;
-    QFuture<void> discardFiles(const ClipboardEntry& dropped, const ClipboardEntry& kept) override;
+    QFuture<void> deleteOrphanFiles() override;
 
 private:
-    // Rows go first, then their files one row after another in the given order.
-    QFuture<void> deleteRowsWithFiles(const ClipboardEntryDao::Rows& rows);
+    QFuture<ClipboardEntryDao::Retention> retention();
+    // After retention deleted rows: their files one row after another in the given order,
+    // then the files no row names.
+    QFuture<void> afterRetention(ClipboardEntryDao::Rows removed);
     QFuture<void> deleteFilesOf(ClipboardEntryDao::Rows rows, size_t next);
+    QFuture<void> discardFiles(const ClipboardEntry& dropped, const db::ClipboardEntry& kept);
 
-    ClipboardEntryDao& dao_;
-    ClipboardBlobStorage& blobs_;
+    std::shared_ptr<ClipboardEntryDao> dao_;
+    std::shared_ptr<ClipboardBlobStorage> blobs_;
     std::chrono::seconds retention_;
     MaxEntries maxEntries_;
+    qint64 maxBytes_;
     Clock now_;
 };
 

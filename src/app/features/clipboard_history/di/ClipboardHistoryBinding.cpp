@@ -16,48 +16,84 @@
 #include "app/features/clipboard_history/domain/PasteClipboardEntry.h"
 #include "app/features/clipboard_history/domain/UrlDetector.h"
 #include "app/features/clipboard_history/presentation/ClipboardHistoryController.h"
+#include "platform/AppDirectories.h"
+
+#include <QDebug>
+#include <QDir>
 
 namespace zorvik {
+namespace {
+
+// Where the host writes images and thumbnails: the ones no entry names are swept.
+QStringList sweptFolders(const AppEngine& engine) {
+    const AppDirectories* directories = engine.platform().directories;
+    if (!directories || directories->appDataDir().isEmpty())
+        return {};
+    const QDir data(directories->appDataDir());
+    return {data.filePath(QStringLiteral("clipboard_blobs")),
+            data.filePath(QStringLiteral("clipboard_thumbs"))};
+}
+
+template <typename UseCase> void registerRepositoryUseCase(ServiceContainer& services) {
+    services.lazyPut<UseCase>([&services] {
+        return std::make_shared<UseCase>(services.findShared<ClipboardHistoryRepository>());
+    });
+}
+
+} // namespace
 
 void ClipboardHistoryBinding::dependencies(AppEngine& engine) {
-    ServiceContainer& c = engine.services();
-    ServiceContainer* s = &c;
+    ServiceContainer& services = engine.services();
 
-    c.putPermanent<NativeClipboardBridge>(
+    services.putPermanent<NativeClipboardBridge>(
         std::make_shared<MenuChannelClipboardBridge>(MenuChannelRouter::instance(engine)));
 
-    c.lazyPut<ClipboardEntryDao>(
-        [s] { return std::make_shared<ClipboardEntryDao>(s->find<AppDatabase>()); });
-    c.lazyPut<ClipboardBlobStorage>([] { return std::make_shared<ClipboardBlobStorage>(); });
-    c.lazyPut<ClipboardHistoryRepository>([s] {
+    services.lazyPut<ClipboardEntryDao>([&services] {
+        return std::make_shared<ClipboardEntryDao>(services.findShared<AppDatabase>());
+    });
+    services.lazyPut<ClipboardBlobStorage>([folders = sweptFolders(engine)] {
+        return std::make_shared<ClipboardBlobStorage>(folders);
+    });
+    services.lazyPut<ClipboardHistoryRepository>([&services] {
         return std::make_shared<ClipboardHistoryRepositoryImpl>(
-            s->find<ClipboardEntryDao>(), s->find<ClipboardBlobStorage>(),
+            services.findShared<ClipboardEntryDao>(), services.findShared<ClipboardBlobStorage>(),
             std::chrono::days(kRetentionDays),
-            [] { return QtFuture::makeReadyFuture(qint64(kMaxEntries)); });
+            [] { return QtFuture::makeReadyFuture(qint64(kMaxEntries)); }, kMaxTotalBytes);
     });
-    c.lazyPut<ContentHasher>([] { return std::make_shared<ContentHasher>(); });
-    c.lazyPut<UrlDetector>([] { return std::make_shared<UrlDetector>(); });
-    c.lazyPut<CaptureClipboardEntry>([s] {
-        return std::make_shared<CaptureClipboardEntry>(s->find<ClipboardHistoryRepository>(),
-                                                       s->find<ContentHasher>(),
-                                                       s->find<UrlDetector>());
+    services.lazyPut<ContentHasher>([] { return std::make_shared<ContentHasher>(); });
+    services.lazyPut<UrlDetector>([] { return std::make_shared<UrlDetector>(); });
+    services.lazyPut<CaptureClipboardEntry>([&services] {
+        return std::make_shared<CaptureClipboardEntry>(
+            services.findShared<ClipboardHistoryRepository>(), services.findShared<ContentHasher>(),
+            services.findShared<UrlDetector>());
     });
-    c.lazyPut<ListClipboardEntries>(
-        [s] { return std::make_shared<ListClipboardEntries>(s->find<ClipboardHistoryRepository>()); });
-    c.lazyPut<FilterClipboardEntries>([] { return std::make_shared<FilterClipboardEntries>(); });
-    c.lazyPut<DeleteClipboardEntry>(
-        [s] { return std::make_shared<DeleteClipboardEntry>(s->find<ClipboardHistoryRepository>()); });
-    c.lazyPut<PasteClipboardEntry>(
-        [s] { return std::make_shared<PasteClipboardEntry>(s->find<NativeClipboardBridge>()); });
+    registerRepositoryUseCase<ListClipboardEntries>(services);
+    services.lazyPut<FilterClipboardEntries>(
+        [] { return std::make_shared<FilterClipboardEntries>(); });
+    registerRepositoryUseCase<DeleteClipboardEntry>(services);
+    services.lazyPut<PasteClipboardEntry>([&services] {
+        return std::make_shared<PasteClipboardEntry>(
+            services.findShared<NativeClipboardBridge>(),
+            services.findShared<ClipboardHistoryRepository>());
+    });
 
+    ToastService::instance(engine);
     auto controller = std::make_shared<ClipboardHistoryController>(
-        c.find<NativeClipboardBridge>(),
-        ClipboardHistoryController::UseCases{
-            c.find<CaptureClipboardEntry>(), c.find<ListClipboardEntries>(),
-            c.find<FilterClipboardEntries>(), c.find<DeleteClipboardEntry>(),
-            c.find<PasteClipboardEntry>()},
-        MenuChannelRouter::instance(engine), ToastService::instance(engine));
-    c.putPermanent(controller).onInit();
+        services.findShared<NativeClipboardBridge>(),
+        ClipboardHistoryController::UseCases{services.findShared<CaptureClipboardEntry>(),
+                                             services.findShared<ListClipboardEntries>(),
+                                             services.findShared<FilterClipboardEntries>(),
+                                             services.findShared<DeleteClipboardEntry>(),
+                                             services.findShared<PasteClipboardEntry>()},
+        MenuChannelRouter::instance(engine), services.findShared<ToastService>());
+    services.putPermanent(controller).onInit();
+
+    // Files a crash left between the host's write and the stored row.
+    services.find<ClipboardHistoryRepository>().deleteOrphanFiles().onFailed(
+        [](const std::exception& e) {
+            qWarning().noquote() << "[Clipboard] no se pudieron barrer los archivos huérfanos:"
+                                 << e.what();
+        });
 }
 
 } // namespace zorvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace zorvik {
 
 class AppEngine;
@@ -10,6 +12,8 @@ class ClipboardHistoryBinding {
 public:
     static constexpr int kMaxEntries = 200;
     static constexpr int kRetentionDays = 30;
+    // Texts and images kept in all, oldest first beyond it.
+    static constexpr qint64 kMaxTotalBytes = 1024LL * 1024 * 1024;
 
     static void dependencies(AppEngine& engine);
 };

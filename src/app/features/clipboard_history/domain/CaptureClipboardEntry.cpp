@@ -6,9 +6,10 @@
 
 namespace zorvik {
 
-CaptureClipboardEntry::CaptureClipboardEntry(ClipboardHistoryRepository& repository,
-                                             const ContentHasher& hasher, const UrlDetector& urls)
-    : repository_(repository), hasher_(hasher), urls_(urls) {}
+CaptureClipboardEntry::CaptureClipboardEntry(std::shared_ptr<ClipboardHistoryRepository> repository,
+                                             std::shared_ptr<const ContentHasher> hasher,
+                                             std::shared_ptr<const UrlDetector> urls)
+    : repository_(std::move(repository)), hasher_(std::move(hasher)), urls_(std::move(urls)) {}
 
 ClipboardEntryKind CaptureClipboardEntry::deriveKind(const RawClipboardEvent& event) const {
     if (event.type == QLatin1String("url"))
@@ -17,8 +18,8 @@ ClipboardEntryKind CaptureClipboardEntry::deriveKind(const RawClipboardEvent& ev
         return ClipboardEntryKind::image;
     if (event.type == QLatin1String("file"))
         return ClipboardEntryKind::file;
-    return event.text && urls_.isUrl(*event.text) ? ClipboardEntryKind::url
-                                                  : ClipboardEntryKind::text;
+    return event.text && urls_->isUrl(*event.text) ? ClipboardEntryKind::url
+                                                   : ClipboardEntryKind::text;
 }
 
 QString CaptureClipboardEntry::computeHash(const RawClipboardEvent& event,
@@ -26,11 +27,11 @@ QString CaptureClipboardEntry::computeHash(const RawClipboardEvent& event,
     switch (kind) {
     case ClipboardEntryKind::text:
     case ClipboardEntryKind::url:
-        return hasher_.hashText(event.text.value_or(QString()));
+        return hasher_->hashText(event.text.value_or(QString()));
     case ClipboardEntryKind::image:
-        return hasher_.hashText(event.imageBlobPath.value_or(QString()));
+        return hasher_->hashText(event.imageBlobPath.value_or(QString()));
     case ClipboardEntryKind::file:
-        return hasher_.hashText(event.filePath.value_or(QString()));
+        return hasher_->hashText(event.filePath.value_or(QString()));
     }
     return {};
 }
@@ -42,7 +43,11 @@ ClipboardEntry CaptureClipboardEntry::entityOf(const RawClipboardEvent& event) c
     entry.imageBlobPath = event.imageBlobPath;
     entry.thumbnailPath = event.thumbnailPath;
     entry.filePath = event.filePath;
+    // A text's size is kept as well: retention bounds the bytes kept without reading them.
     entry.byteSize = event.byteSize;
+    if (!entry.byteSize && event.text &&
+        (entry.kind == ClipboardEntryKind::text || entry.kind == ClipboardEntryKind::url))
+        entry.byteSize = qint64(event.text->toUtf8().size());
     entry.width = event.width;
     entry.height = event.height;
     entry.sourceAppName = event.sourceAppName;
@@ -54,22 +59,11 @@ ClipboardEntry CaptureClipboardEntry::entityOf(const RawClipboardEvent& event) c
 }
 
 QFuture<void> CaptureClipboardEntry::call(const RawClipboardEvent& event) {
-    ClipboardEntry entry;
     try {
-        entry = entityOf(event);
+        return repository_->saveUnlessRepeat(entityOf(event)).then([](bool) {});
     } catch (...) {
         return QtFuture::makeExceptionalFuture(std::current_exception());
     }
-    return repository_.list(1)
-        .then(this,
-              [this, entry](const QList<ClipboardEntry>& newest) {
-                  if (!newest.isEmpty() && newest.first().contentHash == entry.contentHash)
-                      return repository_.discardFiles(entry, newest.first());
-                  return repository_.save(entry)
-                      .then(this, [this] { return repository_.applyRetentionPolicy(); })
-                      .unwrap();
-              })
-        .unwrap();
 }
 
 } // namespace zorvik

@@ -6,18 +6,22 @@
 #include <QFuture>
 #include <QObject>
 
+#include <memory>
+
 namespace zorvik {
 
 class ClipboardHistoryRepository;
 class ContentHasher;
 class UrlDetector;
 
-// Stores one capture unless it repeats the newest entry, then prunes the history.
+// Stores one capture unless it repeats the newest entry, then prunes the history, as one
+// database transaction: two captures arriving together cannot both pass the repeat check.
 class CaptureClipboardEntry : public QObject {
     Q_OBJECT
 public:
-    CaptureClipboardEntry(ClipboardHistoryRepository& repository, const ContentHasher& hasher,
-                          const UrlDetector& urls);
+    CaptureClipboardEntry(std::shared_ptr<ClipboardHistoryRepository> repository,
+                          std::shared_ptr<const ContentHasher> hasher,
+                          std::shared_ptr<const UrlDetector> urls);
 
     QFuture<void> call(const RawClipboardEvent& event);
 
@@ -27,9 +31,9 @@ public:
 private:
     ClipboardEntry entityOf(const RawClipboardEvent& event) const;
 
-    ClipboardHistoryRepository& repository_;
-    const ContentHasher& hasher_;
-    const UrlDetector& urls_;
+    std::shared_ptr<ClipboardHistoryRepository> repository_;
+    std::shared_ptr<const ContentHasher> hasher_;
+    std::shared_ptr<const UrlDetector> urls_;
 };
 
 } // namespace zorvik

@@ -2,20 +2,26 @@
 
 #include "app/features/clipboard_history/domain/ClipboardHistoryRepository.h"
 
+#include <memory>
+
 namespace zorvik {
 
 class ListClipboardEntries {
 public:
     static constexpr qint64 kLimit = 200;
+    // A list shows the start of each text; the whole text is read when it is pasted.
+    static constexpr qint64 kPreviewChars = 2000;
 
-    explicit ListClipboardEntries(ClipboardHistoryRepository& repository)
-        : repository_(repository) {}
+    explicit ListClipboardEntries(std::shared_ptr<ClipboardHistoryRepository> repository)
+        : repository_(std::move(repository)) {}
 
-    // The newest entries, newest first.
-    QFuture<QList<ClipboardEntry>> call() { return repository_.list(kLimit); }
+    // The newest entries, newest first, each text cut to kPreviewChars characters.
+    QFuture<QList<ClipboardEntry>> call() {
+        return repository_->listPreviews(kLimit, kPreviewChars);
+    }
 
 private:
-    ClipboardHistoryRepository& repository_;
+    std::shared_ptr<ClipboardHistoryRepository> repository_;
 };
 
 } // namespace zorvik

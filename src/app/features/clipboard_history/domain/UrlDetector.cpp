@@ -38,12 +38,16 @@ QString hostOf(const QString& text) {
 bool UrlDetector::isUrl(const QString& text) const {
     if (text.isEmpty())
         return false;
-    for (QChar c : text)
-        if (c.isSpace() || c.category() == QChar::Other_Control)
-            return false; // a URI has no blanks; text with them is prose
-    if (hostOf(text).isEmpty())
+    const QString host = hostOf(text);
+    if (host.isEmpty())
         return false;
-    return QUrl(text, QUrl::StrictMode).isValid();
+    for (QChar c : host)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false; // no host has blanks: such text is prose that starts like a link
+    // Tolerant: characters a URI would escape in its path or query (brackets, blanks, a stray
+    // percent sign) do not make a link text.
+    const QUrl url(text, QUrl::TolerantMode);
+    return url.isValid() && !url.host().isEmpty();
 }
 
 } // namespace zorvik

@@ -32,12 +32,11 @@ bool isOpenableLink(const QString& text) {
 
 } // namespace
 
-ClipboardHistoryController::ClipboardHistoryController(NativeClipboardBridge& bridge,
-                                                       UseCases useCases, MenuChannelRouter& router,
-                                                       ToastService& toasts,
-                                                       ClipboardEntryListModel::Clock now)
-    : bridge_(bridge), useCases_(useCases), router_(router), toasts_(toasts),
-      filteredModel_(std::move(now)), captureChain_(done()) {}
+ClipboardHistoryController::ClipboardHistoryController(
+    std::shared_ptr<NativeClipboardBridge> bridge, UseCases useCases, MenuChannelRouter& router,
+    std::shared_ptr<ToastService> toasts, ClipboardEntryListModel::Clock now)
+    : bridge_(std::move(bridge)), useCases_(std::move(useCases)), router_(router),
+      toasts_(std::move(toasts)), filteredModel_(std::move(now)), captureChain_(done()) {}
 
 ClipboardHistoryController* ClipboardHistoryController::create(QQmlEngine* qml, QJSEngine*) {
     return engineSingleton<ClipboardHistoryController>(qml);
@@ -48,7 +47,7 @@ ClipboardHistoryController::~ClipboardHistoryController() {
 }
 
 void ClipboardHistoryController::onInit() {
-    subscription_ = connect(&bridge_.changes(), &ClipboardEvents::captured, this,
+    subscription_ = connect(&bridge_->changes(), &ClipboardEvents::captured, this,
                             &ClipboardHistoryController::storeCapture);
     QPointer<ClipboardHistoryController> self(this);
     router_.addHandler(MenuMethods::kClipboardPanelShown,
@@ -61,17 +60,15 @@ void ClipboardHistoryController::onClose() {
 }
 
 void ClipboardHistoryController::storeCapture(const RawClipboardEvent& event) {
-    // One capture after the other: two quick copies must not both pass the duplicate check.
-    captureChain_ =
-        captureChain_.then(this, [this, event] { return useCases_.capture.call(event); })
-            .unwrap()
-            .then(this, [this] { return refreshEntries(); })
-            .unwrap()
-            .onFailed(this,
-                      [](const std::exception& e) {
-                          qWarning().noquote() << "[Clipboard] capture not stored:" << e.what();
-                      })
-            .onFailed(this, [] { qWarning() << "[Clipboard] capture not stored"; });
+    captureChain_ = useCases_.capture->call(event)
+                        .then(this, [this] { return refreshEntries(); })
+                        .unwrap()
+                        .onFailed(this,
+                                  [](const std::exception& e) {
+                                      qWarning().noquote()
+                                          << "[Clipboard] capture not stored:" << e.what();
+                                  })
+                        .onFailed(this, [] { qWarning() << "[Clipboard] capture not stored"; });
 }
 
 QFuture<void> ClipboardHistoryController::onPanelShown() {
@@ -85,7 +82,7 @@ QFuture<void> ClipboardHistoryController::onPanelShown() {
 }
 
 QFuture<void> ClipboardHistoryController::refreshEntries() {
-    return useCases_.list.call().then(this, [this](const QList<ClipboardEntry>& entries) {
+    return useCases_.list->call().then(this, [this](const QList<ClipboardEntry>& entries) {
         entries_ = entries;
         refilter();
         keepSubMenuOnItsEntry();
@@ -93,7 +90,7 @@ QFuture<void> ClipboardHistoryController::refreshEntries() {
 }
 
 void ClipboardHistoryController::refilter() {
-    filteredModel_.setEntries(useCases_.filter.call(entries_, searchQuery_));
+    filteredModel_.setEntries(useCases_.filter->call(entries_, searchQuery_));
 }
 
 void ClipboardHistoryController::select(int index) {
@@ -239,14 +236,14 @@ QFuture<void> ClipboardHistoryController::pasteSelected(bool plainText) {
     const auto entry = selectedEntry();
     if (!entry)
         return done();
-    return bridge_.isAccessibilityTrusted()
+    return bridge_->isAccessibilityTrusted()
         .then(this,
               [this, entry = *entry, plainText](bool trusted) {
                   if (!trusted) {
-                      toasts_.showWarning(kAccessibilityNeeded);
-                      return bridge_.requestAccessibility();
+                      toasts_->showWarning(kAccessibilityNeeded);
+                      return bridge_->requestAccessibility();
                   }
-                  return useCases_.paste.call(entry, plainText)
+                  return useCases_.paste->call(entry, plainText)
                       .then(this,
                             [this](PasteOutcome outcome) {
                                 switch (outcome) {
@@ -254,19 +251,19 @@ QFuture<void> ClipboardHistoryController::pasteSelected(bool plainText) {
                                 case PasteOutcome::copiedOnly:
                                     return closePanel();
                                 case PasteOutcome::notTrusted:
-                                    toasts_.showWarning(kAccessibilityRevoked);
-                                    return bridge_.requestAccessibility();
+                                    toasts_->showWarning(kAccessibilityRevoked);
+                                    return bridge_->requestAccessibility();
                                 case PasteOutcome::failed:
                                     break;
                                 }
-                                toasts_.showError(kPasteFailed);
+                                toasts_->showError(kPasteFailed);
                                 return done();
                             })
                       .unwrap()
                       .onFailed(this, [this] {
                           // The host could not put the entry on the pasteboard, or the channel
                           // is gone.
-                          toasts_.showError(kPasteFailed);
+                          toasts_->showError(kPasteFailed);
                       });
               })
         .unwrap();
@@ -276,7 +273,7 @@ QFuture<void> ClipboardHistoryController::deleteSelected() {
     const auto entry = selectedEntry();
     if (!entry || !entry->id)
         return done();
-    return useCases_.remove.call(*entry->id)
+    return useCases_.remove->call(*entry->id)
         .then(this, [this] { return refreshEntries(); })
         .unwrap()
         .then(this, [this] {
@@ -306,14 +303,14 @@ QFuture<void> ClipboardHistoryController::quickLookSelected() {
         path = entry->imageBlobPath;
     else if (entry->kind == ClipboardEntryKind::file)
         path = entry->filePath;
-    return path ? bridge_.quickLook(*path) : done();
+    return path ? bridge_->quickLook(*path) : done();
 }
 
 QFuture<void> ClipboardHistoryController::showInFinderSelected() {
     const auto entry = selectedEntry();
     if (!entry || entry->kind != ClipboardEntryKind::file || !entry->filePath)
         return done();
-    return bridge_.showInFinder(*entry->filePath);
+    return bridge_->showInFinder(*entry->filePath);
 }
 
 QFuture<void> ClipboardHistoryController::openUrlSelected() {
@@ -321,7 +318,7 @@ QFuture<void> ClipboardHistoryController::openUrlSelected() {
     if (!entry || entry->kind != ClipboardEntryKind::url || !entry->text ||
         !isOpenableLink(*entry->text))
         return done();
-    return bridge_.openUrl(*entry->text);
+    return bridge_->openUrl(*entry->text);
 }
 
 void ClipboardHistoryController::focusList() {

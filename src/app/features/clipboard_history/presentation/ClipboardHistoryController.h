@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zorvik {
@@ -42,11 +43,11 @@ class ClipboardHistoryController : public QObject {
     Q_PROPERTY(int subMenuIndex READ subMenuIndex NOTIFY subMenuIndexChanged)
 public:
     struct UseCases {
-        CaptureClipboardEntry& capture;
-        ListClipboardEntries& list;
-        FilterClipboardEntries& filter;
-        DeleteClipboardEntry& remove;
-        PasteClipboardEntry& paste;
+        std::shared_ptr<CaptureClipboardEntry> capture;
+        std::shared_ptr<ListClipboardEntries> list;
+        std::shared_ptr<FilterClipboardEntries> filter;
+        std::shared_ptr<DeleteClipboardEntry> remove;
+        std::shared_ptr<PasteClipboardEntry> paste;
     };
 
     static constexpr const char* kAccessibilityNeeded =
@@ -56,8 +57,8 @@ public:
         "Accessibility permission was revoked. Re-enable it in System Settings.";
     static constexpr const char* kPasteFailed = "Paste failed. Please try again.";
 
-    ClipboardHistoryController(NativeClipboardBridge& bridge, UseCases useCases,
-                               MenuChannelRouter& router, ToastService& toasts,
+    ClipboardHistoryController(std::shared_ptr<NativeClipboardBridge> bridge, UseCases useCases,
+                               MenuChannelRouter& router, std::shared_ptr<ToastService> toasts,
                                ClipboardEntryListModel::Clock now = {});
     ~ClipboardHistoryController() override;
 
@@ -111,7 +112,8 @@ public:
     // The keyboard model; true when the key was handled.
     bool handleKey(const ClipboardKeyEvent& event);
 
-    // Resolves once every capture received so far has been stored and listed.
+    // Resolves once every capture received so far has been stored and listed (the database
+    // stores them in arrival order).
     QFuture<void> capturesSettled() const { return captureChain_; }
 
 signals:
@@ -143,10 +145,10 @@ private:
     void scroll(bool atEnd);
     void report();
 
-    NativeClipboardBridge& bridge_;
+    std::shared_ptr<NativeClipboardBridge> bridge_;
     UseCases useCases_;
     MenuChannelRouter& router_;
-    ToastService& toasts_;
+    std::shared_ptr<ToastService> toasts_;
     ClipboardEntryListModel filteredModel_;
     int firstFullyVisibleIndex_ = 0;
 

@@ -12,16 +12,8 @@ Item {
         color: root.Material.background
     }
 
-    HomePage {
+    HomeMacPage {
         anchors.fill: parent
-    }
-
-    AppVersionLabel {
-        fontSize: 10
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
     }
 
     ToastOverlay {

@@ -8,6 +8,11 @@ Page {
     background: null
     font.family: "MontserratAlternates"
 
+    TranslatePanel {
+        objectName: "translatePanel"
+        anchors.fill: parent
+    }
+
     ToastOverlay {
         anchors.fill: parent
     }

@@ -333,10 +333,12 @@ void TranslateShortcutController::selectOfferedTone(int index) {
         selectTone(*tone);
 }
 
-void TranslateShortcutController::selectCustomTone(const QString& text) {
+bool TranslateShortcutController::selectCustomTone(const QString& text) {
     const QString instruction = text.trimmed();
-    if (!instruction.isEmpty())
-        selectTone(ImprovementTone::custom(instruction));
+    if (instruction.isEmpty())
+        return false;
+    selectTone(ImprovementTone::custom(instruction));
+    return true;
 }
 
 void TranslateShortcutController::selectTone(const ImprovementTone& tone) {

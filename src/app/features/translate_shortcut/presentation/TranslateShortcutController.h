@@ -85,8 +85,8 @@ public:
     Q_INVOKABLE void dismiss();
     void selectTone(const ImprovementTone& tone);
     Q_INVOKABLE void selectOfferedTone(int index);
-    // Trims the text; an empty one selects nothing.
-    Q_INVOKABLE void selectCustomTone(const QString& text);
+    // Trims the text; an empty one selects nothing and gives false.
+    Q_INVOKABLE bool selectCustomTone(const QString& text);
     // The card's rectangle in the panel's root, sent to the host for the backdrop; a card not
     // laid out yet sends nothing.
     Q_INVOKABLE void reportCardFrame(qreal x, qreal y, qreal width, qreal height);

@@ -2,6 +2,7 @@
 
 #include "app/common/AppException.h"
 #include "app/common/ToastService.h"
+#include "app/core/engine/EngineSingleton.h"
 #include "app/features/notes/domain/repositories/NotesStream.h"
 #include "app/features/notes/domain/usecases/CreateNote.h"
 #include "app/features/notes/domain/usecases/DeleteNote.h"
@@ -9,25 +10,8 @@
 #include "app/features/notes/domain/usecases/WatchAllNotes.h"
 
 #include <QDebug>
-#include <QVariantMap>
 
 namespace zorvik {
-namespace {
-
-QVariant nullable(const auto& value) {
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-QVariantMap viewOf(const Note& note) {
-    return {{QStringLiteral("id"), nullable(note.id())},
-            {QStringLiteral("title"), note.title()},
-            {QStringLiteral("content"), note.content()},
-            {QStringLiteral("tags"), nullable(note.tags())},
-            {QStringLiteral("raw"), nullable(note.raw())},
-            {QStringLiteral("createdAt"), nullable(note.createdAt())}};
-}
-
-} // namespace
 
 NotesController::NotesController(std::shared_ptr<CreateNote> createNote,
                                  std::shared_ptr<UpdateNote> updateNote,
@@ -42,18 +26,15 @@ NotesController::NotesController(std::shared_ptr<CreateNote> createNote,
 
 NotesController::~NotesController() = default;
 
-QVariantList NotesController::allNotesForViews() const {
-    QVariantList notes;
-    notes.reserve(allNotes_.size());
-    for (const Note& note : allNotes_)
-        notes.append(viewOf(note));
-    return notes;
+NotesController* NotesController::create(QQmlEngine* qml, QJSEngine*) {
+    return engineSingleton<NotesController>(qml);
 }
 
 void NotesController::watch() {
     subscription_ = (*watchAllNotes_)();
     connect(subscription_.get(), &NotesStream::delivered, this, [this](const QList<Note>& notes) {
         allNotes_ = notes;
+        model_.setNotes(notes);
         emit allNotesChanged();
     });
     connect(subscription_.get(), &NotesStream::failed, this, [this](const QString& message) {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "app/features/notes/domain/entities/Note.h"
+#include "app/features/notes/presentation/controllers/NotesListModel.h"
 
 #include <QDateTime>
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -28,8 +29,9 @@ class WatchAllNotes;
 // error toast, and the result is false.
 class NotesController : public QObject {
     Q_OBJECT
-    // Each note as a map: id, title, content, tags, raw, createdAt (null where absent).
-    Q_PROPERTY(QVariantList allNotes READ allNotesForViews NOTIFY allNotesChanged)
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(NotesListModel* notes READ notes CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 public:
@@ -40,9 +42,11 @@ public:
                     std::shared_ptr<ToastService> toasts, QObject* parent = nullptr);
     ~NotesController() override;
 
+    static NotesController* create(QQmlEngine* qml, QJSEngine*);
+
     // The complete table as last delivered by the watch stream.
     const QList<Note>& allNotes() const { return allNotes_; }
-    QVariantList allNotesForViews() const;
+    NotesListModel* notes() { return &model_; }
     bool isLoading() const { return isLoading_; }
     const QString& errorMessage() const { return errorMessage_; }
 
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<ToastService> toasts_;
     std::unique_ptr<NotesStream> subscription_;
     QList<Note> allNotes_;
+    NotesListModel model_;
     bool isLoading_ = false;
     QString errorMessage_;
 };

@@ -1,0 +1,29 @@
+#include "app/common/AppFonts.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace zorvik {
+
+bool AppFonts::load() {
+    static const bool loaded = [] {
+        QStringList families;
+        for (const QFileInfo& file : QDir(QStringLiteral(":/fonts")).entryInfoList({"*.ttf"})) {
+            const int id = QFontDatabase::addApplicationFont(file.filePath());
+            if (id < 0)
+                qWarning().noquote() << "[Fonts] cannot load" << file.fileName();
+            else
+                families << QFontDatabase::applicationFontFamilies(id);
+        }
+        families.removeDuplicates();
+        // The files name the family with a space; the screens ask for it without.
+        if (!families.isEmpty() && !families.contains(kDisplayFamily))
+            QFont::insertSubstitution(kDisplayFamily, families.first());
+        return !families.isEmpty();
+    }();
+    return loaded;
+}
+
+} // namespace zorvik

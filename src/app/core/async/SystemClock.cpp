@@ -1,0 +1,55 @@
+#include "app/core/async/SystemClock.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcClock, "zorvik.async")
+
+// Clears the handle's flag when the scheduled call is destroyed, run or not (its context went).
+struct PendingGuard {
+    std::shared_ptr<bool> pending;
+    ~PendingGuard() { *pending = false; }
+};
+
+} // namespace
+
+Clock& Clock::system() {
+    static SystemClock clock;
+    return clock;
+}
+
+SystemClock::SystemClock() {
+    elapsed_.start();
+}
+
+qint64 SystemClock::elapsedMs() const {
+    return elapsed_.elapsed();
+}
+
+qint64 SystemClock::epochMs() const {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+TimerHandle SystemClock::singleShot(std::chrono::milliseconds delay, QObject* context,
+                                    std::function<void()> task) {
+    TimerHandle handle = TimerHandle::armed();
+    auto guard = std::make_shared<PendingGuard>(PendingGuard{handle.pendingFlag()});
+    QTimer::singleShot(delay, context, [guard, task = std::move(task)] {
+        if (!*guard->pending)
+            return;
+        *guard->pending = false;
+        // An exception must not leave a timer callback: it would end the process.
+        try {
+            task();
+        } catch (const std::exception& e) {
+            qCWarning(lcClock).noquote() << "[Async] timer task failed:" << e.what();
+        }
+    });
+    return handle;
+}
+
+} // namespace zorvik

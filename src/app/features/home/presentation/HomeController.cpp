@@ -1,0 +1,339 @@
+#include "app/features/home/presentation/HomeController.h"
+
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/engine/AppEngine.h"
+#include "app/core/engine/EngineSingleton.h"
+#include "app/core/telemetry/TelemetryTracker.h"
+#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
+#include "app/features/notes/presentation/controllers/CreateNoteController.h"
+#include "app/features/notes/presentation/controllers/SearchNotesController.h"
+#include "channel/MenuMethods.h"
+#include "platform/Pasteboard.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace zorvik {
+
+Q_LOGGING_CATEGORY(lcHome, "zorvik.home")
+
+namespace {
+
+using Kind = KeyboardEvent::Kind;
+
+int slot(TextFieldTarget target) {
+    return target == TextFieldTarget::createNote ? 0 : 1;
+}
+
+// ⌘1 … ⌘9 focus cards 0 … 8, ⌘0 the tenth.
+std::optional<int> cardIndexOf(int key) {
+    if (key == Qt::Key_0)
+        return 9;
+    if (key >= Qt::Key_1 && key <= Qt::Key_9)
+        return key - Qt::Key_1;
+    return std::nullopt;
+}
+
+} // namespace
+
+HomeController::HomeController(AppEngine& engine, KeyboardEventsController& events, Timers& timers)
+    : engine_(engine), events_(events), timers_(timers) {}
+
+HomeController::~HomeController() {
+    onClose();
+}
+
+HomeController* HomeController::create(QQmlEngine* qml, QJSEngine*) {
+    return engineSingleton<HomeController>(qml);
+}
+
+void HomeController::onInit() {
+    if (initialised_)
+        return;
+    initialised_ = true;
+    router_ = &MenuChannelRouter::instance(engine_);
+    connect(&events_, &KeyboardEventsController::emitted, this, &HomeController::onBusEvent);
+    QPointer<HomeController> self(this);
+    MenuChannelRouter::instance(engine_).addHandler(
+        MenuMethods::kPasteIntoEditor, [self](const MethodCall&) {
+            return self ? self->_pasteIntoEditor() : QtFuture::makeReadyFuture();
+        });
+}
+
+void HomeController::onClose() {
+    if (!initialised_)
+        return;
+    initialised_ = false;
+    disarmQuit();
+    endHold();
+    disconnect(&events_, nullptr, this, nullptr);
+    for (QPointer<TextFieldState>& field : fields_) {
+        if (field)
+            disconnect(field, nullptr, this, nullptr);
+    }
+    if (MenuChannelRouter* router = router_.data())
+        router->removeHandler(MenuMethods::kPasteIntoEditor);
+}
+
+SearchNotesController* HomeController::searchNotesController() const {
+    return engine_.services().tryFind<SearchNotesController>();
+}
+
+bool HomeController::handleGlobalKeyEvent(const KeyPress& key) {
+    // A modal dialog has the keyboard to itself.
+    if (SearchNotesController* search = searchNotesController();
+        search && search->deleteAllConfirmationVisible())
+        return false;
+    return applyRules(key);
+}
+
+bool HomeController::applyRules(const KeyPress& key) {
+    const bool command = key.command();
+    if (key.phase == KeyPress::Phase::up) {
+        if (key.key == Qt::Key_Backspace) {
+            endHold();
+            if (SearchNotesController* search = searchNotesController())
+                search->hideDeleteOverlay();
+        }
+        return false;
+    }
+    const bool down = key.phase == KeyPress::Phase::down;
+    if (command && key.key == Qt::Key_Q) {
+        if (down)
+            quitStep();
+        return true;
+    }
+    if (quitArmed_ && !key.isModifierKey())
+        disarmQuit();
+    if (command && key.key == Qt::Key_Slash) {
+        events_.toggleShortcutsOverlay();
+        return true;
+    }
+    if (command && key.key == Qt::Key_Comma) {
+        if (auto* telemetry = engine_.services().tryFind<TelemetryTracker>())
+            telemetry->track(QStringLiteral("shortcut_used"),
+                             {{QStringLiteral("shortcut"), QStringLiteral("open_settings")}});
+        events_.toggleSettingsDrawer();
+        return true;
+    }
+    if (command && key.key == Qt::Key_K) {
+        setCreateMode(true);
+        emitEvent(KeyboardEvent::focusTextField(TextFieldTarget::createNote));
+        return true;
+    }
+    if (command && key.key == Qt::Key_F) {
+        setCreateMode(false);
+        emitEvent(KeyboardEvent::focusTextField(TextFieldTarget::searchNote));
+        return true;
+    }
+    if (command && key.key == Qt::Key_T && !createMode_) {
+        emitEvent(KeyboardEvent(Kind::ToggleSearchModeEvent));
+        return true;
+    }
+    if (command && key.key == Qt::Key_S && createMode_) {
+        emitEvent(KeyboardEvent(Kind::SaveNoteEvent));
+        return true;
+    }
+    return searchModeRules(key);
+}
+
+bool HomeController::searchModeRules(const KeyPress& key) {
+    const bool command = key.command();
+    SearchNotesController* search = createMode_ ? nullptr : searchNotesController();
+    if (search && (key.key == Qt::Key_Down || key.key == Qt::Key_Up)) {
+        const bool downwards = key.key == Qt::Key_Down;
+        if (search->overviewVisible())
+            search->scrollOverview(downwards, command);
+        else
+            search->scrollResults(downwards, command);
+        return true;
+    }
+    if (command && key.key == Qt::Key_Escape) {
+        const bool closesOverview = search && search->overviewVisible();
+        emitEvent(
+            KeyboardEvent(closesOverview ? Kind::CloseOverviewEvent : Kind::CancelEditNoteEvent));
+        return true;
+    }
+    if (!command && key.isEnter() && search && search->focusedNote()) {
+        emitEvent(KeyboardEvent(Kind::EditFocusedNoteEvent));
+        return true;
+    }
+    if (command && key.shift()) {
+        const std::optional<Kind> kind = key.key == Qt::Key_Backspace ? Kind::DeleteAllNotesEvent
+                                         : key.key == Qt::Key_E       ? Kind::ExportAllNotesEvent
+                                         : key.key == Qt::Key_I
+                                             ? std::optional<Kind>(Kind::ImportNotesEvent)
+                                             : std::nullopt;
+        if (kind) {
+            emitEvent(KeyboardEvent(*kind));
+            return true;
+        }
+    }
+    if (createMode_ || !command)
+        return false;
+    if (const std::optional<int> index = cardIndexOf(key.key)) {
+        emitEvent(KeyboardEvent::focusNoteByIndex(*index));
+        return true;
+    }
+    switch (key.key) {
+    case Qt::Key_E:
+        emitEvent(KeyboardEvent(Kind::ExportFocusedNoteEvent));
+        return true;
+    case Qt::Key_O:
+        emitEvent(KeyboardEvent(Kind::ShowNoteOverviewEvent));
+        return true;
+    case Qt::Key_Backspace:
+        startHoldToDelete();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HomeController::quitStep() {
+    if (quitArmed_) {
+        disarmQuit();
+        MenuChannelRouter::instance(engine_).invoke(MenuMethods::kQuit);
+        return;
+    }
+    quitArmed_ = true;
+    emit quitConfirmationVisibleChanged();
+    quitTimer_ = timers_.start(kQuitWindowMs, [this] {
+        quitTimer_.reset();
+        disarmQuit();
+    });
+}
+
+void HomeController::disarmQuit() {
+    if (quitTimer_) {
+        timers_.cancel(*quitTimer_);
+        quitTimer_.reset();
+    }
+    if (!quitArmed_)
+        return;
+    quitArmed_ = false;
+    emit quitConfirmationVisibleChanged();
+}
+
+void HomeController::startHoldToDelete() {
+    SearchNotesController* search = searchNotesController();
+    if (!search || !search->focusedNote() || holdFired_ || holdRunning_)
+        return;
+    holdRunning_ = true;
+    holdStart_ = timers_.elapsedMs();
+    search->showDeleteOverlay();
+    holdCheck_ = timers_.start(kHoldToDeleteMs, [this] {
+        holdCheck_.reset();
+        checkHold();
+    });
+}
+
+void HomeController::checkHold() {
+    if (!holdRunning_ || !holdStart_ || holdFired_ ||
+        timers_.elapsedMs() - *holdStart_ < kHoldToDeleteMs)
+        return;
+    emitEvent(KeyboardEvent(Kind::DeleteFocusedNoteEvent));
+    holdFired_ = true;
+    holdRunning_ = false;
+    holdStart_.reset();
+}
+
+void HomeController::endHold() {
+    holdRunning_ = false;
+    holdStart_.reset();
+    holdFired_ = false;
+    if (holdCheck_) {
+        timers_.cancel(*holdCheck_);
+        holdCheck_.reset();
+    }
+}
+
+void HomeController::setCreateMode(bool createMode) {
+    if (createMode_ == createMode)
+        return;
+    createMode_ = createMode;
+    emit createModeChanged();
+}
+
+void HomeController::emitEvent(const KeyboardEvent& event) {
+    events_.emitEvent(event);
+}
+
+void HomeController::onBusEvent(const KeyboardEvent& event) {
+    if (event.kind() == Kind::FocusTextFieldEvent)
+        setCreateMode(event.target() == TextFieldTarget::createNote);
+}
+
+void HomeController::trackField(TextFieldTarget target, TextFieldState* field) {
+    fields_[slot(target)] = field;
+    connect(field, &TextFieldState::hasFocusChanged, this,
+            [this, target] { fieldFocusChanged(target); });
+}
+
+void HomeController::fieldFocusChanged(TextFieldTarget target) {
+    TextFieldState* state = field(target);
+    if (!state)
+        return;
+    if (!state->hasFocus()) {
+        if (rememberedField_ == target && shown(target) && state->value().hasSelection())
+            rememberedValue_ = state->value();
+        return;
+    }
+    if (rememberedField_ != target) {
+        rememberedField_ = target;
+        rememberedValue_.reset();
+    }
+}
+
+bool HomeController::shown(TextFieldTarget target) const {
+    return (target == TextFieldTarget::createNote) == createMode_ && field(target);
+}
+
+TextFieldState* HomeController::field(TextFieldTarget target) const {
+    return fields_[slot(target)].data();
+}
+
+QFuture<void> HomeController::_pasteIntoEditor() {
+    TextFieldTarget target;
+    std::optional<TextFieldState::Value> pastePoint;
+    if (!rememberedField_ || !shown(*rememberedField_)) {
+        // Straight into the field of the page on screen, which also takes the focus.
+        target = createMode_ ? TextFieldTarget::createNote : TextFieldTarget::searchNote;
+        emitEvent(KeyboardEvent::focusTextField(target));
+    } else {
+        target = *rememberedField_;
+        const TextFieldState::Value value = rememberedValue_.value_or(field(target)->value());
+        if (value.hasSelection())
+            pastePoint = value;
+    }
+    TextFieldState* state = field(target);
+    Pasteboard* pasteboard = engine_.platform().pasteboard;
+    if (!state || !pasteboard)
+        return QtFuture::makeReadyFuture();
+    state->requestFocus();
+
+    const TextFieldState::Value current = state->value();
+    const int length = int(current.text.size());
+    int start = length;
+    int end = length;
+    if (pastePoint && pastePoint->text == current.text) {
+        start =
+            std::clamp(std::min(pastePoint->selectionStart, pastePoint->selectionEnd), 0, length);
+        end = std::clamp(std::max(pastePoint->selectionStart, pastePoint->selectionEnd), 0, length);
+    }
+    const QString text = pasteboard->text();
+    if (text.isEmpty())
+        return QtFuture::makeReadyFuture();
+    const int caret = start + int(text.size());
+    const TextFieldState::Value pasted{current.text.left(start) + text + current.text.mid(end),
+                                       caret, caret};
+    state->setValue(pasted);
+    rememberedField_ = target;
+    rememberedValue_ = pasted;
+    qCDebug(lcHome).noquote() << "[Home] pasted into the" << (slot(target) ? "search" : "note")
+                              << "field";
+    return QtFuture::makeReadyFuture();
+}
+
+} // namespace zorvik

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/common/presentation/TextFieldState.h"
+#include "app/core/async/Timers.h"
+#include "app/features/home/presentation/keyboard/KeyPress.h"
+#include "app/features/home/presentation/keyboard/KeyboardEvent.h"
+#include "app/features/home/presentation/keyboard/TextFieldTarget.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <optional>
+
+namespace zorvik {
+
+class AppEngine;
+class KeyboardEventsController;
+class MenuChannelRouter;
+class SearchNotesController;
+
+// The main window's keyboard: turns keys into events on the bus, runs the two confirm gestures
+// (⌘Q twice to quit, hold ⌘⌫ to delete), follows which text field was focused last and pastes
+// into it when the host asks.
+class HomeController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool createMode READ createMode NOTIFY createModeChanged)
+    Q_PROPERTY(bool quitConfirmationVisible READ quitConfirmationVisible NOTIFY
+                   quitConfirmationVisibleChanged)
+public:
+    static constexpr int kQuitWindowMs = 2000;
+    static constexpr int kHoldToDeleteMs = 1000;
+
+    HomeController(AppEngine& engine, KeyboardEventsController& events, Timers& timers);
+    ~HomeController() override;
+
+    static HomeController* create(QQmlEngine* qml, QJSEngine*);
+
+    // Listens to the bus and registers "pasteIntoEditor".
+    void onInit();
+    void onClose();
+
+    bool createMode() const { return createMode_; }
+    bool quitConfirmationVisible() const { return quitArmed_; }
+
+    // Whether the key was taken. Sees every key of the window before the focused field does.
+    bool handleGlobalKeyEvent(const KeyPress& key);
+
+    // The registered search page controller, or null.
+    SearchNotesController* searchNotesController() const;
+
+    // Starts following the focus of one of the two fields.
+    void trackField(TextFieldTarget target, TextFieldState* field);
+
+    // The host's "pasteIntoEditor": the pasteboard's text into the last focused field, over the
+    // selection it had, or at its end when its text changed since.
+    QFuture<void> _pasteIntoEditor();
+
+signals:
+    void createModeChanged();
+    void quitConfirmationVisibleChanged();
+
+private:
+    bool applyRules(const KeyPress& key);
+    bool searchModeRules(const KeyPress& key);
+    void quitStep();
+    void armQuit();
+    void disarmQuit();
+    void startHoldToDelete();
+    void checkHold();
+    void endHold();
+    void setCreateMode(bool createMode);
+    void onBusEvent(const KeyboardEvent& event);
+    void fieldFocusChanged(TextFieldTarget target);
+    bool shown(TextFieldTarget target) const;
+    TextFieldState* field(TextFieldTarget target) const;
+    void emitEvent(const KeyboardEvent& event);
+
+    AppEngine& engine_;
+    KeyboardEventsController& events_;
+    Timers& timers_;
+    bool initialised_ = false;
+    // Kept from onInit: the engine's container is gone by the time the controller closes.
+    QPointer<MenuChannelRouter> router_;
+
+    bool createMode_ = true;
+    bool quitArmed_ = false;
+    std::optional<Timers::Id> quitTimer_;
+
+    bool holdRunning_ = false;
+    std::optional<qint64> holdStart_;
+    bool holdFired_ = false;
+    std::optional<Timers::Id> holdCheck_;
+
+    QPointer<TextFieldState> fields_[2];
+    std::optional<TextFieldTarget> rememberedField_;
+    std::optional<TextFieldState::Value> rememberedValue_;
+};
+
+} // namespace zorvik

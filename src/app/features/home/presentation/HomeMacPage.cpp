@@ -1,0 +1,75 @@
+#include "app/features/home/presentation/HomeMacPage.h"
+
+#include "app/common/ToastService.h"
+#include "app/core/async/QtTimers.h"
+#include "app/core/engine/AppEngine.h"
+#include "app/core/markdown/MarkdownBlocksModel.h"
+#include "app/core/markdown/MathImageProvider.h"
+#include "app/core/markdown/MathRenderer.h"
+#include "app/features/ai_assist/presentation/AiAssistBinding.h"
+#include "app/features/home/presentation/HomeController.h"
+#include "app/features/home/presentation/WindowKeyFilter.h"
+#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
+#include "app/features/notes/presentation/controllers/CreateNoteController.h"
+#include "app/features/notes/presentation/controllers/NotesController.h"
+#include "app/features/notes/presentation/controllers/SearchNotesController.h"
+
+#include <QQmlEngine>
+
+namespace zorvik {
+namespace {
+
+// Formulas of the overview, drawn at its text size in its text colour.
+MathRenderer& mathRendererOf(AppEngine& engine) {
+    ServiceContainer& services = engine.services();
+    if (auto* renderer = services.tryFind<MathRenderer>())
+        return *renderer;
+    auto renderer =
+        std::make_shared<MathRenderer>(QString::fromLatin1(MathRenderer::kBundleResource),
+                                       MarkdownBlocksModel::kFontPixels, QColor(0xE6, 0xE6, 0xE6));
+    engine.qml().addImageProvider(QString::fromLatin1(MathRenderer::kProviderName),
+                                  new MathImageProvider(renderer->cache()));
+    return services.putPermanent(renderer);
+}
+
+void installKeyHandling(AppEngine& engine, HomeController& home, SearchNotesController& search) {
+    if (!engine.window())
+        return;
+    auto* filter = new WindowKeyFilter(
+        [&home, &search](const KeyPress& key) {
+            return search.handleOverviewKey(key) || home.handleGlobalKeyEvent(key);
+        },
+        &home);
+    engine.window()->installEventFilter(filter);
+}
+
+} // namespace
+
+void HomeMacPage::build(AppEngine& engine) {
+    ServiceContainer& services = engine.services();
+    Timers& timers = QtTimers::of(engine);
+    ToastService& toasts = ToastService::instance(engine);
+    NotesController& notes = services.find<NotesController>();
+
+    services.beginRoute(QString::fromLatin1(kRoute));
+    auto events = std::make_shared<KeyboardEventsController>();
+    services.put(events);
+    services.put<SettingsDrawerOpener>(std::shared_ptr<SettingsDrawerOpener>(events, events.get()));
+    auto home = std::make_shared<HomeController>(engine, *events, timers);
+    services.put(home).onInit();
+    auto create = std::make_shared<CreateNoteController>(*events, notes, toasts, timers);
+    services.put(create).onInit();
+    // At once, not on first show: the tray's export and import need its handlers.
+    auto search = std::make_shared<SearchNotesController>(engine, *events, notes, toasts, timers);
+    services.put(search).onInit();
+    services.endRoute();
+
+    home->trackField(TextFieldTarget::createNote, create->textField());
+    home->trackField(TextFieldTarget::searchNote, search->searchField());
+    search->overviewBlocks()->setMathRenderer(&mathRendererOf(engine));
+    installKeyHandling(engine, *home, *search);
+
+    AiAssistBinding::dependencies(engine);
+}
+
+} // namespace zorvik

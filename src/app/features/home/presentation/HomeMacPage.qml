@@ -1,0 +1,37 @@
+import QtQuick
+import Zorvik
+
+// The main window's page: the editor or the search page, and above them the version label and
+// the overlays. Keys reach HomeController before the focused field (WindowKeyFilter).
+FocusScope {
+    id: page
+
+    focus: true
+
+    Loader {
+        anchors.fill: parent
+        focus: true
+        sourceComponent: HomeController.createMode ? editorPage : searchPage
+    }
+    Component {
+        id: editorPage
+        CreateNotePage {}
+    }
+    Component {
+        id: searchPage
+        SearchNotesPage {}
+    }
+
+    AppVersionLabel {
+        fontSize: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+    }
+
+    QuitConfirmationOverlay {
+        anchors.fill: parent
+        visible: HomeController.quitConfirmationVisible
+    }
+}

@@ -1,0 +1,428 @@
+#include "app/features/notes/presentation/controllers/SearchNotesController.h"
+
+#include "app/common/ToastService.h"
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/engine/AppEngine.h"
+#include "app/core/engine/EngineSingleton.h"
+#include "app/core/markdown/MarkdownBlocksModel.h"
+#include "app/core/markdown/MarkdownParser.h"
+#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
+#include "app/features/notes/domain/search/AdvancedSearchService.h"
+#include "app/features/notes/domain/transfer/NotesTransfer.h"
+#include "app/features/notes/presentation/controllers/NotesController.h"
+#include "app/features/notes/presentation/search/NoteDates.h"
+#include "channel/MenuMethods.h"
+#include "platform/Pasteboard.h"
+#include "platform/UrlOpener.h"
+
+namespace zorvik {
+
+using Kind = KeyboardEvent::Kind;
+
+SearchNotesController::SearchNotesController(AppEngine& engine, KeyboardEventsController& events,
+                                             NotesController& notes, ToastService& toasts,
+                                             Timers& timers)
+    : engine_(engine), events_(events), notes_(notes), toasts_(toasts), timers_(timers),
+      results_([&timers] { return timers.now(); }),
+      overviewBlocks_(std::make_unique<MarkdownBlocksModel>()) {}
+
+SearchNotesController::~SearchNotesController() {
+    onClose();
+}
+
+SearchNotesController* SearchNotesController::create(QQmlEngine* qml, QJSEngine*) {
+    return engineSingleton<SearchNotesController>(qml);
+}
+
+void SearchNotesController::onInit() {
+    if (initialised_)
+        return;
+    initialised_ = true;
+    router_ = &MenuChannelRouter::instance(engine_);
+    setResults({});
+    lastTotal_ = totalNotes();
+    connect(&field_, &TextFieldState::textChanged, this,
+            &SearchNotesController::onFieldTextChanged);
+    connect(&notes_, &NotesController::allNotesChanged, this,
+            &SearchNotesController::onNotesChanged);
+    connect(&events_, &KeyboardEventsController::emitted, this, &SearchNotesController::onBusEvent);
+    MenuChannelRouter& router = MenuChannelRouter::instance(engine_);
+    QPointer<KeyboardEventsController> bus(&events_);
+    router.addHandler(MenuMethods::kExportAll, [bus](const MethodCall&) {
+        if (bus)
+            bus->emitEvent(KeyboardEvent(Kind::ExportAllNotesEvent));
+        return QtFuture::makeReadyFuture();
+    });
+    router.addHandler(MenuMethods::kImport, [bus](const MethodCall&) {
+        if (bus)
+            bus->emitEvent(KeyboardEvent(Kind::ImportNotesEvent));
+        return QtFuture::makeReadyFuture();
+    });
+}
+
+void SearchNotesController::onClose() {
+    if (!initialised_)
+        return;
+    initialised_ = false;
+    disconnect(&events_, nullptr, this, nullptr);
+    disconnect(&notes_, nullptr, this, nullptr);
+    for (const std::optional<Timers::Id>& timer : {searchTimer_, focusTimer_}) {
+        if (timer)
+            timers_.cancel(*timer);
+    }
+    searchTimer_.reset();
+    focusTimer_.reset();
+    if (confirmation_)
+        answerDeleteAll(false);
+    if (MenuChannelRouter* router = router_.data()) {
+        router->removeHandler(MenuMethods::kExportAll);
+        router->removeHandler(MenuMethods::kImport);
+    }
+}
+
+void SearchNotesController::onBusEvent(const KeyboardEvent& event) {
+    switch (event.kind()) {
+    case Kind::FocusTextFieldEvent:
+        if (event.target() == TextFieldTarget::searchNote)
+            requestTextFieldFocus();
+        break;
+    case Kind::ToggleSearchModeEvent:
+        toggleSearchMode();
+        break;
+    case Kind::FocusNoteByIndexEvent:
+        focusNoteByIndex(event.index());
+        break;
+    case Kind::EditFocusedNoteEvent:
+        editFocusedNote();
+        break;
+    case Kind::ShowNoteOverviewEvent:
+        showFocusedNoteOverview();
+        break;
+    case Kind::CloseOverviewEvent:
+        closeOverview();
+        break;
+    case Kind::ExportFocusedNoteEvent:
+        exportFocusedNote();
+        break;
+    case Kind::DeleteFocusedNoteEvent:
+        deleteFocusedNote();
+        break;
+    case Kind::DeleteAllNotesEvent:
+        deleteAllNotes();
+        break;
+    case Kind::ExportAllNotesEvent:
+        exportAllNotes();
+        break;
+    case Kind::ImportNotesEvent:
+        importNotes();
+        break;
+    default:
+        break;
+    }
+}
+
+int SearchNotesController::totalNotes() const {
+    return int(notes_.allNotes().size());
+}
+
+QString SearchNotesController::foundText() const {
+    if (!hasQuery_ || isSearching_)
+        return {};
+    return QStringLiteral("Found %1 of %2").arg(results_.count()).arg(totalNotes());
+}
+
+QString SearchNotesController::hintText() const {
+    return advancedMode_ ? QStringLiteral("e.g., #Hello && [tag1] || [tag2]")
+                         : QStringLiteral("Search by title, content, tags, or date...");
+}
+
+std::optional<Note> SearchNotesController::focusedNote() const {
+    if (!focusedIndex_ || *focusedIndex_ < 0 || *focusedIndex_ >= results_.count())
+        return std::nullopt;
+    return results_.results().at(*focusedIndex_).note;
+}
+
+QString SearchNotesController::overviewTitle() const {
+    const std::optional<Note> note = focusedNote();
+    return note ? note->title() : QString();
+}
+
+QString SearchNotesController::overviewFullDate() const {
+    const std::optional<Note> note = focusedNote();
+    return note && note->createdAt() ? NoteDates::full(*note->createdAt()) : QString();
+}
+
+QStringList SearchNotesController::overviewTags() const {
+    const std::optional<Note> note = focusedNote();
+    return note ? note->tags().value_or(QStringList()) : QStringList();
+}
+
+QString SearchNotesController::deleteAllConfirmationText() const {
+    if (!confirmation_)
+        return {};
+    return QStringLiteral("This will permanently delete all %1 notes.\nThis action cannot be "
+                          "undone.")
+        .arg(confirmation_->count);
+}
+
+void SearchNotesController::onFieldTextChanged() {
+    const bool hasQuery = !field_.text().isEmpty();
+    if (hasQuery != hasQuery_) {
+        hasQuery_ = hasQuery;
+        emit hasQueryChanged();
+        derivedMayHaveChanged();
+    }
+}
+
+void SearchNotesController::searchNotes(const QString& text) {
+    if (searchTimer_)
+        timers_.cancel(*searchTimer_);
+    setIsSearching(!text.trimmed().isEmpty());
+    searchTimer_ = timers_.start(kDebounceMs, [this, text] {
+        searchTimer_.reset();
+        performSearch(text);
+    });
+}
+
+void SearchNotesController::performSearch(const QString& text) {
+    if (text.trimmed().isEmpty())
+        setResults({});
+    else if (advancedMode_)
+        setResults(AdvancedSearchService::searchAdvanced(text, notes_.allNotes()));
+    else
+        setResults(AdvancedSearchService::searchNormal(text, notes_.allNotes()));
+    setFocusedIndex(std::nullopt);
+    setIsSearching(false);
+}
+
+void SearchNotesController::clearSearch() {
+    if (searchTimer_)
+        timers_.cancel(*searchTimer_);
+    searchTimer_.reset();
+    field_.clear();
+    setIsSearching(false);
+    performSearch(QString());
+    setFocusedIndex(std::nullopt);
+}
+
+void SearchNotesController::toggleSearchMode() {
+    advancedMode_ = !advancedMode_;
+    emit advancedModeChanged();
+    toasts_.showInfo(QStringLiteral("Search mode: ") +
+                         (advancedMode_ ? QStringLiteral("Advanced") : QStringLiteral("Normal")),
+                     true);
+    performSearch(field_.text());
+}
+
+void SearchNotesController::onNotesChanged() {
+    if (hasQuery_)
+        performSearch(field_.text());
+    derivedMayHaveChanged();
+}
+
+void SearchNotesController::focusNoteByIndex(int index) {
+    if (index >= 0 && index < results_.count())
+        setFocusedIndex(index);
+}
+
+void SearchNotesController::showFocusedNoteOverview() {
+    if (focusedNote())
+        setOverviewVisible(true);
+}
+
+void SearchNotesController::closeOverview() {
+    setOverviewVisible(false);
+}
+
+void SearchNotesController::editFocusedNote() {
+    const std::optional<Note> note = focusedNote();
+    if (!note)
+        return;
+    if (!note->raw() || note->raw()->isEmpty()) {
+        toasts_.showWarning(QStringLiteral("This note has no raw text available to edit"));
+        return;
+    }
+    events_.emitEvent(KeyboardEvent::loadNoteForEdit(note->id().value_or(0), *note->raw(),
+                                                     note->createdAt().value_or(timers_.now())));
+    events_.emitEvent(KeyboardEvent::focusTextField(TextFieldTarget::createNote));
+}
+
+QFuture<void> SearchNotesController::deleteFocusedNote() {
+    const std::optional<Note> note = focusedNote();
+    if (!note || !note->id())
+        return QtFuture::makeReadyFuture();
+    QPointer<SearchNotesController> self(this);
+    return notes_.removeNote(*note->id()).then(this, [self](bool) {
+        if (!self)
+            return;
+        self->setFocusedIndex(std::nullopt);
+        self->hideDeleteOverlay();
+    });
+}
+
+QFuture<void> SearchNotesController::deleteAllNotes() {
+    const int count = totalNotes();
+    if (count == 0) {
+        toasts_.showInfo(QStringLiteral("No notes to delete"));
+        return QtFuture::makeReadyFuture();
+    }
+    // A repeated ⌘⇧⌫ while the dialog is open asks nothing more.
+    if (confirmation_)
+        return QtFuture::makeReadyFuture();
+    confirmation_ = std::make_unique<Confirmation>();
+    confirmation_->count = count;
+    confirmation_->answer.start();
+    QFuture<bool> answer = confirmation_->answer.future();
+    emit deleteAllConfirmationChanged();
+    QPointer<SearchNotesController> self(this);
+    return answer
+        .then(this,
+              [self, count](bool confirmed) {
+                  if (!self || !confirmed)
+                      return QtFuture::makeReadyFuture();
+                  return self->notes_.removeAllNotes().then(self.data(), [self, count](bool ok) {
+                      if (!self)
+                          return;
+                      self->setFocusedIndex(std::nullopt);
+                      self->setResults({});
+                      if (ok)
+                          self->toasts_.showSuccess(
+                              QStringLiteral("All %1 notes deleted").arg(count));
+                  });
+              })
+        .unwrap();
+}
+
+void SearchNotesController::answerDeleteAll(bool confirmed) {
+    if (!confirmation_)
+        return;
+    std::unique_ptr<Confirmation> answered = std::move(confirmation_);
+    emit deleteAllConfirmationChanged();
+    answered->answer.addResult(confirmed);
+    answered->answer.finish();
+}
+
+void SearchNotesController::copyFocusedNoteContent() {
+    const std::optional<Note> note = focusedNote();
+    if (!note)
+        return;
+    if (Pasteboard* pasteboard = engine_.platform().pasteboard)
+        pasteboard->writeText(note->content());
+    toasts_.showSuccess(QStringLiteral("Content copied to clipboard"));
+}
+
+void SearchNotesController::selectionCopied() {
+    toasts_.showSuccess(QStringLiteral("Content copied to clipboard"));
+}
+
+void SearchNotesController::openLink(const QString& url) {
+    UrlOpener* opener = engine_.platform().urlOpener;
+    if (opener && MarkdownParser::isSafeLink(url))
+        opener->openUrl(QUrl(url));
+}
+
+void SearchNotesController::exportFocusedNote() {
+    const std::optional<Note> note = focusedNote();
+    auto* transfer = engine_.services().tryFind<NotesTransfer>();
+    if (note && transfer)
+        transfer->exportNote(*note);
+}
+
+void SearchNotesController::exportAllNotes() {
+    if (auto* transfer = engine_.services().tryFind<NotesTransfer>())
+        transfer->exportAllNotes();
+}
+
+void SearchNotesController::importNotes() {
+    if (auto* transfer = engine_.services().tryFind<NotesTransfer>())
+        transfer->importNotes();
+}
+
+void SearchNotesController::requestTextFieldFocus() {
+    if (focusTimer_)
+        timers_.cancel(*focusTimer_);
+    focusTimer_ = timers_.start(kFocusDelayMs, [this] {
+        focusTimer_.reset();
+        field_.requestFocus();
+    });
+}
+
+void SearchNotesController::scrollResults(bool down, bool fast) {
+    const int step = fast ? kFastScrollStep : kScrollStep;
+    emit scrollResultsRequested(down ? step : -step);
+}
+
+void SearchNotesController::scrollOverview(bool down, bool fast) {
+    const int step = fast ? kFastScrollStep : kScrollStep;
+    emit scrollOverviewRequested(down ? step : -step);
+}
+
+bool SearchNotesController::handleOverviewKey(const KeyPress& key) {
+    if (!overviewVisible_ || key.phase != KeyPress::Phase::down || !key.command() ||
+        key.key != Qt::Key_C)
+        return false;
+    copyFocusedNoteContent();
+    return true;
+}
+
+void SearchNotesController::setResults(QList<SearchResult> results) {
+    results_.setResults(std::move(results));
+    derivedMayHaveChanged();
+    refreshOverview();
+}
+
+void SearchNotesController::setFocusedIndex(std::optional<int> index) {
+    if (focusedIndex_ == index)
+        return;
+    focusedIndex_ = index;
+    emit focusedIndexChanged();
+    refreshOverview();
+}
+
+void SearchNotesController::refreshOverview() {
+    const std::optional<Note> note = focusedNote();
+    // Without a focused note there is nothing to show: the overview closes.
+    if (!note)
+        setOverviewVisible(false);
+    overviewBlocks_->setMarkdown(note ? note->content() : QString());
+    emit overviewNoteChanged();
+}
+
+void SearchNotesController::setOverviewVisible(bool visible) {
+    if (overviewVisible_ == visible)
+        return;
+    overviewVisible_ = visible;
+    emit overviewVisibleChanged();
+}
+
+void SearchNotesController::setIsSearching(bool searching) {
+    if (isSearching_ == searching)
+        return;
+    isSearching_ = searching;
+    emit isSearchingChanged();
+    derivedMayHaveChanged();
+}
+
+void SearchNotesController::setDeleteOverlayVisible(bool visible) {
+    if (deleteOverlayVisible_ == visible)
+        return;
+    deleteOverlayVisible_ = visible;
+    emit deleteOverlayVisibleChanged();
+}
+
+void SearchNotesController::derivedMayHaveChanged() {
+    if (lastInitialState_ != isInitialState()) {
+        lastInitialState_ = isInitialState();
+        emit isInitialStateChanged();
+    }
+    if (lastTotal_ != totalNotes()) {
+        lastTotal_ = totalNotes();
+        emit totalNotesChanged();
+    }
+    if (lastFoundText_ != foundText()) {
+        lastFoundText_ = foundText();
+        emit foundTextChanged();
+    }
+}
+
+} // namespace zorvik

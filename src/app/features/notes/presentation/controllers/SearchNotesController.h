@@ -1,0 +1,184 @@
+#pragma once
+
+#include "app/common/presentation/TextFieldState.h"
+#include "app/core/async/Timers.h"
+#include "app/features/home/presentation/keyboard/KeyPress.h"
+#include "app/features/notes/domain/entities/Note.h"
+#include "app/features/notes/presentation/search/SearchResultsModel.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QQmlEngine>
+
+#include <memory>
+#include <optional>
+
+namespace zorvik {
+
+class AppEngine;
+class MenuChannelRouter;
+class KeyboardEvent;
+class KeyboardEventsController;
+class MarkdownBlocksModel;
+class NotesController;
+class ToastService;
+
+// The search page: the debounced search over all notes, the focused card, the overview of the
+// focused note and the actions on it, and the delete-all confirmation.
+class SearchNotesController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(TextFieldState* searchField READ searchField CONSTANT)
+    Q_PROPERTY(SearchResultsModel* results READ results CONSTANT)
+    Q_PROPERTY(MarkdownBlocksModel* overviewBlocks READ overviewBlocks CONSTANT)
+    Q_PROPERTY(bool hasQuery READ hasQuery NOTIFY hasQueryChanged)
+    Q_PROPERTY(int focusedIndex READ focusedIndexForViews NOTIFY focusedIndexChanged)
+    Q_PROPERTY(bool overviewVisible READ overviewVisible NOTIFY overviewVisibleChanged)
+    Q_PROPERTY(bool advancedMode READ advancedMode NOTIFY advancedModeChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(
+        bool deleteOverlayVisible READ deleteOverlayVisible NOTIFY deleteOverlayVisibleChanged)
+    Q_PROPERTY(int totalNotes READ totalNotes NOTIFY totalNotesChanged)
+    Q_PROPERTY(bool isInitialState READ isInitialState NOTIFY isInitialStateChanged)
+    Q_PROPERTY(QString foundText READ foundText NOTIFY foundTextChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY advancedModeChanged)
+    Q_PROPERTY(QString overviewTitle READ overviewTitle NOTIFY overviewNoteChanged)
+    Q_PROPERTY(QString overviewFullDate READ overviewFullDate NOTIFY overviewNoteChanged)
+    Q_PROPERTY(QStringList overviewTags READ overviewTags NOTIFY overviewNoteChanged)
+    Q_PROPERTY(bool deleteAllConfirmationVisible READ deleteAllConfirmationVisible NOTIFY
+                   deleteAllConfirmationChanged)
+    Q_PROPERTY(QString deleteAllConfirmationText READ deleteAllConfirmationText NOTIFY
+                   deleteAllConfirmationChanged)
+public:
+    static constexpr int kDebounceMs = 500;
+    static constexpr int kFocusDelayMs = 100;
+    static constexpr int kScrollStep = 64;
+    static constexpr int kFastScrollStep = 320;
+
+    SearchNotesController(AppEngine& engine, KeyboardEventsController& events,
+                          NotesController& notes, ToastService& toasts, Timers& timers);
+    ~SearchNotesController() override;
+
+    static SearchNotesController* create(QQmlEngine* qml, QJSEngine*);
+
+    // Follows the notes and the bus, registers "exportAll" and "import".
+    void onInit();
+    void onClose();
+
+    TextFieldState* searchField() { return &field_; }
+    SearchResultsModel* results() { return &results_; }
+    MarkdownBlocksModel* overviewBlocks() { return overviewBlocks_.get(); }
+    bool hasQuery() const { return hasQuery_; }
+    const std::optional<int>& focusedIndex() const { return focusedIndex_; }
+    int focusedIndexForViews() const { return focusedIndex_.value_or(-1); }
+    bool overviewVisible() const { return overviewVisible_; }
+    bool advancedMode() const { return advancedMode_; }
+    bool isSearching() const { return isSearching_; }
+    bool deleteOverlayVisible() const { return deleteOverlayVisible_; }
+    int totalNotes() const;
+    bool isInitialState() const { return !hasQuery_ && results_.count() == 0; }
+    QString foundText() const;
+    QString hintText() const;
+    std::optional<Note> focusedNote() const;
+    QString overviewTitle() const;
+    QString overviewFullDate() const;
+    QStringList overviewTags() const;
+    bool deleteAllConfirmationVisible() const { return confirmation_ != nullptr; }
+    QString deleteAllConfirmationText() const;
+
+    // Called on every edit of the search field.
+    Q_INVOKABLE void searchNotes(const QString& text);
+    void performSearch(const QString& text);
+    Q_INVOKABLE void clearSearch();
+    void toggleSearchMode();
+    Q_INVOKABLE void focusNoteByIndex(int index);
+    void showFocusedNoteOverview();
+    Q_INVOKABLE void closeOverview();
+    void editFocusedNote();
+    QFuture<void> deleteFocusedNote();
+    // Resolves once the user answered and the notes are gone, or at once without notes.
+    QFuture<void> deleteAllNotes();
+    // The dialog's answer.
+    Q_INVOKABLE void answerDeleteAll(bool confirmed);
+    Q_INVOKABLE void copyFocusedNoteContent();
+    Q_INVOKABLE void exportFocusedNote();
+    void exportAllNotes();
+    void importNotes();
+    void requestTextFieldFocus();
+    void showDeleteOverlay() { setDeleteOverlayVisible(true); }
+    void hideDeleteOverlay() { setDeleteOverlayVisible(false); }
+    void scrollResults(bool down, bool fast);
+    void scrollOverview(bool down, bool fast);
+    // ⌘C while the overview is open copies the note; other keys pass.
+    bool handleOverviewKey(const KeyPress& key);
+    // The copy entry of the overview's selection menu, after it copied.
+    Q_INVOKABLE void selectionCopied();
+    // A click on a link of the overview: http, https and mailto only.
+    Q_INVOKABLE void openLink(const QString& url);
+
+signals:
+    void hasQueryChanged();
+    void focusedIndexChanged();
+    void overviewVisibleChanged();
+    void advancedModeChanged();
+    void isSearchingChanged();
+    void deleteOverlayVisibleChanged();
+    void totalNotesChanged();
+    void isInitialStateChanged();
+    void foundTextChanged();
+    void overviewNoteChanged();
+    void deleteAllConfirmationChanged();
+    // The views move by this many pixels (negative: up), clamped to their extent.
+    void scrollResultsRequested(int delta);
+    void scrollOverviewRequested(int delta);
+
+private:
+    void onBusEvent(const KeyboardEvent& event);
+    void onNotesChanged();
+    void onFieldTextChanged();
+    void setResults(QList<SearchResult> results);
+    void setFocusedIndex(std::optional<int> index);
+    void setOverviewVisible(bool visible);
+    void setIsSearching(bool searching);
+    void setDeleteOverlayVisible(bool visible);
+    void refreshOverview();
+    // Emits the change signals of the values derived from several fields.
+    void derivedMayHaveChanged();
+
+    AppEngine& engine_;
+    KeyboardEventsController& events_;
+    NotesController& notes_;
+    ToastService& toasts_;
+    Timers& timers_;
+    bool initialised_ = false;
+    // Kept from onInit: the engine's container is gone by the time the controller closes.
+    QPointer<MenuChannelRouter> router_;
+
+    TextFieldState field_;
+    SearchResultsModel results_;
+    std::unique_ptr<MarkdownBlocksModel> overviewBlocks_;
+    bool hasQuery_ = false;
+    std::optional<int> focusedIndex_;
+    bool overviewVisible_ = false;
+    bool advancedMode_ = false;
+    bool isSearching_ = false;
+    bool deleteOverlayVisible_ = false;
+    std::optional<Timers::Id> searchTimer_;
+    std::optional<Timers::Id> focusTimer_;
+
+    struct Confirmation {
+        int count = 0;
+        QPromise<bool> answer;
+    };
+    std::unique_ptr<Confirmation> confirmation_;
+
+    // Last values of the derived properties, to signal only real changes.
+    bool lastInitialState_ = true;
+    QString lastFoundText_;
+    int lastTotal_ = 0;
+};
+
+} // namespace zorvik

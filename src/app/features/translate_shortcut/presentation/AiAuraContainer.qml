@@ -1,0 +1,36 @@
+import QtQuick
+import Zorvik
+
+// The card inside its animated glowing rim: the rim turns once every 6 s, for ever.
+Item {
+    id: aura
+
+    default property alias content: holder.data
+    property real cornerRadius: 16
+    property real rimWidth: 2
+    property real glowMargin: 48
+    readonly property alias rim: rim
+
+    AiAuraRim {
+        id: rim
+        anchors.fill: parent
+        anchors.margins: -aura.glowMargin
+        glowMargin: aura.glowMargin
+        cornerRadius: aura.cornerRadius
+        rimWidth: aura.rimWidth
+
+        NumberAnimation on progress {
+            from: 0
+            to: 1
+            duration: 6000
+            loops: Animation.Infinite
+            running: aura.visible
+        }
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+        anchors.margins: aura.rimWidth
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zorvik
+
+// The card's header: the mode's icon and title, the update badge, the version and the hint
+// that Esc closes.
+RowLayout {
+    required property int mode
+    required property color accent
+
+    spacing: 10
+
+    Label {
+        Layout.leftMargin: 16
+        Layout.topMargin: 12
+        Layout.bottomMargin: 12
+        text: mode === TranslateShortcutController.Rewrite ? "✦"
+            : mode === TranslateShortcutController.Spelling ? "✓" : "⇄"
+        color: accent
+        font.pixelSize: 18
+        font.family: "DejaVu Sans"
+    }
+    Label {
+        objectName: "title"
+        Layout.fillWidth: true
+        text: mode === TranslateShortcutController.Rewrite ? "Improve"
+            : mode === TranslateShortcutController.Spelling ? "Spelling" : "Translate"
+        color: "#F1F1F4"
+        font.pixelSize: 15
+        font.weight: Font.DemiBold
+    }
+    UpdateBadge {}
+    AppVersionLabel {
+        fontSize: 10
+    }
+    Label {
+        Layout.rightMargin: 16
+        text: "ESC"
+        color: Qt.rgba(1, 1, 1, 0.35)
+        font.pixelSize: 10
+        font.weight: Font.DemiBold
+        font.letterSpacing: 1
+    }
+}

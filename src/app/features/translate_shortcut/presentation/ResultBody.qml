@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zorvik
+
+// The original (when there is one) and the answer, side by side on the wide panel, else
+// stacked.
+GridLayout {
+    id: result
+
+    required property color accent
+    required property int mode
+    required property string original
+    required property bool showOriginal
+    required property string output
+    required property bool sideBySide
+
+    columns: sideBySide ? 3 : 1
+    rowSpacing: 0
+    columnSpacing: 0
+
+    ColumnLayout {
+        objectName: "originalSection"
+        visible: result.showOriginal
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Layout.alignment: Qt.AlignTop
+        Layout.margins: 16
+        spacing: 6
+        Label {
+            text: "ORIGINAL"
+            color: result.accent
+            font.pixelSize: 10
+            font.weight: Font.Bold
+            font.letterSpacing: 1.2
+        }
+        Label {
+            Layout.fillWidth: true
+            text: result.original
+            wrapMode: Text.Wrap
+            color: Qt.rgba(1, 1, 1, 0.55)
+            font.pixelSize: 13
+        }
+    }
+    Rectangle {
+        visible: result.showOriginal
+        Layout.fillWidth: !result.sideBySide
+        Layout.fillHeight: result.sideBySide
+        implicitWidth: 1
+        implicitHeight: 1
+        color: Qt.rgba(1, 1, 1, 0.08)
+    }
+    ColumnLayout {
+        objectName: "outputSection"
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Layout.alignment: Qt.AlignTop
+        Layout.margins: 16
+        spacing: 6
+        Label {
+            text: result.mode === TranslateShortcutController.Rewrite ? "IMPROVED"
+                : result.mode === TranslateShortcutController.Spelling ? "CORRECTED" : "TRANSLATION"
+            color: result.accent
+            font.pixelSize: 10
+            font.weight: Font.Bold
+            font.letterSpacing: 1.2
+        }
+        Label {
+            objectName: "output"
+            Layout.fillWidth: true
+            text: result.output
+            wrapMode: Text.Wrap
+            color: "#F4F4F7"
+            font.pixelSize: 16
+            lineHeight: 1.4
+        }
+    }
+}

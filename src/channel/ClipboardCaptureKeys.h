@@ -1,0 +1,25 @@
+#pragma once
+
+// The keys and type words of the "clipboardEntryCaptured" payload (ClipboardCaptureEvent).
+namespace zorvik::ClipboardCaptureKeys {
+
+inline constexpr const char* kType = "type";
+inline constexpr const char* kText = "text";
+inline constexpr const char* kFilePath = "filePath";
+inline constexpr const char* kImageBlobPath = "imageBlobPath";
+inline constexpr const char* kThumbnailPath = "thumbnailPath";
+inline constexpr const char* kByteSize = "byteSize";
+inline constexpr const char* kWidth = "width";
+inline constexpr const char* kHeight = "height";
+inline constexpr const char* kSourceAppName = "sourceAppName";
+inline constexpr const char* kSourceAppBundleId = "sourceAppBundleId";
+inline constexpr const char* kSourceAppIconPath = "sourceAppIconPath";
+inline constexpr const char* kCopiedAtEpochMs = "copiedAtEpochMs";
+
+// Values of kType.
+inline constexpr const char* kTypeText = "text";
+inline constexpr const char* kTypeUrl = "url";
+inline constexpr const char* kTypeImage = "image";
+inline constexpr const char* kTypeFile = "file";
+
+} // namespace zorvik::ClipboardCaptureKeys

@@ -1,0 +1,7 @@
+#include "runner/clipboard/ClipboardLog.h"
+
+namespace zorvik {
+
+Q_LOGGING_CATEGORY(lcClipboard, "zorvik.clipboard")
+
+} // namespace zorvik

@@ -1,0 +1,108 @@
+#include "runner/tools/InputLockController.h"
+
+#include "runner/hotkeys/HotkeyManager.h"
+#include "runner/hud/InputLockHud.h"
+
+#include <QLoggingCategory>
+#include <QMessageBox>
+
+namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcInputLock, "zorvik.inputlock")
+
+void showMessageBox(const QString& message, const QString& informative) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zorvik"), message);
+    box->setInformativeText(informative);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace
+
+InputLockController::InputLockController(InputGrab& grab, const HotkeyManager& hotkeys, Alert alert,
+                                         QObject* parent)
+    : QObject(parent), grab_(grab), hotkeys_(hotkeys),
+      alert_(alert ? std::move(alert) : showMessageBox) {
+    grab_.setKeyPressHandler(
+        [this](quint32 keyCode, quint32 modifiers) { keyPressed(keyCode, modifiers); });
+}
+
+InputLockController::~InputLockController() {
+    grab_.setKeyPressHandler({});
+    grab_.release();
+}
+
+HotkeyConfig InputLockController::comboOf(InputLockTarget target) const {
+    const HotkeyId id =
+        target == InputLockTarget::keyboard ? HotkeyId::lockKeyboard : HotkeyId::lockTrackpad;
+    return hotkeys_.configs().value(id, HotkeyManager::defaults().value(id));
+}
+
+QString InputLockController::shortcutDisplay(InputLockTarget target) const {
+    const HotkeyConfig combo = comboOf(target);
+    return hotkeys_.displayString(combo.keyCode, combo.modifiers);
+}
+
+QString InputLockController::hudText(InputLockTarget target) const {
+    if (target == InputLockTarget::keyboard)
+        return QStringLiteral("Keyboard locked for cleaning — press ") + shortcutDisplay(target) +
+               QStringLiteral(" or click the Zorvik menu bar icon to unlock");
+    return QStringLiteral("Trackpad locked for cleaning — press ") + shortcutDisplay(target) +
+           QStringLiteral(" to unlock");
+}
+
+void InputLockController::toggleLock(InputLockTarget target) {
+    if (!activeLock_)
+        lock(target);
+    else if (*activeLock_ == target)
+        unlock();
+}
+
+void InputLockController::lock(InputLockTarget target) {
+    if (target == InputLockTarget::keyboard)
+        keyboardUnlock_ = comboOf(target); // a change of hot key 9 counts from the next lock
+    const InputGrab::Result result =
+        grab_.grab(target == InputLockTarget::keyboard ? InputGrab::Device::Keyboard
+                                                       : InputGrab::Device::Pointer);
+    if (result == InputGrab::Result::Unavailable) {
+        qCWarning(lcInputLock) << "[InputLock] sin servidor gráfico: no se puede bloquear";
+        keyboardUnlock_.reset();
+        if (onStateChange)
+            onStateChange();
+        return;
+    }
+    if (result == InputGrab::Result::Refused) {
+        keyboardUnlock_.reset();
+        alert_(QStringLiteral("Could not lock input"),
+               QStringLiteral("Another application is holding the keyboard or the pointer. "
+                              "Close its menu or dialog and try again."));
+        return;
+    }
+    activeLock_ = target;
+    hud_ = std::make_unique<InputLockHud>(hudText(target));
+    hud_->present();
+    if (onStateChange)
+        onStateChange();
+}
+
+void InputLockController::keyPressed(quint32 keyCode, quint32 modifiers) {
+    if (activeLock_ != InputLockTarget::keyboard || !keyboardUnlock_)
+        return;
+    if (keyCode == keyboardUnlock_->keyCode &&
+        (modifiers & kComparedModifiers) == (keyboardUnlock_->modifiers & kComparedModifiers))
+        QMetaObject::invokeMethod(this, &InputLockController::unlock, Qt::QueuedConnection);
+}
+
+void InputLockController::unlock() {
+    if (!activeLock_)
+        return;
+    grab_.release();
+    activeLock_.reset();
+    keyboardUnlock_.reset();
+    hud_.reset();
+    if (onStateChange)
+        onStateChange();
+}
+
+} // namespace zorvik

@@ -1,0 +1,94 @@
+#include "channel/ChannelArguments.h"
+#include "channel/PayloadFormatException.h"
+#include "channel/StrictChannelArguments.h"
+
+#include <QByteArray>
+#include <QVariantList>
+#include <gtest/gtest.h>
+
+using namespace zorvik;
+
+namespace {
+
+struct ValueCase {
+    const char* name;
+    QVariant value;
+    QString expectedString; // with the default "fallback"
+    qint64 expectedInteger; // with the default -1
+};
+
+} // namespace
+
+TEST(ChannelArgumentsTest, AValueOfAnotherTypeTakesTheDefault) {
+    const ValueCase cases[] = {
+        {"string", QStringLiteral("hola"), "hola", -1},
+        {"empty string", QString(), "", -1},
+        {"64-bit int", QVariant(qint64(1) << 40), "fallback", qint64(1) << 40},
+        {"int", QVariant(7), "fallback", 7},
+        {"double", QVariant(3.0), "fallback", -1},
+        {"bool", QVariant(true), "fallback", -1},
+        {"null", QVariant(), "fallback", -1},
+        {"bytes", QVariant(QByteArray("hola")), "fallback", -1},
+        {"numeric string", QStringLiteral("12"), "12", -1},
+        {"list", QVariantList{1, 2}, "fallback", -1},
+        {"map", QVariantMap{{"k", 1}}, "fallback", -1},
+    };
+    for (const ValueCase& c : cases) {
+        const ChannelArguments args(QVariantMap{{"key", c.value}});
+        EXPECT_EQ(args.string("key", "fallback"), c.expectedString) << c.name;
+        EXPECT_EQ(args.integer("key", -1), c.expectedInteger) << c.name;
+    }
+}
+
+TEST(ChannelArgumentsTest, AMissingKeyOrAnArgumentThatIsNoMapGivesEveryDefault) {
+    const QVariant arguments[] = {QVariantMap{{"other", "x"}}, QVariant(), QStringLiteral("text"),
+                                  QVariant(qint64(5)), QVariantList{QVariantMap{{"key", "x"}}}};
+    for (const QVariant& argument : arguments) {
+        const ChannelArguments args(argument);
+        EXPECT_EQ(args.string("key", "fallback"), "fallback") << argument.typeName();
+        EXPECT_EQ(args.integer("key", 9), 9) << argument.typeName();
+    }
+}
+
+TEST(StrictChannelArgumentsTest, ReadsPresentValuesAndRefusesMissingOrMistypedOnes) {
+    const StrictChannelArguments args("Payload", {{"s", "x"},
+                                                  {"i", 7},
+                                                  {"l", qint64(1) << 40},
+                                                  {"null", QVariant()},
+                                                  {"d", 1.5},
+                                                  {"n", "12"},
+                                                  {"b", true},
+                                                  {"list", QVariantList{}}});
+    EXPECT_EQ(args.requiredString("s"), "x");
+    EXPECT_EQ(args.requiredInteger("i"), 7);
+    EXPECT_EQ(args.requiredInteger("l"), qint64(1) << 40);
+    EXPECT_EQ(args.optionalString("null"), std::nullopt);
+    EXPECT_EQ(args.optionalInteger("missing"), std::nullopt);
+
+    const struct {
+        const char* key;
+        bool asString;
+        const char* message;
+    } refused[] = {
+        {"missing", true,
+         "Payload payload inválido: se esperaba String en \"missing\", se recibió Null"},
+        {"null", false, "Payload payload inválido: se esperaba int en \"null\", se recibió Null"},
+        {"i", true, "Payload payload inválido: se esperaba String en \"i\", se recibió int"},
+        {"d", false, "Payload payload inválido: se esperaba int en \"d\", se recibió double"},
+        {"n", false, "Payload payload inválido: se esperaba int en \"n\", se recibió String"},
+        {"b", false, "Payload payload inválido: se esperaba int en \"b\", se recibió bool"},
+        {"list", true, "Payload payload inválido: se esperaba String en \"list\", se recibió List"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.key);
+        try {
+            if (c.asString)
+                args.requiredString(c.key);
+            else
+                args.requiredInteger(c.key);
+            ADD_FAILURE() << "accepted";
+        } catch (const PayloadFormatException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
