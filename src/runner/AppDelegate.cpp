@@ -4,6 +4,7 @@
 #include "platform/AppDirectories.h"
 #include "platform/linux/DBusFileManager.h"
 #include "platform/KeyValueStore.h"
+#include "platform/linux/DBusDesktopNotifier.h"
 #include "platform/linux/LibddcutilDisplays.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
@@ -32,6 +33,7 @@
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
 #include "runner/hotkeys/HotkeyManager.h"
 #include "runner/windows/MainWindow.h"
+#include "runner/channel/DatabaseProblemHandler.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/paste/PasteBack.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
@@ -259,9 +261,20 @@ bool AppDelegate::launch() {
     clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
         services_->pasteboard(), services_->frontmostApplication(),
         platform.directories->appDataDir());
+    notifier_ = std::make_unique<DBusDesktopNotifier>();
+    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
+    DatabaseProblemHandler* problems = databaseProblems_.get();
+    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
+    // own methods.
+    const QList<HostMethodHandler> clipboardHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
+        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
+            EngineHost* engine = clipboardEngine();
+            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
+        }};
     clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
         platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
-        *pasteBack_, *clipboardMonitor_, {UpdateChannelHandlers::handlerFor(*updater_)}});
+        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
     const bool translateStarted = createTranslatePanel(platform);
     mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
 
@@ -271,6 +284,7 @@ bool AppDelegate::launch() {
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
     AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
+    MainWindow* mainWindow = mainWindow_.get();
     const QList<HostMethodHandler> mainHandlers{
         UpdateChannelHandlers::handlerFor(*updater_),
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
@@ -278,6 +292,9 @@ bool AppDelegate::launch() {
         },
         [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
             return agents->handle(call, answer);
+        },
+        [problems, mainWindow](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return problems->handle(call, answer, mainWindow->methodChannel());
         }};
     if (!mainWindow_->awake(translationRelay_, telemetryRelay_, mainHandlers))
         return false;
@@ -289,6 +306,8 @@ bool AppDelegate::launch() {
         return false;
     if (!clipboardPanel_->initialize())
         return false;
+    databaseProblems_->addEngine(*mainWindow_->methodChannel());
+    databaseProblems_->addEngine(clipboardEngine()->channel());
     watchEngine(*clipboardEngine());
     watchEngine(*translateEngine());
     selectionCapture_ = std::make_unique<SelectionCapture>(

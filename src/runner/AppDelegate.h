@@ -13,6 +13,8 @@ class QQuickWindow;
 namespace zorvik {
 
 class AgentVisibilityChannelHandlers;
+class DatabaseProblemHandler;
+class DesktopNotifier;
 class BrightnessMenuItemView;
 class ExternalDisplayBrightness;
 class InputLockController;
@@ -114,6 +116,8 @@ private:
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
     std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
+    std::unique_ptr<DesktopNotifier> notifier_;
+    std::unique_ptr<DatabaseProblemHandler> databaseProblems_;
     std::unique_ptr<XRandrDisplayGamma> displayGamma_;
     std::unique_ptr<LibddcutilDisplays> ddcDisplays_;
     std::unique_ptr<ExternalDisplayBrightness> brightness_;
