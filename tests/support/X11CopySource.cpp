@@ -68,6 +68,11 @@ X11CopySource::~X11CopySource() {
     xcb_disconnect(connection_);
 }
 
+void X11CopySource::setSelectedText(const QByteArray& text) {
+    const std::lock_guard lock(textLock_);
+    selectedText_ = text;
+}
+
 void X11CopySource::serve() {
     while (!stop_ && !xcb_connection_has_error(connection_)) {
         pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
@@ -85,9 +90,13 @@ void X11CopySource::onKeyPress(const void* event) {
     if (press->detail != keycodeC_ || !(press->state & XCB_MOD_MASK_CONTROL))
         return;
     // A fresh owner each time, as an application takes the selection again on each copy.
+    QByteArray text;
+    {
+        const std::lock_guard lock(textLock_);
+        text = selectedText_;
+    }
     owner_.reset();
-    owner_ = std::make_unique<X11SelectionOwner>(
-        X11SelectionOwner::Targets{{"UTF8_STRING", selectedText_}});
+    owner_ = std::make_unique<X11SelectionOwner>(X11SelectionOwner::Targets{{"UTF8_STRING", text}});
     ++copies_;
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 struct xcb_connection_t;
@@ -24,6 +25,8 @@ public:
     X11CopySource& operator=(const X11CopySource&) = delete;
 
     quint32 window() const { return window_; }
+    // What the next Ctrl+C copies.
+    void setSelectedText(const QByteArray& text);
     // How many Ctrl+C have reached the window.
     int copies() const { return copies_; }
 
@@ -31,6 +34,7 @@ private:
     void serve();
     void onKeyPress(const void* event);
 
+    std::mutex textLock_;
     QByteArray selectedText_;
     xcb_connection_t* connection_ = nullptr;
     quint32 window_ = 0;

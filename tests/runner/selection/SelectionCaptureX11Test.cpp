@@ -38,9 +38,7 @@ QByteArray clipboardTarget(const QByteArray& target) {
     return runClient("xclip", {"-o", "-selection", "clipboard", "-t", QString::fromLatin1(target)});
 }
 
-void pressTranslateHotkey() {
-    XvfbSession::run("xdotool", {"key", "ctrl+alt+super+t"});
-}
+const QString kTranslateHotkey = "ctrl+alt+super+t";
 
 bool activate(quint32 window) {
     const X11FrontmostApplication frontmost;
@@ -98,9 +96,12 @@ TEST_F(SelectionCaptureX11Test, HotkeyCopiesTheSelectionAndRestoresTheForeignCli
     settle(1000);
     const int rowsBefore = historyRows();
 
-    pressTranslateHotkey();
-
-    ASSERT_TRUE(waitUntil([&] { return panel().originalText() == "selected words"; }, 10000));
+    // Held down as a user holds it: the copy is posted while the hot key's key is still down.
+    XvfbSession::run("xdotool", {"keydown", kTranslateHotkey});
+    const bool captured =
+        waitUntil([&] { return panel().originalText() == "selected words"; }, 10000);
+    XvfbSession::run("xdotool", {"keyup", kTranslateHotkey});
+    ASSERT_TRUE(captured);
     EXPECT_EQ(source.copies(), 1);
     const QList<QByteArray> targets = clipboardTarget("TARGETS").split('\n');
     for (const auto& [target, bytes] : userClipboard) {
@@ -132,7 +133,7 @@ TEST_F(SelectionCaptureX11Test, IntoATerminalThePrimarySelectionIsReadAndNoCopyI
         return runClient("xclip", {"-o", "-selection", "primary"}).trimmed() == "primary words";
     }));
 
-    pressTranslateHotkey();
+    XvfbSession::run("xdotool", {"key", kTranslateHotkey});
 
     ASSERT_TRUE(
         waitUntil([&] { return panel().originalText().trimmed() == "primary words"; }, 10000));
