@@ -238,9 +238,6 @@ bool AppDelegate::launch() {
     mainWindow_->resize(1100, 720);
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
-    clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
-    const bool translateStarted = createTranslatePanel(platform);
-    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_->panelWindow()});
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.
@@ -267,9 +264,33 @@ bool AppDelegate::launch() {
         return false;
     watchEngine(*mainEngine());
 
+    databaseProblems_->addEngine(*mainWindow_->methodChannel());
+    updater_->startScheduledChecks();
+    // The panels' engines wait for the main window's first frame: the user waits on that one.
+    connect(
+        this, &AppDelegate::mainWindowShown, this,
+        [this] {
+            if (!launchPanels())
+                QCoreApplication::exit(1);
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+
+    if (mainEngine()->isReady())
+        showMainWindow();
+    else
+        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
+                Qt::SingleShotConnection);
+    return true;
+}
+
+bool AppDelegate::launchPanels() {
+    const PlatformServices platform = services_->forEngines();
+    clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
+    const bool translateStarted = createTranslatePanel(platform);
+    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_->panelWindow()});
+    DatabaseProblemHandler* problems = databaseProblems_.get();
     clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
     // The clipboard panel's chain: the update handlers, then the panel's own switch (to come).
-    databaseProblems_->addEngine(*mainWindow_->methodChannel());
     databaseProblems_->addEngine(clipboardEngine_->channel());
     HostMethodRouter clipboardChain;
     MethodChannel* clipboardChannel = &clipboardEngine_->channel();
@@ -292,13 +313,7 @@ bool AppDelegate::launch() {
         services_->frontmostApplication(), *primarySelection_);
     translatePanel_->mainWindow = mainWindow_.get();
     hotkeyManager_->registerAll();
-    updater_->startScheduledChecks();
-
-    if (mainEngine()->isReady())
-        showMainWindow();
-    else
-        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
-                Qt::SingleShotConnection);
+    emit panelsLaunched();
     return true;
 }
 
