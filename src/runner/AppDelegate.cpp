@@ -2,6 +2,8 @@
 
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
+#include "platform/FrontmostApplication.h"
+#include "platform/linux/DBusFileManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/linux/DBusDesktopNotifier.h"
 #include "platform/linux/LibddcutilDisplays.h"
@@ -14,6 +16,8 @@
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/QtPrimarySelection.h"
 #include "platform/linux/X11SyntheticKeys.h"
+#include "platform/linux/X11WindowActivation.h"
+#include "runner/panels/ClipboardPanelController.h"
 #include "runner/panels/TranslatePanelController.h"
 #include "runner/panels/TranslatePanelWindow.h"
 #include "runner/selection/SelectionCapture.h"
@@ -32,6 +36,8 @@
 #include "runner/windows/MainWindow.h"
 #include "runner/channel/DatabaseProblemHandler.h"
 #include "runner/channel/HostMethodRouter.h"
+#include "runner/paste/PasteBack.h"
+#include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
 #include "runner/update/UpdaterService.h"
@@ -79,7 +85,7 @@ AppDelegate::AppDelegate(QObject* parent)
 
 AppDelegate::~AppDelegate() {
     // Engines draw into the windows: they go first.
-    clipboardEngine_.reset();
+    clipboardPanel_.reset();
     translatePanel_.reset();
 }
 
@@ -93,14 +99,6 @@ void AppDelegate::prepareProcess() {
     // third of the memory of OpenGL on a machine without a GPU. QT_QUICK_BACKEND still decides.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-}
-
-std::unique_ptr<QQuickWindow> AppDelegate::makePanel(const QString& title) const {
-    auto window = std::make_unique<QQuickWindow>();
-    window->setTitle(title);
-    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    window->setColor(Qt::transparent);
-    return window;
 }
 
 void AppDelegate::createHotkeys() {
@@ -121,6 +119,10 @@ void AppDelegate::onHotkeyPressed(int id) {
     if (const char* line = hotkeyLogLine(id))
         qInfo().noquote() << line;
     switch (id) {
+    case 2:
+        if (clipboardPanel_)
+            clipboardPanel_->togglePanel();
+        break;
     case 3:
         captureAndShowPanel(QStringLiteral("translate"));
         break;
@@ -133,6 +135,7 @@ void AppDelegate::onHotkeyPressed(int id) {
     case 6:
         if (translatePanel_) {
             const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+            rememberAiPasteTarget(fromEditor);
             translatePanel_->showPanel(true, fromEditor ? QStringLiteral("editor")
                                                         : QStringLiteral("external"));
         }
@@ -154,11 +157,36 @@ void AppDelegate::onHotkeyPressed(int id) {
     }
 }
 
+EngineHost* AppDelegate::clipboardEngine() const {
+    return clipboardPanel_ ? clipboardPanel_->engineHost() : nullptr;
+}
+
+void AppDelegate::createPasteBack() {
+    syntheticKeys_ = std::make_unique<X11SyntheticKeys>();
+    windowActivation_ = std::make_unique<X11WindowActivation>();
+    pasteBack_ = std::make_unique<PasteBack>(
+        *syntheticKeys_, *windowActivation_, services_->frontmostApplication(),
+        [this]() -> std::optional<FrontmostApplicationInfo> {
+            return clipboardMonitor_ ? clipboardMonitor_->rememberedApp : std::nullopt;
+        });
+    fileManager_ = std::make_unique<DBusFileManager>();
+    quickLook_ = std::make_unique<QuickLookCoordinator>();
+}
+
+void AppDelegate::rememberAiPasteTarget(bool editorActive) {
+    if (clipboardMonitor_)
+        clipboardMonitor_->rememberedApp = PasteBack::aiPasteTarget(
+            clipboardMonitor_->rememberedApp, services_->frontmostApplication().current(),
+            editorActive);
+}
+
 void AppDelegate::captureAndShowPanel(const QString& mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
     translatePanel_->currentMode = mode;
-    if (mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get()) {
+    const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+    rememberAiPasteTarget(fromEditor);
+    if (fromEditor) {
         translatePanel_->showPanel(false);
         if (EngineHost* engine = mainEngine())
             engine->channel().invokeMethod(MenuMethods::kHeadlessCaptureEditor,
@@ -175,11 +203,18 @@ void AppDelegate::captureAndShowPanel(const QString& mode) {
 }
 
 bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
-    syntheticKeys_ = std::make_unique<X11SyntheticKeys>();
     primarySelection_ = std::make_unique<QtPrimarySelection>();
     SyntheticKeys* keys = syntheticKeys_.get();
     TranslatePanelController::Actions actions;
     actions.isTrusted = [keys] { return keys->isAvailable(); };
+    PasteBack* pasteBack = pasteBack_.get();
+    actions.pasteBack = [pasteBack](std::function<void()> hide, MethodChannel::Reply answer) {
+        pasteBack->run(std::move(hide), std::move(answer));
+    };
+    actions.activateRememberedApp = [this] {
+        if (clipboardMonitor_ && clipboardMonitor_->rememberedApp)
+            windowActivation_->requestActivation(clipboardMonitor_->rememberedApp->window);
+    };
     translatePanel_ = std::make_unique<TranslatePanelController>(
         platform, translationRelay_, telemetryRelay_, std::move(actions));
     return translatePanel_->initialize();
@@ -192,7 +227,10 @@ void AppDelegate::createUpdater() {
         std::make_unique<UpdateFeedReader>(), std::make_unique<UpdateDialog>());
     updater_->setChannels({[this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; },
                            [this] { return translationRelay_.panelChannel.data(); },
-                           [this] { return clipboardEngine_ ? &clipboardEngine_->channel() : nullptr; }});
+                           [this] {
+                               EngineHost* engine = clipboardEngine();
+                               return engine ? &engine->channel() : nullptr;
+                           }});
 }
 
 void AppDelegate::createMenuTools() {
@@ -230,6 +268,7 @@ void AppDelegate::toggleMicMute() {
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
+    createPasteBack();
     createUpdater();
     createMenuTools();
 
@@ -238,9 +277,12 @@ bool AppDelegate::launch() {
     mainWindow_->resize(1100, 720);
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
-    clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
-    const bool translateStarted = createTranslatePanel(platform);
-    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_->panelWindow()});
+    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
+        services_->pasteboard(), services_->frontmostApplication(),
+        platform.directories->appDataDir());
+    notifier_ = std::make_unique<DBusDesktopNotifier>();
+    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
+    DatabaseProblemHandler* problems = databaseProblems_.get();
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.
@@ -248,9 +290,6 @@ bool AppDelegate::launch() {
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
     AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
-    notifier_ = std::make_unique<DBusDesktopNotifier>();
-    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
-    DatabaseProblemHandler* problems = databaseProblems_.get();
     MainWindow* mainWindow = mainWindow_.get();
     const QList<HostMethodHandler> mainHandlers{
         UpdateChannelHandlers::handlerFor(*updater_),
@@ -267,38 +306,56 @@ bool AppDelegate::launch() {
         return false;
     watchEngine(*mainEngine());
 
-    clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
-    // The clipboard panel's chain: the update handlers, then the panel's own switch (to come).
+    pasteBack_->mainWindow = mainWindow_.get();
+    pasteBack_->mainChannel = mainWindow_->methodChannel();
     databaseProblems_->addEngine(*mainWindow_->methodChannel());
-    databaseProblems_->addEngine(clipboardEngine_->channel());
-    HostMethodRouter clipboardChain;
-    MethodChannel* clipboardChannel = &clipboardEngine_->channel();
-    clipboardChain.add(
-        [problems, clipboardChannel](const MethodCall& call, const MethodChannel::Reply& answer) {
-            return problems->handle(call, answer, clipboardChannel);
-        });
-    clipboardChain.install(clipboardEngine_->channel());
-    if (!clipboardEngine_->start() || !translateStarted)
-        return false;
-    watchEngine(*clipboardEngine_);
-    watchEngine(*translateEngine());
-    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
-        services_->pasteboard(), services_->frontmostApplication(),
-        platform.directories->appDataDir());
-    clipboardMonitor_->methodChannel = &clipboardEngine_->channel();
-    clipboardMonitor_->start();
-    selectionCapture_ = std::make_unique<SelectionCapture>(
-        services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
-        services_->frontmostApplication(), *primarySelection_);
-    translatePanel_->mainWindow = mainWindow_.get();
-    hotkeyManager_->registerAll();
     updater_->startScheduledChecks();
+    // The panels' engines wait for the main window's first frame: the user waits on that one.
+    connect(
+        this, &AppDelegate::mainWindowShown, this,
+        [this] {
+            if (!launchPanels())
+                QCoreApplication::exit(1);
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     if (mainEngine()->isReady())
         showMainWindow();
     else
         connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
                 Qt::SingleShotConnection);
+    return true;
+}
+
+bool AppDelegate::launchPanels() {
+    const PlatformServices platform = services_->forEngines();
+    DatabaseProblemHandler* problems = databaseProblems_.get();
+    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
+    // own methods.
+    const QList<HostMethodHandler> clipboardHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
+        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
+            EngineHost* engine = clipboardEngine();
+            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
+        }};
+    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
+        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
+        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
+    const bool translateStarted = createTranslatePanel(platform);
+    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
+    if (!translateStarted)
+        return false;
+    if (!clipboardPanel_->initialize())
+        return false;
+    databaseProblems_->addEngine(clipboardEngine()->channel());
+    watchEngine(*clipboardEngine());
+    watchEngine(*translateEngine());
+    selectionCapture_ = std::make_unique<SelectionCapture>(
+        services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
+        services_->frontmostApplication(), *primarySelection_);
+    translatePanel_->mainWindow = mainWindow_.get();
+    hotkeyManager_->registerAll();
+    emit panelsLaunched();
     return true;
 }
 

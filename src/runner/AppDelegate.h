@@ -26,10 +26,15 @@ class PulseAudioInput;
 class SystemMonitorMenuView;
 class XRandrDisplayGamma;
 class ClipboardMonitor;
+class ClipboardPanelController;
+class DBusFileManager;
 class EngineHost;
 class HostServices;
 class HotkeyChannelHandlers;
 class HotkeyManager;
+class PasteBack;
+class QuickLookCoordinator;
+class X11WindowActivation;
 class UpdaterService;
 class PrimarySelection;
 class SelectionCapture;
@@ -50,15 +55,18 @@ public:
     // Process-wide set-up before the first window: the controls style and the scene graph.
     static void prepareProcess();
 
-    // Returns false when an engine could not be started. The main window shows once its
-    // engine's root view is ready; an engine that fails later ends the process with status 1.
+    // Returns false when the main engine could not be started. The main window shows once its
+    // engine's root view is ready; the panels and their engines follow its first frame
+    // (panelsLaunched). An engine that fails later ends the process with status 1.
     bool launch();
+    bool hasPanels() const { return selectionCapture_ != nullptr; }
     // Shows the main window in front, once its engine is ready (another start asked for it).
     void presentMainWindow();
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     EngineHost* mainEngine() const { return mainWindow_ ? mainWindow_->engineHost() : nullptr; }
-    EngineHost* clipboardEngine() const { return clipboardEngine_.get(); }
+    EngineHost* clipboardEngine() const;
+    ClipboardPanelController* clipboardPanel() const { return clipboardPanel_.get(); }
     EngineHost* translateEngine() const;
     TranslatePanelController* translatePanel() const { return translatePanel_.get(); }
     SelectionCapture* selectionCapture() const { return selectionCapture_.get(); }
@@ -66,6 +74,8 @@ public:
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
     UpdaterService* updater() const { return updater_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
+    // How both panels finish a paste.
+    PasteBack* pasteBack() const { return pasteBack_.get(); }
     TranslationRelay& translationRelay() { return translationRelay_; }
     TelemetryRelay& telemetryRelay() { return telemetryRelay_; }
 
@@ -81,20 +91,25 @@ public:
 
 signals:
     void mainWindowShown();
+    void panelsLaunched();
 
 private:
-    std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
     void createUpdater();
     void onHotkeyPressed(int id);
+    void createPasteBack();
     void watchEngine(EngineHost& engine);
     void showMainWindow();
     void createMenuTools();
+    // False when a panel's engine did not start.
+    bool launchPanels();
     // False when the panel's engine did not start.
     bool createTranslatePanel(const PlatformServices& platform);
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
     // translate panel in the key's mode.
     void captureAndShowPanel(const QString& mode);
+    // Where the AI panel's paste goes back to.
+    void rememberAiPasteTarget(bool editorActive);
 
     std::unique_ptr<HostServices> services_;
     // The host's relays into and out of the main engine; they hold weak channels only.
@@ -120,10 +135,13 @@ private:
     std::unique_ptr<X11InputGrab> inputGrab_;
     std::unique_ptr<InputLockController> inputLock_;
     std::unique_ptr<InputLockMenuItemView> keyboardLockView_;
-    std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<QQuickWindow> clipboardPanel_;
-    std::unique_ptr<EngineHost> clipboardEngine_;
     std::unique_ptr<SyntheticKeys> syntheticKeys_;
+    std::unique_ptr<X11WindowActivation> windowActivation_;
+    std::unique_ptr<PasteBack> pasteBack_;
+    std::unique_ptr<DBusFileManager> fileManager_;
+    std::unique_ptr<QuickLookCoordinator> quickLook_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<ClipboardPanelController> clipboardPanel_;
     std::unique_ptr<PrimarySelection> primarySelection_;
     std::unique_ptr<TranslatePanelController> translatePanel_;
     // Last, so it goes first: its captures read the pasteboard of the services.

@@ -20,8 +20,9 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
     AppDelegate delegate;
     ASSERT_TRUE(delegate.launch());
-    // The main engine builds its handlers once its model runtime has settled.
-    ASSERT_TRUE(test::waitUntil([&] { return delegate.mainEngine()->isReady(); }));
+    // The main engine builds its handlers once its model runtime has settled; the panels follow
+    // the main window's first frame.
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
     MenuChannelRouter& main = MenuChannelRouter::instance(delegate.mainEngine()->engine());
     auto& panel =
         delegate.translateEngine()->engine().services().find<TranslateShortcutController>();
@@ -37,6 +38,8 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     main.invoke("headlessTranslateToken", QVariantMap{{"token", "stale"}, {"gen", gen - 1}});
     main.invoke("headlessTranslateToken", QVariantMap{{"token", "my friend"}, {"gen", gen}});
     main.invoke("headlessTranslateDone", QVariantMap{{"gen", gen}});
-    ASSERT_TRUE(test::waitUntil([&] { return panel.output() == "Hello my friend"; }));
-    EXPECT_EQ(panel.status(), TranslateShortcutController::Status::Result);
+    // The tokens may show before the end of the answer is handled.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return panel.status() == TranslateShortcutController::Status::Result; }));
+    EXPECT_EQ(panel.output(), "Hello my friend");
 }
