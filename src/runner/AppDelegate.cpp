@@ -2,6 +2,7 @@
 
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
+#include "platform/FrontmostApplication.h"
 #include "platform/linux/DBusFileManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/linux/DBusDesktopNotifier.h"
@@ -134,6 +135,7 @@ void AppDelegate::onHotkeyPressed(int id) {
     case 6:
         if (translatePanel_) {
             const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+            rememberAiPasteTarget(fromEditor);
             translatePanel_->showPanel(true, fromEditor ? QStringLiteral("editor")
                                                         : QStringLiteral("external"));
         }
@@ -171,11 +173,20 @@ void AppDelegate::createPasteBack() {
     quickLook_ = std::make_unique<QuickLookCoordinator>();
 }
 
+void AppDelegate::rememberAiPasteTarget(bool editorActive) {
+    if (clipboardMonitor_)
+        clipboardMonitor_->rememberedApp = PasteBack::aiPasteTarget(
+            clipboardMonitor_->rememberedApp, services_->frontmostApplication().current(),
+            editorActive);
+}
+
 void AppDelegate::captureAndShowPanel(const QString& mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
     translatePanel_->currentMode = mode;
-    if (mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get()) {
+    const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+    rememberAiPasteTarget(fromEditor);
+    if (fromEditor) {
         translatePanel_->showPanel(false);
         if (EngineHost* engine = mainEngine())
             engine->channel().invokeMethod(MenuMethods::kHeadlessCaptureEditor,
@@ -196,6 +207,14 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     SyntheticKeys* keys = syntheticKeys_.get();
     TranslatePanelController::Actions actions;
     actions.isTrusted = [keys] { return keys->isAvailable(); };
+    PasteBack* pasteBack = pasteBack_.get();
+    actions.pasteBack = [pasteBack](std::function<void()> hide, MethodChannel::Reply answer) {
+        pasteBack->run(std::move(hide), std::move(answer));
+    };
+    actions.activateRememberedApp = [this] {
+        if (clipboardMonitor_ && clipboardMonitor_->rememberedApp)
+            windowActivation_->requestActivation(clipboardMonitor_->rememberedApp->window);
+    };
     translatePanel_ = std::make_unique<TranslatePanelController>(
         platform, translationRelay_, telemetryRelay_, std::move(actions));
     return translatePanel_->initialize();

@@ -103,6 +103,8 @@ private:
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
     // translate panel in the key's mode.
     void captureAndShowPanel(const QString& mode);
+    // Where the AI panel's paste goes back to.
+    void rememberAiPasteTarget(bool editorActive);
 
     std::unique_ptr<HostServices> services_;
     // The host's relays into and out of the main engine; they hold weak channels only.
