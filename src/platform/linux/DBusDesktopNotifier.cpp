@@ -1,6 +1,5 @@
 #include "platform/linux/DBusDesktopNotifier.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDebug>
 #include <QVariantMap>
@@ -16,7 +15,7 @@ void DBusDesktopNotifier::notify(const QString& title, const QString& body) {
     message << QStringLiteral("Zorvik") << 0u << QStringLiteral("dialog-error") << title << body
             << QStringList() << QVariantMap() << -1;
     // Asynchronous: the GUI thread never waits for the notification service.
-    if (!QDBusConnection::sessionBus().send(message))
+    if (!bus_.send(message))
         qWarning().noquote() << "[Notify] no desktop notification service:" << title;
 }
 
