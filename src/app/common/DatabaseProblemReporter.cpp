@@ -5,10 +5,15 @@
 #include "app/db/AppDatabase.h"
 #include "channel/MenuMethods.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QWindow>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
+
+} // namespace
 
 DatabaseProblemReporter::DatabaseProblemReporter(AppDatabase& database, ToastService& toasts,
                                                  MenuChannelRouter& router, QWindow* window)
@@ -39,7 +44,7 @@ void DatabaseProblemReporter::report(const QString& message) {
         return;
     router_->invoke(MenuMethods::kDatabaseUnavailable, QVariantMap{{kMessageKey, message}})
         .onFailed(this, [](const std::exception& e) {
-            qInfo().noquote() << "[Database] the host was not told:" << e.what();
+            qCInfo(lcDatabase).noquote() << "[Database] the host was not told:" << e.what();
             return QVariant();
         });
 }

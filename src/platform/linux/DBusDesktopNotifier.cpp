@@ -1,10 +1,15 @@
 #include "platform/linux/DBusDesktopNotifier.h"
 
 #include <QDBusMessage>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcNotify, "zorvik.notify")
+
+} // namespace
 
 void DBusDesktopNotifier::notify(const QString& title, const QString& body) {
     QDBusMessage message = QDBusMessage::createMethodCall(
@@ -16,7 +21,7 @@ void DBusDesktopNotifier::notify(const QString& title, const QString& body) {
             << QStringList() << QVariantMap() << -1;
     // Asynchronous: the GUI thread never waits for the notification service.
     if (!bus_.send(message))
-        qWarning().noquote() << "[Notify] no desktop notification service:" << title;
+        qCWarning(lcNotify).noquote() << "[Notify] no desktop notification service:" << title;
 }
 
 } // namespace zorvik
