@@ -283,19 +283,6 @@ bool AppDelegate::launch() {
     notifier_ = std::make_unique<DBusDesktopNotifier>();
     databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
     DatabaseProblemHandler* problems = databaseProblems_.get();
-    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
-    // own methods.
-    const QList<HostMethodHandler> clipboardHandlers{
-        UpdateChannelHandlers::handlerFor(*updater_),
-        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
-            EngineHost* engine = clipboardEngine();
-            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
-        }};
-    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
-        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
-        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
-    const bool translateStarted = createTranslatePanel(platform);
-    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.
@@ -321,11 +308,45 @@ bool AppDelegate::launch() {
 
     pasteBack_->mainWindow = mainWindow_.get();
     pasteBack_->mainChannel = mainWindow_->methodChannel();
+    databaseProblems_->addEngine(*mainWindow_->methodChannel());
+    updater_->startScheduledChecks();
+    // The panels' engines wait for the main window's first frame: the user waits on that one.
+    connect(
+        this, &AppDelegate::mainWindowShown, this,
+        [this] {
+            if (!launchPanels())
+                QCoreApplication::exit(1);
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+
+    if (mainEngine()->isReady())
+        showMainWindow();
+    else
+        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
+                Qt::SingleShotConnection);
+    return true;
+}
+
+bool AppDelegate::launchPanels() {
+    const PlatformServices platform = services_->forEngines();
+    DatabaseProblemHandler* problems = databaseProblems_.get();
+    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
+    // own methods.
+    const QList<HostMethodHandler> clipboardHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
+        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
+            EngineHost* engine = clipboardEngine();
+            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
+        }};
+    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
+        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
+        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
+    const bool translateStarted = createTranslatePanel(platform);
+    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
     if (!translateStarted)
         return false;
     if (!clipboardPanel_->initialize())
         return false;
-    databaseProblems_->addEngine(*mainWindow_->methodChannel());
     databaseProblems_->addEngine(clipboardEngine()->channel());
     watchEngine(*clipboardEngine());
     watchEngine(*translateEngine());
@@ -334,13 +355,7 @@ bool AppDelegate::launch() {
         services_->frontmostApplication(), *primarySelection_);
     translatePanel_->mainWindow = mainWindow_.get();
     hotkeyManager_->registerAll();
-    updater_->startScheduledChecks();
-
-    if (mainEngine()->isReady())
-        showMainWindow();
-    else
-        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
-                Qt::SingleShotConnection);
+    emit panelsLaunched();
     return true;
 }
 
