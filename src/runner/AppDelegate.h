@@ -12,7 +12,12 @@ class QQuickWindow;
 
 namespace zorvik {
 
+class AgentUsageMenuView;
 class AgentVisibilityChannelHandlers;
+class HotkeyDispatcher;
+class LibsecretSecretStore;
+class MainWindowPresenter;
+class StatusItem;
 class BrightnessMenuItemView;
 class ExternalDisplayBrightness;
 class InputLockController;
@@ -74,6 +79,10 @@ public:
     MicrophoneMuteController* micMute() const { return micMute_.get(); }
     InputLockController* inputLock() const { return inputLock_.get(); }
     InputLockMenuItemView* keyboardLockView() const { return keyboardLockView_.get(); }
+    AgentUsageMenuView* agentUsageView() const { return agentUsageView_.get(); }
+    // The tray item and its menu; shows and hides the main window.
+    StatusItem* statusItem() const { return statusItem_.get(); }
+    MainWindowPresenter* mainWindowPresenter() const { return presenter_.get(); }
     // Flips the microphone and reports "mic_toggled" with the state the server kept.
     void toggleMicMute();
 
@@ -84,7 +93,8 @@ private:
     std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
     void createUpdater();
-    void onHotkeyPressed(int id);
+    void installHotkeyHandler();
+    void createStatusItem(const PlatformServices& platform);
     void watchEngine(EngineHost& engine);
     void showMainWindow();
     void createMenuTools();
@@ -93,6 +103,11 @@ private:
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
     // translate panel in the key's mode.
     void captureAndShowPanel(const QString& mode);
+    // Hot key 6: the last AI result again, pasted back where it came from.
+    void restoreLastResult();
+    void rememberAiPasteTarget(bool editorActive);
+    // The note editor is in front.
+    bool editorIsKey() const;
 
     std::unique_ptr<HostServices> services_;
     // The host's relays into and out of the main engine; they hold weak channels only.
@@ -116,6 +131,8 @@ private:
     std::unique_ptr<X11InputGrab> inputGrab_;
     std::unique_ptr<InputLockController> inputLock_;
     std::unique_ptr<InputLockMenuItemView> keyboardLockView_;
+    std::unique_ptr<LibsecretSecretStore> secrets_;
+    std::unique_ptr<AgentUsageMenuView> agentUsageView_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<QQuickWindow> clipboardPanel_;
     std::unique_ptr<EngineHost> clipboardEngine_;
@@ -125,6 +142,10 @@ private:
     // Last, so it goes first: its captures read the pasteboard of the services.
     std::unique_ptr<ClipboardMonitor> clipboardMonitor_;
     std::unique_ptr<SelectionCapture> selectionCapture_;
+    std::unique_ptr<MainWindowPresenter> presenter_;
+    // Borrows the tools' views for its popup; goes before them.
+    std::unique_ptr<StatusItem> statusItem_;
+    std::unique_ptr<HotkeyDispatcher> hotkeyDispatcher_;
 };
 
 } // namespace zorvik
