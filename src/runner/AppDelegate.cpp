@@ -226,6 +226,11 @@ void AppDelegate::createStatusItem(const PlatformServices& platform) {
     commands.toggleLock = [this](InputLockTarget target) { inputLock_->toggleLock(target); };
     statusItem_ = std::make_unique<StatusItem>(tools, *presenter_, std::move(commands));
     statusItem_->show();
+    // Opening the menu or a panel leaves the main window where it is.
+    QWidget& menu = statusItem_->menu().popup();
+    menu.winId();
+    mainWindow_->setPanels(
+        {clipboardPanel_.get(), translatePanel_->panelWindow(), menu.windowHandle()});
 }
 
 void AppDelegate::toggleMicMute() {
@@ -249,7 +254,6 @@ bool AppDelegate::launch() {
             &QCoreApplication::quit, Qt::QueuedConnection);
     clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
     const bool translateStarted = createTranslatePanel(platform);
-    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_->panelWindow()});
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.
