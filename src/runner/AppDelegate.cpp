@@ -4,6 +4,7 @@
 #include "platform/AppDirectories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/KeyValueStore.h"
+#include "platform/linux/DBusDesktopNotifier.h"
 #include "platform/linux/LibddcutilDisplays.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
@@ -30,6 +31,7 @@
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
 #include "runner/hotkeys/HotkeyManager.h"
 #include "runner/windows/MainWindow.h"
+#include "runner/channel/DatabaseProblemHandler.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
@@ -261,6 +263,10 @@ bool AppDelegate::launch() {
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
     AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
+    notifier_ = std::make_unique<DBusDesktopNotifier>();
+    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
+    DatabaseProblemHandler* problems = databaseProblems_.get();
+    MainWindow* mainWindow = mainWindow_.get();
     const QList<HostMethodHandler> mainHandlers{
         UpdateChannelHandlers::handlerFor(*updater_),
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
@@ -268,6 +274,9 @@ bool AppDelegate::launch() {
         },
         [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
             return agents->handle(call, answer);
+        },
+        [problems, mainWindow](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return problems->handle(call, answer, mainWindow->methodChannel());
         }};
     if (!mainWindow_->awake(translationRelay_, telemetryRelay_, mainHandlers))
         return false;
@@ -275,7 +284,15 @@ bool AppDelegate::launch() {
 
     clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
     // The clipboard panel's chain: the update handlers, then the panel's own switch (to come).
-    HostMethodRouter().install(clipboardEngine_->channel());
+    databaseProblems_->addEngine(*mainWindow_->methodChannel());
+    databaseProblems_->addEngine(clipboardEngine_->channel());
+    HostMethodRouter clipboardChain;
+    MethodChannel* clipboardChannel = &clipboardEngine_->channel();
+    clipboardChain.add(
+        [problems, clipboardChannel](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return problems->handle(call, answer, clipboardChannel);
+        });
+    clipboardChain.install(clipboardEngine_->channel());
     if (!clipboardEngine_->start() || !translateStarted)
         return false;
     watchEngine(*clipboardEngine_);

@@ -14,6 +14,8 @@ namespace zorvik {
 
 class AgentUsageMenuView;
 class AgentVisibilityChannelHandlers;
+class DatabaseProblemHandler;
+class DesktopNotifier;
 class HotkeyDispatcher;
 class LibsecretSecretStore;
 class MainWindowPresenter;
@@ -121,6 +123,8 @@ private:
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
     std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
+    std::unique_ptr<DesktopNotifier> notifier_;
+    std::unique_ptr<DatabaseProblemHandler> databaseProblems_;
     std::unique_ptr<XRandrDisplayGamma> displayGamma_;
     std::unique_ptr<LibddcutilDisplays> ddcDisplays_;
     std::unique_ptr<ExternalDisplayBrightness> brightness_;
