@@ -3,6 +3,7 @@
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
 #include "platform/FrontmostApplication.h"
+#include "platform/linux/DBusFileManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/linux/DBusDesktopNotifier.h"
 #include "platform/linux/LibddcutilDisplays.h"
@@ -15,6 +16,8 @@
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/QtPrimarySelection.h"
 #include "platform/linux/X11SyntheticKeys.h"
+#include "platform/linux/X11WindowActivation.h"
+#include "runner/panels/ClipboardPanelController.h"
 #include "runner/panels/TranslatePanelController.h"
 #include "runner/panels/TranslatePanelWindow.h"
 #include "runner/selection/SelectionCapture.h"
@@ -33,6 +36,8 @@
 #include "runner/windows/MainWindow.h"
 #include "runner/channel/DatabaseProblemHandler.h"
 #include "runner/channel/HostMethodRouter.h"
+#include "runner/paste/PasteBack.h"
+#include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
 #include "runner/update/UpdaterService.h"
@@ -65,7 +70,7 @@ AppDelegate::AppDelegate(QObject* parent)
 
 AppDelegate::~AppDelegate() {
     // Engines draw into the windows: they go first.
-    clipboardEngine_.reset();
+    clipboardPanel_.reset();
     translatePanel_.reset();
 }
 
@@ -81,14 +86,6 @@ void AppDelegate::prepareProcess() {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-std::unique_ptr<QQuickWindow> AppDelegate::makePanel(const QString& title) const {
-    auto window = std::make_unique<QQuickWindow>();
-    window->setTitle(title);
-    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    window->setColor(Qt::transparent);
-    return window;
-}
-
 void AppDelegate::createHotkeys() {
     x11Events_ = std::make_unique<X11EventSource>();
     keyNames_ = std::make_unique<X11KeyNames>(*x11Events_);
@@ -101,10 +98,8 @@ void AppDelegate::createHotkeys() {
 void AppDelegate::installHotkeyHandler() {
     HotkeyDispatcher::Actions actions;
     actions.toggleMainWindow = [this] { presenter_->toggle(); };
-    actions.showClipboardPanel = [this] {
-        if (clipboardMonitor_)
-            clipboardMonitor_->rememberedApp = services_->frontmostApplication().current();
-    };
+    // The panel remembers the application in front as it shows.
+    actions.showClipboardPanel = [this] { clipboardPanel_->togglePanel(); };
     actions.captureAndShow = [this](const QString& mode) { captureAndShowPanel(mode); };
     actions.restoreLastResult = [this] { restoreLastResult(); };
     actions.toggleLock = [this](InputLockTarget target) { inputLock_->toggleLock(target); };
@@ -136,6 +131,22 @@ void AppDelegate::restoreLastResult() {
                                                 : QStringLiteral("external"));
 }
 
+EngineHost* AppDelegate::clipboardEngine() const {
+    return clipboardPanel_ ? clipboardPanel_->engineHost() : nullptr;
+}
+
+void AppDelegate::createPasteBack() {
+    syntheticKeys_ = std::make_unique<X11SyntheticKeys>();
+    windowActivation_ = std::make_unique<X11WindowActivation>();
+    pasteBack_ = std::make_unique<PasteBack>(
+        *syntheticKeys_, *windowActivation_, services_->frontmostApplication(),
+        [this]() -> std::optional<FrontmostApplicationInfo> {
+            return clipboardMonitor_ ? clipboardMonitor_->rememberedApp : std::nullopt;
+        });
+    fileManager_ = std::make_unique<DBusFileManager>();
+    quickLook_ = std::make_unique<QuickLookCoordinator>();
+}
+
 void AppDelegate::captureAndShowPanel(const QString& mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
@@ -161,7 +172,6 @@ void AppDelegate::captureAndShowPanel(const QString& mode) {
 }
 
 bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
-    syntheticKeys_ = std::make_unique<X11SyntheticKeys>();
     primarySelection_ = std::make_unique<QtPrimarySelection>();
     SyntheticKeys* keys = syntheticKeys_.get();
     TranslatePanelController::Actions actions;
@@ -178,7 +188,10 @@ void AppDelegate::createUpdater() {
         std::make_unique<UpdateFeedReader>(), std::make_unique<UpdateDialog>());
     updater_->setChannels({[this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; },
                            [this] { return translationRelay_.panelChannel.data(); },
-                           [this] { return clipboardEngine_ ? &clipboardEngine_->channel() : nullptr; }});
+                           [this] {
+                               EngineHost* engine = clipboardEngine();
+                               return engine ? &engine->channel() : nullptr;
+                           }});
 }
 
 void AppDelegate::createMenuTools() {
@@ -228,11 +241,6 @@ void AppDelegate::createStatusItem(const PlatformServices& platform) {
     commands.toggleLock = [this](InputLockTarget target) { inputLock_->toggleLock(target); };
     statusItem_ = std::make_unique<StatusItem>(tools, *presenter_, std::move(commands));
     statusItem_->show();
-    // Opening the menu or a panel leaves the main window where it is.
-    QWidget& menu = statusItem_->menu().popup();
-    menu.winId();
-    mainWindow_->setPanels(
-        {clipboardPanel_.get(), translatePanel_->panelWindow(), menu.windowHandle()});
 }
 
 void AppDelegate::toggleMicMute() {
@@ -246,6 +254,7 @@ void AppDelegate::toggleMicMute() {
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
+    createPasteBack();
     createUpdater();
     createMenuTools();
 
@@ -254,8 +263,23 @@ bool AppDelegate::launch() {
     mainWindow_->resize(1100, 720);
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
-    clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
-    const bool translateStarted = createTranslatePanel(platform);
+    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
+        services_->pasteboard(), services_->frontmostApplication(),
+        platform.directories->appDataDir());
+    notifier_ = std::make_unique<DBusDesktopNotifier>();
+    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
+    DatabaseProblemHandler* problems = databaseProblems_.get();
+    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
+    // own methods.
+    const QList<HostMethodHandler> clipboardHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
+        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
+            EngineHost* engine = clipboardEngine();
+            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
+        }};
+    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
+        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
+        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.
@@ -263,9 +287,6 @@ bool AppDelegate::launch() {
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
     AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
-    notifier_ = std::make_unique<DBusDesktopNotifier>();
-    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
-    DatabaseProblemHandler* problems = databaseProblems_.get();
     MainWindow* mainWindow = mainWindow_.get();
     const QList<HostMethodHandler> mainHandlers{
         UpdateChannelHandlers::handlerFor(*updater_),
@@ -282,39 +303,39 @@ bool AppDelegate::launch() {
         return false;
     watchEngine(*mainEngine());
 
-    clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
-    // The clipboard panel's chain: the update handlers, then the panel's own switch (to come).
+    pasteBack_->mainWindow = mainWindow_.get();
+    pasteBack_->mainChannel = mainWindow_->methodChannel();
     databaseProblems_->addEngine(*mainWindow_->methodChannel());
-    databaseProblems_->addEngine(clipboardEngine_->channel());
-    HostMethodRouter clipboardChain;
-    MethodChannel* clipboardChannel = &clipboardEngine_->channel();
-    clipboardChain.add(
-        [problems, clipboardChannel](const MethodCall& call, const MethodChannel::Reply& answer) {
-            return problems->handle(call, answer, clipboardChannel);
-        });
-    clipboardChain.install(clipboardEngine_->channel());
-    if (!clipboardEngine_->start() || !translateStarted)
-        return false;
-    watchEngine(*clipboardEngine_);
-    watchEngine(*translateEngine());
-    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
-        services_->pasteboard(), services_->frontmostApplication(),
-        platform.directories->appDataDir());
-    clipboardMonitor_->methodChannel = &clipboardEngine_->channel();
-    clipboardMonitor_->start();
-    selectionCapture_ = std::make_unique<SelectionCapture>(
-        services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
-        services_->frontmostApplication(), *primarySelection_);
-    translatePanel_->mainWindow = mainWindow_.get();
     presenter_ = std::make_unique<MainWindowPresenter>(
-        *mainWindow_, services_->frontmostApplication(), [](quint32) {});
+        *mainWindow_, services_->frontmostApplication(),
+        [this](quint32 window) { windowActivation_->requestActivation(window); });
 
     LaunchSequence::Steps steps;
     steps.createStatusItem = [this, &platform] { createStatusItem(platform); };
     steps.installHotkeyHandler = [this] { installHotkeyHandler(); };
-    steps.initializeClipboardPanel = [] { return true; };
-    steps.initializeTranslatePanel = [] { return true; };
+    steps.initializeClipboardPanel = [this] {
+        if (!clipboardPanel_->initialize())
+            return false;
+        databaseProblems_->addEngine(clipboardEngine()->channel());
+        watchEngine(*clipboardEngine());
+        return true;
+    };
+    steps.initializeTranslatePanel = [this, &platform] {
+        if (!createTranslatePanel(platform))
+            return false;
+        watchEngine(*translateEngine());
+        translatePanel_->mainWindow = mainWindow_.get();
+        selectionCapture_ = std::make_unique<SelectionCapture>(
+            services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
+            services_->frontmostApplication(), *primarySelection_);
+        return true;
+    };
     steps.showMainWindow = [this] {
+        // Opening the menu or a panel leaves the main window where it is.
+        QWidget& menu = statusItem_->menu().popup();
+        menu.winId();
+        mainWindow_->setPanels(
+            {clipboardPanel_->panel(), translatePanel_->panelWindow(), menu.windowHandle()});
         if (mainEngine()->isReady())
             showMainWindow();
         else

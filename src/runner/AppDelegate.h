@@ -31,10 +31,15 @@ class PulseAudioInput;
 class SystemMonitorMenuView;
 class XRandrDisplayGamma;
 class ClipboardMonitor;
+class ClipboardPanelController;
+class DBusFileManager;
 class EngineHost;
 class HostServices;
 class HotkeyChannelHandlers;
 class HotkeyManager;
+class PasteBack;
+class QuickLookCoordinator;
+class X11WindowActivation;
 class UpdaterService;
 class PrimarySelection;
 class SelectionCapture;
@@ -63,7 +68,8 @@ public:
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     EngineHost* mainEngine() const { return mainWindow_ ? mainWindow_->engineHost() : nullptr; }
-    EngineHost* clipboardEngine() const { return clipboardEngine_.get(); }
+    EngineHost* clipboardEngine() const;
+    ClipboardPanelController* clipboardPanel() const { return clipboardPanel_.get(); }
     EngineHost* translateEngine() const;
     TranslatePanelController* translatePanel() const { return translatePanel_.get(); }
     SelectionCapture* selectionCapture() const { return selectionCapture_.get(); }
@@ -71,6 +77,8 @@ public:
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
     UpdaterService* updater() const { return updater_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
+    // How both panels finish a paste.
+    PasteBack* pasteBack() const { return pasteBack_.get(); }
     TranslationRelay& translationRelay() { return translationRelay_; }
     TelemetryRelay& telemetryRelay() { return telemetryRelay_; }
 
@@ -92,11 +100,11 @@ signals:
     void mainWindowShown();
 
 private:
-    std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
     void createUpdater();
     void installHotkeyHandler();
     void createStatusItem(const PlatformServices& platform);
+    void createPasteBack();
     void watchEngine(EngineHost& engine);
     void showMainWindow();
     void createMenuTools();
@@ -137,10 +145,13 @@ private:
     std::unique_ptr<InputLockMenuItemView> keyboardLockView_;
     std::unique_ptr<LibsecretSecretStore> secrets_;
     std::unique_ptr<AgentUsageMenuView> agentUsageView_;
-    std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<QQuickWindow> clipboardPanel_;
-    std::unique_ptr<EngineHost> clipboardEngine_;
     std::unique_ptr<SyntheticKeys> syntheticKeys_;
+    std::unique_ptr<X11WindowActivation> windowActivation_;
+    std::unique_ptr<PasteBack> pasteBack_;
+    std::unique_ptr<DBusFileManager> fileManager_;
+    std::unique_ptr<QuickLookCoordinator> quickLook_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<ClipboardPanelController> clipboardPanel_;
     std::unique_ptr<PrimarySelection> primarySelection_;
     std::unique_ptr<TranslatePanelController> translatePanel_;
     // Last, so it goes first: its captures read the pasteboard of the services.

@@ -22,7 +22,7 @@ target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_PULSE)
 pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_XTEST)
 
-# Desktop notifications over the session bus.
+# Desktop notifications and revealing a file in the file manager, over the session bus.
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 target_link_libraries(zorvik_platform_linux PUBLIC Qt6::DBus)
 
