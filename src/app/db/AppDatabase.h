@@ -33,7 +33,7 @@ class DatabaseConnection;
 class AppDatabase : public QObject {
     Q_OBJECT
 public:
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
     static constexpr const char* kFileName = "my_database.sqlite";
 
     // The file in the application data folder; an unavailable folder fails every statement.

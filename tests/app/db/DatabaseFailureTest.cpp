@@ -42,7 +42,8 @@ bool buildNotes(const QString& path) {
                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                      "WHERE i < 400) INSERT INTO notes (title, body) "
                      "SELECT 'note ' || i, printf('%.200c', 'x') FROM n; "
-                     "PRAGMA user_version=4;");
+                     "PRAGMA user_version=" +
+                         QString::number(AppDatabase::schemaVersion) + ";");
 }
 
 bool overwritePages(const QString& path, std::initializer_list<int> pages) {
