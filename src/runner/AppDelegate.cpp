@@ -41,7 +41,6 @@
 #include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
 #include "runner/update/UpdaterService.h"
-#include "runner/hotkeys/AiPasteTarget.h"
 #include "runner/hotkeys/HotkeyDispatcher.h"
 #include "runner/launch/LaunchSequence.h"
 #include "runner/menu/AgentUsageMenuView.h"
@@ -115,13 +114,6 @@ bool AppDelegate::editorIsKey() const {
     return mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
 }
 
-void AppDelegate::rememberAiPasteTarget(bool editorActive) {
-    if (clipboardMonitor_)
-        clipboardMonitor_->rememberedApp = AiPasteTarget::chosen(
-            editorActive, services_->frontmostApplication().current(),
-            clipboardMonitor_->rememberedApp);
-}
-
 void AppDelegate::restoreLastResult() {
     if (!translatePanel_)
         return;
@@ -147,12 +139,20 @@ void AppDelegate::createPasteBack() {
     quickLook_ = std::make_unique<QuickLookCoordinator>();
 }
 
+void AppDelegate::rememberAiPasteTarget(bool editorActive) {
+    if (clipboardMonitor_)
+        clipboardMonitor_->rememberedApp = PasteBack::aiPasteTarget(
+            clipboardMonitor_->rememberedApp, services_->frontmostApplication().current(),
+            editorActive);
+}
+
 void AppDelegate::captureAndShowPanel(const QString& mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
     translatePanel_->currentMode = mode;
-    if (editorIsKey()) {
-        rememberAiPasteTarget(true);
+    const bool fromEditor = editorIsKey();
+    rememberAiPasteTarget(fromEditor);
+    if (fromEditor) {
         qCInfo(lcTranslate).noquote()
             << "[Translate] captureAndShowPanel: origen editor (mode=" + mode + ")";
         translatePanel_->showPanel(false);
@@ -161,7 +161,6 @@ void AppDelegate::captureAndShowPanel(const QString& mode) {
                                            QVariantMap{{"mode", mode}});
         return;
     }
-    rememberAiPasteTarget(false);
     QPointer<TranslatePanelController> panel(translatePanel_.get());
     selectionCapture_->capture([panel, mode](std::optional<QString> text) {
         if (!panel)
@@ -176,6 +175,14 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     SyntheticKeys* keys = syntheticKeys_.get();
     TranslatePanelController::Actions actions;
     actions.isTrusted = [keys] { return keys->isAvailable(); };
+    PasteBack* pasteBack = pasteBack_.get();
+    actions.pasteBack = [pasteBack](std::function<void()> hide, MethodChannel::Reply answer) {
+        pasteBack->run(std::move(hide), std::move(answer));
+    };
+    actions.activateRememberedApp = [this] {
+        if (clipboardMonitor_ && clipboardMonitor_->rememberedApp)
+            windowActivation_->requestActivation(clipboardMonitor_->rememberedApp->window);
+    };
     translatePanel_ = std::make_unique<TranslatePanelController>(
         platform, translationRelay_, telemetryRelay_, std::move(actions));
     return translatePanel_->initialize();

@@ -115,6 +115,7 @@ private:
     void captureAndShowPanel(const QString& mode);
     // Hot key 6: the last AI result again, pasted back where it came from.
     void restoreLastResult();
+    // Where the AI panel's paste goes back to.
     void rememberAiPasteTarget(bool editorActive);
     // The note editor is in front.
     bool editorIsKey() const;
