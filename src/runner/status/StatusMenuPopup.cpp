@@ -8,14 +8,18 @@
 #include "runner/status/StatusMenuModel.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcStatusMenu, "zorvik.statusmenu")
 
 class Separator : public QWidget {
 public:
@@ -149,6 +153,7 @@ void StatusMenuPopup::followContent() {
 
 void StatusMenuPopup::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    drawnSinceOpen_ = false;
     emit opened();
 }
 
@@ -161,6 +166,8 @@ void StatusMenuPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(QColor(255, 255, 255, 50));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!std::exchange(drawnSinceOpen_, true))
+        qCInfo(lcStatusMenu).noquote() << "[StatusMenu] menú dibujado";
 }
 
 } // namespace zorvik

@@ -63,6 +63,7 @@ private:
     const StatusMenuModel& model_;
     QMap<StatusCommand, StatusMenuLine*> lines_;
     QRect anchor_;
+    bool drawnSinceOpen_ = false;
 };
 
 } // namespace zorvik
