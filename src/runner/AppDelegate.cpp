@@ -335,6 +335,7 @@ bool AppDelegate::launch() {
         selectionCapture_ = std::make_unique<SelectionCapture>(
             services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
             services_->frontmostApplication(), *primarySelection_);
+        emit panelsLaunched();
         return true;
     };
     steps.showMainWindow = [this] {

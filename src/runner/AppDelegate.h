@@ -60,9 +60,11 @@ public:
     // Process-wide set-up before the first window: the controls style and the scene graph.
     static void prepareProcess();
 
-    // Returns false when an engine could not be started. The main window shows once its
-    // engine's root view is ready; an engine that fails later ends the process with status 1.
+    // Returns false when an engine could not be started. Both panels and their engines start
+    // before the main window (panelsLaunched); the window shows once its engine's root view is
+    // ready. An engine that fails later ends the process with status 1.
     bool launch();
+    bool hasPanels() const { return selectionCapture_ != nullptr; }
     // Shows the main window in front, once its engine is ready (another start asked for it).
     void presentMainWindow();
 
@@ -98,6 +100,7 @@ public:
 
 signals:
     void mainWindowShown();
+    void panelsLaunched();
 
 private:
     void createHotkeys();

@@ -22,6 +22,7 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     AppDelegate delegate;
     ASSERT_TRUE(delegate.launch());
     // The main engine builds its handlers once its model runtime has settled.
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
     ASSERT_TRUE(test::waitUntil([&] {
         return delegate.mainEngine()->isReady() && delegate.translateEngine()->isReady();
     }));

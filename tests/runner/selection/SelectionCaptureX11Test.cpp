@@ -11,6 +11,7 @@
 #include "support/X11SelectionOwner.h"
 #include "support/XvfbSession.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,13 +42,14 @@ QByteArray clipboardTarget(const QByteArray& target) {
 
 const QString kTranslateHotkey = "ctrl+alt+super+t";
 
+// The window is active, and none of ours has the focus any more as Qt sees it.
 bool activate(quint32 window) {
     const X11FrontmostApplication frontmost;
     return waitUntil(
         [&] {
             XvfbSession::run("xdotool", {"windowactivate", QString::number(window)});
             const std::optional<FrontmostApplicationInfo> app = frontmost.current();
-            return app && app->window == window;
+            return app && app->window == window && !QGuiApplication::focusWindow();
         },
         10000);
 }
@@ -64,6 +66,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
         delegate = std::make_unique<AppDelegate>();
         ASSERT_TRUE(delegate->launch());
+        ASSERT_TRUE(waitUntil([&] { return delegate->hasPanels(); }, 20000));
         ASSERT_TRUE(waitUntil([&] { return delegate->mainEngine()->isReady(); }, 20000));
         // The launch shows the main window active; the test's own activations come after that.
         ASSERT_TRUE(waitUntil(
@@ -140,7 +143,8 @@ TEST_F(SelectionCaptureX11Test, IntoATerminalThePrimarySelectionIsReadAndNoCopyI
     XvfbSession::run("xdotool", {"key", kTranslateHotkey});
 
     ASSERT_TRUE(
-        waitUntil([&] { return panel().originalText().trimmed() == "primary words"; }, 10000));
+        waitUntil([&] { return panel().originalText().trimmed() == "primary words"; }, 10000))
+        << panel().originalText().toStdString();
     settle(500);
     EXPECT_EQ(terminal.state(), QProcess::Running);
     EXPECT_EQ(clipboardTarget("UTF8_STRING"), "clipboard words");
