@@ -4,6 +4,8 @@
 
 #include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
 #include "platform/linux/X11FrontmostApplication.h"
+#include "runner/panels/TranslatePanelController.h"
+#include "runner/panels/TranslatePanelWindow.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
@@ -110,6 +112,8 @@ TEST_F(SelectionCaptureX11Test, HotkeyCopiesTheSelectionAndRestoresTheForeignCli
     XvfbSession::run("xdotool", {"keyup", kTranslateHotkey});
     ASSERT_TRUE(captured);
     EXPECT_EQ(source.copies(), 1);
+    // The window manager gives the shown panel the keyboard.
+    EXPECT_TRUE(waitUntil([&] { return delegate->translatePanel()->panelWindow()->isActive(); }));
     const QList<QByteArray> targets = clipboardTarget("TARGETS").split('\n');
     for (const auto& [target, bytes] : userClipboard) {
         SCOPED_TRACE(target.toStdString());
