@@ -9,6 +9,7 @@ namespace zorvik {
 class DesktopUrlOpener;
 class FrontmostApplication;
 class JsonFileKeyValueStore;
+class QuickFileDialogs;
 class StandardAppDirectories;
 class X11FrontmostApplication;
 class X11Pasteboard;
@@ -28,6 +29,7 @@ private:
     std::unique_ptr<JsonFileKeyValueStore> preferences_;
     std::unique_ptr<JsonFileKeyValueStore> userDefaults_;
     std::unique_ptr<DesktopUrlOpener> urlOpener_;
+    std::unique_ptr<QuickFileDialogs> fileDialogs_;
     std::unique_ptr<X11Pasteboard> pasteboard_;
     std::unique_ptr<X11FrontmostApplication> frontmostApplication_;
 };

@@ -14,6 +14,7 @@
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "channel/MethodChannel.h"
+#include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/RecordingUrlOpener.h"
 #include "platform/fake/TempAppDirectories.h"
@@ -30,11 +31,13 @@
 namespace zorvik::test {
 
 // The main window's page on a real database file in a temporary folder, with hand-moved timers,
-// recorded toasts, a fake pasteboard and a host end that records the App's calls.
+// recorded toasts, a fake pasteboard, fake file dialogs and a host end that records the App's
+// calls.
 struct MainPageRig {
     TempAppDirectories directories;
     FakePasteboard pasteboard;
     RecordingUrlOpener urlOpener;
+    FakeFileDialogs dialogs;
     std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
     std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
     QQuickWindow window;
@@ -43,6 +46,7 @@ struct MainPageRig {
                          platform.directories = &directories;
                          platform.pasteboard = &pasteboard;
                          platform.urlOpener = &urlOpener;
+                         platform.fileDialogs = &dialogs;
                          return platform;
                      }()};
     MethodChannel host{QStringLiteral("com.zorvik.app/menu")};

@@ -338,6 +338,11 @@ void SearchNotesController::importNotes() {
         transfer->importNotes();
 }
 
+bool SearchNotesController::fileDialogOpen() const {
+    auto* transfer = engine_.services().tryFind<NotesTransfer>();
+    return transfer && transfer->isDialogOpen();
+}
+
 void SearchNotesController::requestTextFieldFocus() {
     if (focusTimer_)
         timers_.cancel(*focusTimer_);
