@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 using namespace zorvik;
@@ -31,21 +32,23 @@ template <typename T> T await(QFuture<T> future) {
         future.waitForFinished(); // rethrows a failure
 }
 
-// The clipboard store on a real database file holding a full history of texts of textBytes
-// each.
+// The clipboard store on a real database file holding 200 texts of textBytes each; with
+// maxEntries at 200 every capture removes the oldest.
 struct Store {
-    explicit Store(int textBytes = 0) : filler(textBytes, 'z') {
+    explicit Store(int textBytes = 0, qint64 maxEntries = 200)
+        : maxEntries(maxEntries), filler(textBytes, 'z') {
         for (int i = 0; i < 200; ++i)
             await(capture.call(nextEvent(filler)));
     }
 
+    qint64 maxEntries;
     QTemporaryDir dir;
     std::shared_ptr<ClipboardHistoryRepositoryImpl> repository =
         std::make_shared<ClipboardHistoryRepositoryImpl>(
             std::make_shared<ClipboardEntryDao>(
                 std::make_shared<AppDatabase>(dir.path() + "/my_database.sqlite")),
             std::make_shared<ClipboardBlobStorage>(), std::chrono::days(30),
-            [] { return QtFuture::makeReadyFuture(qint64(200)); }, 1LL << 30);
+            [this] { return QtFuture::makeReadyFuture(maxEntries); }, 1LL << 30);
     CaptureClipboardEntry capture{repository, std::make_shared<ContentHasher>(),
                                   std::make_shared<UrlDetector>()};
     QString filler;
@@ -64,11 +67,12 @@ struct Store {
     }
 };
 
-std::map<int, double> captureMs; // by the size of each stored text
+std::map<std::pair<int, int>, double> captureMs; // by stored text size and entry limit
 
-// A small copy stored beside 200 entries of state.range(0) bytes each.
+// A small copy stored beside 200 entries of state.range(0) bytes each, with the entry limit
+// state.range(1).
 void BM_CaptureWithFullHistory(benchmark::State& state) {
-    Store store(int(state.range(0)));
+    Store store(int(state.range(0)), state.range(1));
     std::vector<double> times;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -77,7 +81,7 @@ void BM_CaptureWithFullHistory(benchmark::State& state) {
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
-    captureMs[int(state.range(0))] = times[times.size() / 2];
+    captureMs[{int(state.range(0)), int(state.range(1))}] = times[times.size() / 2];
 }
 
 void BM_ListFullHistory(benchmark::State& state) {
@@ -99,8 +103,10 @@ void BM_FilterFullHistory(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_CaptureWithFullHistory)
-    ->Arg(0)
-    ->Arg(1 << 20)
+    ->Args({0, 1000})
+    ->Args({1 << 20, 1000})
+    ->Args({0, 200})
+    ->Args({1 << 20, 200})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(50);
 BENCHMARK(BM_ListFullHistory)
@@ -117,11 +123,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (captureMs.count(0) && captureMs.count(1 << 20)) {
-        const double ratio = captureMs[1 << 20] / captureMs[0];
-        std::printf("capture beside 200 stored texts of 1 MB: median %.2f ms, %.2f x the %.2f ms "
-                    "beside 200 small ones (target at most 2 x)%s\n",
-                    captureMs[1 << 20], ratio, captureMs[0], ratio <= 2 ? "" : " below target");
+    for (const auto& [limit, what] :
+         {std::pair{1000, "none removed"}, std::pair{200, "each capture removing the oldest"}}) {
+        if (!captureMs.count({0, limit}) || !captureMs.count({1 << 20, limit}))
+            continue;
+        const double large = captureMs[{1 << 20, limit}];
+        const double small = captureMs[{0, limit}];
+        const double ratio = large / small;
+        std::printf("capture beside 200 stored texts of 1 MB, %s: median %.2f ms, %.2f x the "
+                    "%.2f ms beside 200 small ones (target at most 2 x)%s\n",
+                    what, large, ratio, small, ratio <= 2 ? "" : " below target");
     }
     return 0;
 }

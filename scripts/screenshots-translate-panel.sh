@@ -34,8 +34,10 @@ pids+=($!)
 for _ in $(seq 100); do xdotool search --name "Zorvik" >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 1
 
-xterm -geometry 70x8+60+60 -fa "DejaVu Sans Mono" -fs 12 \
-    -e sh -c 'echo "The weather is nice today and we go to the beach"; exec sleep 600' &
+xterm -geometry 70x12+60+60 -fa "DejaVu Sans Mono" -fs 12 \
+    -e sh -c 'echo "The weather is nice today and we go to the beach"
+              for n in 1 2 3 4 5 6 7; do echo "Line $n of a longer note that widens the panel"; done
+              exec sleep 600' &
 pids+=($!)
 sleep 1
 term=$(xdotool search --class XTerm | head -1)
@@ -61,3 +63,11 @@ xdotool key Escape
 sleep 0.3
 xdotool key ctrl+alt+super+l
 shoot restore-last 1
+xdotool key Escape
+sleep 0.3
+# Seven lines dragged over: large text widens the panel.
+xdotool windowactivate --sync "$term"
+xdotool mousemove --window "$term" 2 30 mousedown 1 mousemove --window "$term" 600 175 mouseup 1
+sleep 0.3
+xdotool key ctrl+alt+super+t
+shoot translate-wide

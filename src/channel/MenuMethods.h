@@ -26,6 +26,10 @@ inline constexpr const char* kTranslateRestoreLast = "translateRestoreLast";
 inline constexpr const char* kTranslatePanelShown = "translatePanelShown";
 inline constexpr const char* kTranslateFocusPanel = "translateFocusPanel";
 
+// Both ways: the App tells the host that its database cannot be used, and the host tells the
+// other engines.
+inline constexpr const char* kDatabaseUnavailable = "databaseUnavailable";
+
 // App to host.
 inline constexpr const char* kUpdateState = "updateState";
 inline constexpr const char* kUpdateCheck = "updateCheck";

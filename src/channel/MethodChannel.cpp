@@ -2,12 +2,17 @@
 
 #include "channel/StandardCodec.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <memory>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcChannel, "zorvik.channel")
+
+} // namespace
 
 MethodChannel::MethodChannel(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 
@@ -39,7 +44,7 @@ void MethodChannel::invokeMethod(const QString& method, const QVariant& argument
     try {
         bytes = StandardCodec::encodeMethodCall({method, arguments});
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Channel]" << name_ << method << "not sent:" << e.what();
+        qCWarning(lcChannel).noquote() << "[Channel]" << name_ << method << "not sent:" << e.what();
         if (onResult)
             onResult(MethodResult::error(kBadMessageCode, QString::fromUtf8(e.what())));
         return;
@@ -72,7 +77,7 @@ void MethodChannel::receiveCall(quint64 id, const QByteArray& bytes) {
     QPointer<MethodChannel> self(this);
     const Reply reply = [self, id, answered, method = call.value->method](const MethodResult& r) {
         if (*answered) {
-            qWarning().noquote() << "[Channel] second answer to" << method << "ignored";
+            qCWarning(lcChannel).noquote() << "[Channel] second answer to" << method << "ignored";
             return;
         }
         *answered = true;
@@ -82,7 +87,8 @@ void MethodChannel::receiveCall(quint64 id, const QByteArray& bytes) {
     try {
         handler_(*call.value, reply);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Channel]" << name_ << call.value->method << "failed:" << e.what();
+        qCWarning(lcChannel).noquote()
+            << "[Channel]" << name_ << call.value->method << "failed:" << e.what();
         if (!*answered)
             reply(MethodResult::error(QStringLiteral("UNCAUGHT"), QString::fromUtf8(e.what())));
     }
@@ -109,7 +115,8 @@ void MethodChannel::receiveReply(quint64 id, const QByteArray& bytes) {
     try {
         callback(result ? *result.value : MethodResult::error(kBadMessageCode, result.error));
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Channel]" << name_ << "result callback failed:" << e.what();
+        qCWarning(lcChannel).noquote()
+            << "[Channel]" << name_ << "result callback failed:" << e.what();
     }
 }
 
@@ -119,7 +126,8 @@ void MethodChannel::failPending() {
         try {
             callback(MethodResult::error(kClosedCode, QStringLiteral("channel closed")));
         } catch (const std::exception& e) {
-            qWarning().noquote() << "[Channel]" << name_ << "result callback failed:" << e.what();
+            qCWarning(lcChannel).noquote()
+                << "[Channel]" << name_ << "result callback failed:" << e.what();
         }
     }
 }

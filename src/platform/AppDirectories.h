@@ -5,14 +5,14 @@
 namespace zorvik {
 
 // The application's standard folders. The data folder holds the database and clipboard blobs,
-// so it is created private to the user.
+// the config folder the settings, so both are private to the user.
 class AppDirectories {
 public:
     virtual ~AppDirectories() = default;
 
     // The application data folder, created 0700 when missing; empty when it cannot be created.
     virtual QString appDataDir() const = 0;
-    // The configuration folder, created when missing.
+    // The configuration folder, created 0700 when missing; empty when it cannot be created.
     virtual QString configDir() const = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <utility>
@@ -65,6 +66,8 @@ public:
     virtual void writeText(const QString& text) = 0;
     virtual void writeFile(const QString& path) = 0;
     virtual void writeImage(const QImage& image) = 0;
+    // A plain string and a URL object together.
+    virtual void writeLink(const QString& text, const QUrl& url) = 0;
     // Offers every format with exactly its bytes, as one write.
     virtual void writeFormats(const Formats& formats) = 0;
     // Leaves the pasteboard empty: one change.

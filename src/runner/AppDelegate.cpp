@@ -2,7 +2,9 @@
 
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
+#include "platform/linux/DBusFileManager.h"
 #include "platform/KeyValueStore.h"
+#include "platform/linux/DBusDesktopNotifier.h"
 #include "platform/linux/LibddcutilDisplays.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/X11DesktopWatcher.h"
@@ -13,6 +15,8 @@
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/QtPrimarySelection.h"
 #include "platform/linux/X11SyntheticKeys.h"
+#include "platform/linux/X11WindowActivation.h"
+#include "runner/panels/ClipboardPanelController.h"
 #include "runner/panels/TranslatePanelController.h"
 #include "runner/panels/TranslatePanelWindow.h"
 #include "runner/selection/SelectionCapture.h"
@@ -29,7 +33,10 @@
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
 #include "runner/hotkeys/HotkeyManager.h"
 #include "runner/windows/MainWindow.h"
+#include "runner/channel/DatabaseProblemHandler.h"
 #include "runner/channel/HostMethodRouter.h"
+#include "runner/paste/PasteBack.h"
+#include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
 #include "runner/update/UpdaterService.h"
@@ -77,7 +84,7 @@ AppDelegate::AppDelegate(QObject* parent)
 
 AppDelegate::~AppDelegate() {
     // Engines draw into the windows: they go first.
-    clipboardEngine_.reset();
+    clipboardPanel_.reset();
     translatePanel_.reset();
 }
 
@@ -91,14 +98,6 @@ void AppDelegate::prepareProcess() {
     // third of the memory of OpenGL on a machine without a GPU. QT_QUICK_BACKEND still decides.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-}
-
-std::unique_ptr<QQuickWindow> AppDelegate::makePanel(const QString& title) const {
-    auto window = std::make_unique<QQuickWindow>();
-    window->setTitle(title);
-    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    window->setColor(Qt::transparent);
-    return window;
 }
 
 void AppDelegate::createHotkeys() {
@@ -119,6 +118,10 @@ void AppDelegate::onHotkeyPressed(int id) {
     if (const char* line = hotkeyLogLine(id))
         qInfo().noquote() << line;
     switch (id) {
+    case 2:
+        if (clipboardPanel_)
+            clipboardPanel_->togglePanel();
+        break;
     case 3:
         captureAndShowPanel(QStringLiteral("translate"));
         break;
@@ -152,6 +155,22 @@ void AppDelegate::onHotkeyPressed(int id) {
     }
 }
 
+EngineHost* AppDelegate::clipboardEngine() const {
+    return clipboardPanel_ ? clipboardPanel_->engineHost() : nullptr;
+}
+
+void AppDelegate::createPasteBack() {
+    syntheticKeys_ = std::make_unique<X11SyntheticKeys>();
+    windowActivation_ = std::make_unique<X11WindowActivation>();
+    pasteBack_ = std::make_unique<PasteBack>(
+        *syntheticKeys_, *windowActivation_, services_->frontmostApplication(),
+        [this]() -> std::optional<FrontmostApplicationInfo> {
+            return clipboardMonitor_ ? clipboardMonitor_->rememberedApp : std::nullopt;
+        });
+    fileManager_ = std::make_unique<DBusFileManager>();
+    quickLook_ = std::make_unique<QuickLookCoordinator>();
+}
+
 void AppDelegate::captureAndShowPanel(const QString& mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
@@ -173,7 +192,6 @@ void AppDelegate::captureAndShowPanel(const QString& mode) {
 }
 
 bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
-    syntheticKeys_ = std::make_unique<X11SyntheticKeys>();
     primarySelection_ = std::make_unique<QtPrimarySelection>();
     SyntheticKeys* keys = syntheticKeys_.get();
     TranslatePanelController::Actions actions;
@@ -190,7 +208,10 @@ void AppDelegate::createUpdater() {
         std::make_unique<UpdateFeedReader>(), std::make_unique<UpdateDialog>());
     updater_->setChannels({[this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; },
                            [this] { return translationRelay_.panelChannel.data(); },
-                           [this] { return clipboardEngine_ ? &clipboardEngine_->channel() : nullptr; }});
+                           [this] {
+                               EngineHost* engine = clipboardEngine();
+                               return engine ? &engine->channel() : nullptr;
+                           }});
 }
 
 void AppDelegate::createMenuTools() {
@@ -228,6 +249,7 @@ void AppDelegate::toggleMicMute() {
 bool AppDelegate::launch() {
     const PlatformServices platform = services_->forEngines();
     createHotkeys();
+    createPasteBack();
     createUpdater();
     createMenuTools();
 
@@ -236,9 +258,25 @@ bool AppDelegate::launch() {
     mainWindow_->resize(1100, 720);
     connect(mainWindow_.get(), &MainWindow::quitRequested, QCoreApplication::instance(),
             &QCoreApplication::quit, Qt::QueuedConnection);
-    clipboardPanel_ = makePanel(QStringLiteral("Zorvik Clipboard"));
+    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
+        services_->pasteboard(), services_->frontmostApplication(),
+        platform.directories->appDataDir());
+    notifier_ = std::make_unique<DBusDesktopNotifier>();
+    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
+    DatabaseProblemHandler* problems = databaseProblems_.get();
+    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
+    // own methods.
+    const QList<HostMethodHandler> clipboardHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
+        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
+            EngineHost* engine = clipboardEngine();
+            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
+        }};
+    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
+        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
+        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
     const bool translateStarted = createTranslatePanel(platform);
-    mainWindow_->setPanels({clipboardPanel_.get(), translatePanel_->panelWindow()});
+    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.
@@ -246,6 +284,7 @@ bool AppDelegate::launch() {
     agentVisibilityHandlers_ =
         std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
     AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
+    MainWindow* mainWindow = mainWindow_.get();
     const QList<HostMethodHandler> mainHandlers{
         UpdateChannelHandlers::handlerFor(*updater_),
         [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
@@ -253,23 +292,24 @@ bool AppDelegate::launch() {
         },
         [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
             return agents->handle(call, answer);
+        },
+        [problems, mainWindow](const MethodCall& call, const MethodChannel::Reply& answer) {
+            return problems->handle(call, answer, mainWindow->methodChannel());
         }};
     if (!mainWindow_->awake(translationRelay_, telemetryRelay_, mainHandlers))
         return false;
     watchEngine(*mainEngine());
 
-    clipboardEngine_ = std::make_unique<EngineHost>("clipboardMain", clipboardPanel_.get(), platform);
-    // The clipboard panel's chain: the update handlers, then the panel's own switch (to come).
-    HostMethodRouter().install(clipboardEngine_->channel());
-    if (!clipboardEngine_->start() || !translateStarted)
+    pasteBack_->mainWindow = mainWindow_.get();
+    pasteBack_->mainChannel = mainWindow_->methodChannel();
+    if (!translateStarted)
         return false;
-    watchEngine(*clipboardEngine_);
+    if (!clipboardPanel_->initialize())
+        return false;
+    databaseProblems_->addEngine(*mainWindow_->methodChannel());
+    databaseProblems_->addEngine(clipboardEngine()->channel());
+    watchEngine(*clipboardEngine());
     watchEngine(*translateEngine());
-    clipboardMonitor_ = std::make_unique<ClipboardMonitor>(
-        services_->pasteboard(), services_->frontmostApplication(),
-        platform.directories->appDataDir());
-    clipboardMonitor_->methodChannel = &clipboardEngine_->channel();
-    clipboardMonitor_->start();
     selectionCapture_ = std::make_unique<SelectionCapture>(
         services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
         services_->frontmostApplication(), *primarySelection_);

@@ -13,6 +13,8 @@ class QQuickWindow;
 namespace zorvik {
 
 class AgentVisibilityChannelHandlers;
+class DatabaseProblemHandler;
+class DesktopNotifier;
 class BrightnessMenuItemView;
 class ExternalDisplayBrightness;
 class InputLockController;
@@ -24,10 +26,15 @@ class PulseAudioInput;
 class SystemMonitorMenuView;
 class XRandrDisplayGamma;
 class ClipboardMonitor;
+class ClipboardPanelController;
+class DBusFileManager;
 class EngineHost;
 class HostServices;
 class HotkeyChannelHandlers;
 class HotkeyManager;
+class PasteBack;
+class QuickLookCoordinator;
+class X11WindowActivation;
 class UpdaterService;
 class PrimarySelection;
 class SelectionCapture;
@@ -56,7 +63,8 @@ public:
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     EngineHost* mainEngine() const { return mainWindow_ ? mainWindow_->engineHost() : nullptr; }
-    EngineHost* clipboardEngine() const { return clipboardEngine_.get(); }
+    EngineHost* clipboardEngine() const;
+    ClipboardPanelController* clipboardPanel() const { return clipboardPanel_.get(); }
     EngineHost* translateEngine() const;
     TranslatePanelController* translatePanel() const { return translatePanel_.get(); }
     SelectionCapture* selectionCapture() const { return selectionCapture_.get(); }
@@ -64,6 +72,8 @@ public:
     HotkeyManager* hotkeyManager() const { return hotkeyManager_.get(); }
     UpdaterService* updater() const { return updater_.get(); }
     HotkeyChannelHandlers* hotkeyChannelHandlers() const { return hotkeyHandlers_.get(); }
+    // How both panels finish a paste.
+    PasteBack* pasteBack() const { return pasteBack_.get(); }
     TranslationRelay& translationRelay() { return translationRelay_; }
     TelemetryRelay& telemetryRelay() { return telemetryRelay_; }
 
@@ -81,10 +91,10 @@ signals:
     void mainWindowShown();
 
 private:
-    std::unique_ptr<QQuickWindow> makePanel(const QString& title) const;
     void createHotkeys();
     void createUpdater();
     void onHotkeyPressed(int id);
+    void createPasteBack();
     void watchEngine(EngineHost& engine);
     void showMainWindow();
     void createMenuTools();
@@ -106,6 +116,8 @@ private:
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<HotkeyChannelHandlers> hotkeyHandlers_;
     std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
+    std::unique_ptr<DesktopNotifier> notifier_;
+    std::unique_ptr<DatabaseProblemHandler> databaseProblems_;
     std::unique_ptr<XRandrDisplayGamma> displayGamma_;
     std::unique_ptr<LibddcutilDisplays> ddcDisplays_;
     std::unique_ptr<ExternalDisplayBrightness> brightness_;
@@ -116,10 +128,13 @@ private:
     std::unique_ptr<X11InputGrab> inputGrab_;
     std::unique_ptr<InputLockController> inputLock_;
     std::unique_ptr<InputLockMenuItemView> keyboardLockView_;
-    std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<QQuickWindow> clipboardPanel_;
-    std::unique_ptr<EngineHost> clipboardEngine_;
     std::unique_ptr<SyntheticKeys> syntheticKeys_;
+    std::unique_ptr<X11WindowActivation> windowActivation_;
+    std::unique_ptr<PasteBack> pasteBack_;
+    std::unique_ptr<DBusFileManager> fileManager_;
+    std::unique_ptr<QuickLookCoordinator> quickLook_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<ClipboardPanelController> clipboardPanel_;
     std::unique_ptr<PrimarySelection> primarySelection_;
     std::unique_ptr<TranslatePanelController> translatePanel_;
     // Last, so it goes first: its captures read the pasteboard of the services.

@@ -2,7 +2,6 @@
 
 #include "app/common/SharedViews.h"
 #include "app/common/ToastService.h"
-#include "app/core/async/Timers.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
@@ -20,7 +19,7 @@
 #include "platform/fake/TempAppDirectories.h"
 
 #include "support/FutureWait.h"
-#include "support/ManualTimers.h"
+#include "support/ManualClock.h"
 #include "support/RecordingToastService.h"
 
 #include <QCoreApplication>
@@ -30,7 +29,7 @@
 
 namespace zorvik::test {
 
-// The main window's page on a real database file in a temporary folder, with hand-moved timers,
+// The main window's page on a real database file in a temporary folder, with a hand-moved clock,
 // recorded toasts, a fake pasteboard, fake file dialogs and a host end that records the App's
 // calls.
 struct MainPageRig {
@@ -39,7 +38,7 @@ struct MainPageRig {
     RecordingUrlOpener urlOpener;
     FakeFileDialogs dialogs;
     std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
-    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
+    ManualClock clock;
     QQuickWindow window;
     AppEngine engine{&window, [this] {
                          PlatformServices platform;
@@ -60,7 +59,8 @@ struct MainPageRig {
             r(MethodResult::success());
         });
         engine.services().putPermanent<ToastService>(toasts);
-        engine.services().putPermanent<Timers>(timers);
+        clock.setEpochMs(QDateTime(QDate(2025, 3, 5), QTime(14, 7)).toMSecsSinceEpoch());
+        engine.setClock(clock);
         SharedViews::install(engine);
         NotesBinding::dependencies(engine);
         notes();
@@ -106,7 +106,7 @@ struct MainPageRig {
     void typeQuery(const QString& text) {
         search().searchField()->edited(text, int(text.size()), int(text.size()));
         search().searchNotes(text);
-        timers->advance(SearchNotesController::kDebounceMs);
+        clock.advance(SearchNotesController::kDebounce);
     }
 
     QStringList kinds() const {

@@ -1,11 +1,16 @@
 #include "app/common/AppFonts.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLoggingCategory>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcFonts, "zorvik.fonts")
+
+} // namespace
 
 bool AppFonts::load() {
     static const bool loaded = [] {
@@ -13,7 +18,7 @@ bool AppFonts::load() {
         for (const QFileInfo& file : QDir(QStringLiteral(":/fonts")).entryInfoList({"*.ttf"})) {
             const int id = QFontDatabase::addApplicationFont(file.filePath());
             if (id < 0)
-                qWarning().noquote() << "[Fonts] cannot load" << file.fileName();
+                qCWarning(lcFonts).noquote() << "[Fonts] cannot load" << file.fileName();
             else
                 families << QFontDatabase::applicationFontFamilies(id);
         }

@@ -33,7 +33,7 @@ class DatabaseConnection;
 class AppDatabase : public QObject {
     Q_OBJECT
 public:
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
     static constexpr const char* kFileName = "my_database.sqlite";
 
     // The file in the application data folder; an unavailable folder fails every statement.
@@ -57,9 +57,16 @@ public:
         return submit(std::move(work), touched, true);
     }
 
+    // Why the file cannot be used, while it cannot; empty once a statement succeeds again.
+    const QString& problem() const { return problem_; }
+
 signals:
     // Emitted on the worker thread after a committed write.
     void tablesChanged(zorvik::DatabaseTables tables);
+    // The file cannot be used (damaged, not writable, a full disk, a newer version): once when
+    // that starts, again only after a statement has succeeded in between. The message names the
+    // file.
+    void unusable(const QString& message);
 
 private:
     template <typename Work> using Result = std::invoke_result_t<Work&, DatabaseConnection&>;
@@ -72,15 +79,19 @@ private:
                 if constexpr (std::is_void_v<T>) {
                     execute([&](DatabaseConnection& connection) { work(connection); }, isWrite,
                             touched);
+                    reportOutcome(nullptr);
                 } else {
                     std::optional<T> value;
                     execute(
                         [&](DatabaseConnection& connection) { value.emplace(work(connection)); },
                         isWrite, touched);
+                    reportOutcome(nullptr);
                     return std::move(*value);
                 }
             } catch (...) {
-                std::rethrow_exception(translateException(std::current_exception()));
+                const std::exception_ptr error = translateException(std::current_exception());
+                reportOutcome(error);
+                std::rethrow_exception(error);
             }
         });
     }
@@ -91,8 +102,15 @@ private:
                  DatabaseTables touched);
     // SQLite's exceptions become DatabaseException; every other exception passes unchanged.
     static std::exception_ptr translateException(std::exception_ptr error);
+    // On the worker: hands the outcome of a statement to this object's thread, where it arrives
+    // before the statement's future finishes.
+    void reportOutcome(std::exception_ptr error);
+    // On this object's thread: tracks whether the file is usable and says when it stops being.
+    void noteOutcome(const std::exception_ptr& error);
+    QString describeProblem(const std::exception_ptr& error) const;
 
     QString filePath_;
+    QString problem_;                                // on this object's thread
     std::unique_ptr<DatabaseConnection> connection_; // used only on the worker
     // Last, so it goes first: it runs what was submitted while the connection still exists.
     std::unique_ptr<SerialWorker> worker_;

@@ -73,6 +73,25 @@ std::vector<db::ClipboardEntry> readAll(SQLite::Statement& statement) {
     return entries;
 }
 
+// The paths are NULL or sit before a text's overflow pages, so the text is never read.
+const std::string kSelectFiles =
+    "SELECT id, image_blob_path, thumbnail_path FROM clipboard_entries";
+
+std::vector<db::ClipboardEntryFiles> readAllFiles(SQLite::Statement& statement) {
+    std::vector<db::ClipboardEntryFiles> files;
+    while (statement.executeStep()) {
+        RowReader reader(statement);
+        db::ClipboardEntryFiles row;
+        row.id = reader.integer();
+        row.imageBlobPath = reader.optionalText();
+        row.thumbnailPath = reader.optionalText();
+        files.push_back(std::move(row));
+    }
+    return files;
+}
+
+const std::string kCopiedBefore = " WHERE copied_at < ?";
+
 } // namespace
 
 const char* const ClipboardEntriesTable::kCreateSql =
@@ -95,6 +114,10 @@ const char* const ClipboardEntriesTable::kCreateSql =
 const char* const ClipboardEntriesTable::kTimeIndexSql =
     "CREATE INDEX IF NOT EXISTS clipboard_entries_by_time "
     "ON clipboard_entries (copied_at, id, type, byte_size, content_hash)";
+
+const char* const ClipboardEntriesTable::kTextSizesSql =
+    "UPDATE clipboard_entries SET byte_size = length(CAST(text_content AS BLOB)) "
+    "WHERE byte_size IS NULL AND type IN ('text', 'url') AND text_content IS NOT NULL";
 
 qint64 ClipboardEntriesTable::insert(const db::ClipboardEntriesCompanion& values) {
     const ColumnValues columns = columnsOf(values);
@@ -127,10 +150,18 @@ std::vector<db::ClipboardEntry> ClipboardEntriesTable::select(Order order,
 
 std::vector<db::ClipboardEntry>
 ClipboardEntriesTable::selectCopiedBefore(const QDateTime& time) const {
-    SQLite::Statement statement(
-        database_, kSelectColumns + " WHERE copied_at < ? ORDER BY copied_at ASC, id ASC");
+    SQLite::Statement statement(database_,
+                                kSelectColumns + kCopiedBefore + orderBy(Order::OldestFirst));
     statement.bind(1, static_cast<int64_t>(DateTimeConverter::toSql(time)));
     return readAll(statement);
+}
+
+std::vector<db::ClipboardEntryFiles>
+ClipboardEntriesTable::filesCopiedBefore(const QDateTime& time) const {
+    SQLite::Statement statement(database_,
+                                kSelectFiles + kCopiedBefore + orderBy(Order::OldestFirst));
+    statement.bind(1, static_cast<int64_t>(DateTimeConverter::toSql(time)));
+    return readAllFiles(statement);
 }
 
 std::vector<db::ClipboardEntry> ClipboardEntriesTable::selectPreviews(Order order, qint64 limit,
@@ -166,19 +197,30 @@ std::vector<db::ClipboardEntry> ClipboardEntriesTable::selectOldestBeyondLimit(q
     return select(Order::OldestFirst, rows - limit);
 }
 
-std::vector<db::ClipboardEntry>
-ClipboardEntriesTable::selectOldestBeyondBytes(qint64 maxBytes) const {
+std::vector<db::ClipboardEntryFiles>
+ClipboardEntriesTable::filesOldestBeyondLimit(qint64 limit) const {
+    const qint64 rows = count();
+    if (rows <= limit)
+        return {};
+    SQLite::Statement statement(database_, kSelectFiles + orderBy(Order::OldestFirst) + " LIMIT ?");
+    statement.bind(1, static_cast<int64_t>(rows - limit));
+    return readAllFiles(statement);
+}
+
+std::vector<db::ClipboardEntryFiles>
+ClipboardEntriesTable::filesOldestBeyondBytes(qint64 maxBytes) const {
     // The running total from the newest row; a row goes when the total up to it passes the cap.
+    // Sizes come from the time index (a text's size is its byte_size), so only the rows that go
+    // are read. A file list keeps no bytes of ours: byte_size is the size of the user's file.
     SQLite::Statement statement(
-        database_, "SELECT id, type, text_content, " + kColumnsAfterText +
-                       " FROM (SELECT *, SUM(COALESCE(length(CAST(text_content AS BLOB)), 0) + "
-                       "CASE WHEN type = 'image' THEN COALESCE(byte_size, 0) ELSE 0 END) OVER (" +
+        database_, kSelectFiles +
+                       " WHERE id IN (SELECT id FROM (SELECT id, SUM(CASE WHEN type = 'file' "
+                       "THEN 0 ELSE COALESCE(byte_size, 0) END) OVER (" +
                        orderBy(Order::NewestFirst).substr(1) +
-                       ") AS kept FROM clipboard_entries) "
-                       "WHERE kept > ?" +
+                       ") AS kept FROM clipboard_entries) WHERE kept > ?)" +
                        orderBy(Order::OldestFirst));
     statement.bind(1, static_cast<int64_t>(maxBytes));
-    return readAll(statement);
+    return readAllFiles(statement);
 }
 
 std::vector<QString> ClipboardEntriesTable::namedFiles() const {

@@ -2,6 +2,7 @@
 
 #include "app/db/ClipboardEntriesCompanion.h"
 #include "app/db/ClipboardEntry.h"
+#include "app/db/ClipboardEntryFiles.h"
 
 #include <QDateTime>
 
@@ -23,6 +24,8 @@ public:
     // Orders the rows and sums their sizes without reading them: a row's later columns sit
     // behind its text, which may span hundreds of pages.
     static const char* const kTimeIndexSql;
+    // Gives the texts stored before their size was kept their size in bytes.
+    static const char* const kTextSizesSql;
 
     // By copied_at, ties by id, both in the same direction.
     enum class Order { NewestFirst, OldestFirst };
@@ -45,9 +48,12 @@ public:
     std::optional<QString> newestContentHash() const;
     // The oldest rows beyond the newest `limit`, oldest first.
     std::vector<db::ClipboardEntry> selectOldestBeyondLimit(qint64 limit) const;
-    // The oldest rows that take the bytes kept (texts, and image blobs) past maxBytes, counted
-    // from the newest; oldest first.
-    std::vector<db::ClipboardEntry> selectOldestBeyondBytes(qint64 maxBytes) const;
+    // What retention removes, oldest first, read without the texts: the rows copied before
+    // `time`, the oldest beyond the newest `limit`, and the oldest that take the bytes kept
+    // (texts, and image blobs) past maxBytes, counted from the newest.
+    std::vector<db::ClipboardEntryFiles> filesCopiedBefore(const QDateTime& time) const;
+    std::vector<db::ClipboardEntryFiles> filesOldestBeyondLimit(qint64 limit) const;
+    std::vector<db::ClipboardEntryFiles> filesOldestBeyondBytes(qint64 maxBytes) const;
     // Every image and thumbnail path a row names.
     std::vector<QString> namedFiles() const;
     // The rows copied strictly before `time`, oldest first.

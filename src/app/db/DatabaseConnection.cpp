@@ -1,5 +1,6 @@
 #include "app/db/DatabaseConnection.h"
 
+#include "app/db/AppDatabase.h"
 #include "app/db/DatabaseException.h"
 #include "app/db/DatabaseMigration.h"
 
@@ -73,6 +74,13 @@ DatabaseConnection::DatabaseConnection(const QString& filePath)
     : database_(prepareFile(filePath), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                 kBusyTimeoutMs),
       notes_(database_), clipboardEntries_(database_) {
+    // Before anything that writes: the journal mode is stored in the file too.
+    if (const int version = DatabaseMigration::storedVersion(database_);
+        version > AppDatabase::schemaVersion) {
+        newerVersion_ = version;
+        database_.exec("PRAGMA query_only=1;");
+        return;
+    }
     enableWriteAheadLog(database_);
     // With write-ahead logging a commit then needs no fsync of its own; a crash of the app loses
     // nothing, a power cut at most the last commits, and the file never corrupts.

@@ -17,8 +17,12 @@ public:
 
     // Opens the file (creating it and its folder private to the user when missing), switches it
     // to write-ahead logging and migrates it to the current schema. Throws DatabaseException or
-    // SQLite::Exception.
+    // SQLite::Exception. A file of a newer schema version is opened for reading only and left
+    // as it is.
     explicit DatabaseConnection(const QString& filePath);
+
+    // The schema version of a file written by a newer version; 0 for a file of this one.
+    int newerVersion() const { return newerVersion_; }
 
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
@@ -30,6 +34,7 @@ public:
 
 private:
     SQLite::Database database_;
+    int newerVersion_ = 0;
     NotesTable notes_;
     ClipboardEntriesTable clipboardEntries_;
 };

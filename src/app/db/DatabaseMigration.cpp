@@ -41,6 +41,8 @@ void DatabaseMigration::upgrade(SQLite::Database& database, int from) {
     if (from < 3)
         database.exec(ClipboardEntriesTable::kCreateSql);
     // Version 4 changed neither table.
+    if (from < 5)
+        database.exec(ClipboardEntriesTable::kTextSizesSql);
 }
 
 } // namespace zorvik

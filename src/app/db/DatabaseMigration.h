@@ -13,9 +13,9 @@ namespace zorvik {
 class DatabaseMigration {
 public:
     static void run(SQLite::Database& database);
+    static int storedVersion(SQLite::Database& database);
 
 private:
-    static int storedVersion(SQLite::Database& database);
     static void createAll(SQLite::Database& database);
     static void upgrade(SQLite::Database& database, int from);
 };

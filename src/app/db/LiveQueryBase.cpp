@@ -2,9 +2,14 @@
 
 #include "app/db/AppDatabase.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
+
+} // namespace
 
 LiveQueryBase::LiveQueryBase(AppDatabase& database, DatabaseTables tables, QObject* parent)
     : QObject(parent), database_(&database), tables_(tables) {
@@ -42,7 +47,7 @@ void LiveQueryBase::runSucceeded() {
 }
 
 void LiveQueryBase::runFailed(const QString& message) {
-    qWarning().noquote() << "[Database] live query failed:" << message;
+    qCWarning(lcDatabase).noquote() << "[Database] live query failed:" << message;
     finishRun();
     emit failed(message);
 }

@@ -9,10 +9,12 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
 
 const char* const kSelectColumns = "SELECT id, title, body, tags, raw, created_at FROM notes";
 
@@ -31,7 +33,8 @@ std::optional<QStringList> readTags(qint64 id, const std::optional<QString>& tex
     try {
         return StringListConverter::fromSql(text);
     } catch (const DatabaseException& e) {
-        qWarning().noquote() << "[Database] note" << id << "read without tags:" << e.message();
+        qCWarning(lcDatabase).noquote()
+            << "[Database] note" << id << "read without tags:" << e.message();
         return std::nullopt;
     }
 }

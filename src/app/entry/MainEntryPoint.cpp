@@ -11,19 +11,21 @@
 #include "app/features/telemetry/domain/TelemetryService.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 #include <QPointer>
 
 namespace zorvik {
 namespace {
 
+Q_LOGGING_CATEGORY(lcTelemetry, "zorvik.telemetry")
+
 // Not awaited: the window does not wait for the stored queue or the first upload.
 void startTelemetry(AppEngine& engine) {
     try {
         engine.services().find<TelemetryService>().bootstrap();
     } catch (const std::exception& error) {
-        qWarning().noquote() << "[Telemetry] not started:" << error.what();
+        qCWarning(lcTelemetry).noquote() << "[Telemetry] not started:" << error.what();
     }
 }
 

@@ -66,6 +66,9 @@ public:
         setContent({{kPngType, png}});
     }
 
+    void writeLink(const QString& text, const QUrl& url) override {
+        setContent({{kTextType, text.toUtf8()}, {kUriListType, url.toEncoded() + "\r\n"}});
+    }
     void writeFormats(const Formats& formats) override { setContent(formats); }
     void clear() override { setContent({}); }
 

@@ -1,28 +1,34 @@
 #include "platform/linux/JsonFileKeyValueStore.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSaveFile>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "zorvik.settings")
+
+} // namespace
 
 JsonFileKeyValueStore::JsonFileKeyValueStore(const QString& path) : path_(path) {
     QFile file(path_);
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "[Settings] cannot read" << path_ << file.errorString();
+        qCWarning(lcSettings).noquote() << "[Settings] cannot read" << path_ << file.errorString();
         return;
     }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (!doc.isObject()) {
         // Keep the damaged file aside rather than overwrite what the user had.
-        qWarning().noquote() << "[Settings]" << path_ << "is not a JSON object:" << error.errorString();
+        qCWarning(lcSettings).noquote()
+            << "[Settings]" << path_ << "is not a JSON object:" << error.errorString();
         file.close();
         QFile::rename(path_, path_ + ".corrupt");
         return;
@@ -62,7 +68,7 @@ bool JsonFileKeyValueStore::save(const QVariantMap& values) const {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "[Settings] cannot write" << path_ << file.errorString();
+        qCWarning(lcSettings).noquote() << "[Settings] cannot write" << path_ << file.errorString();
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -3,12 +3,14 @@
 
 #include "platform/linux/LibsecretSecretStore.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 #include <memory>
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcAgentUsage, "zorvik.agentusage")
 
 const SecretSchema* schema() {
     static const SecretSchema ours = {"net.zorvik.app.Secret",
@@ -40,9 +42,10 @@ using Value = std::unique_ptr<SecretValue, ValueUnref>;
 void LibsecretSecretStore::reportUnavailable(const char* operation, const char* reason) {
     if (reported_.exchange(true))
         return;
-    qWarning().noquote() << QStringLiteral("[AgentUsage] Secret Service no disponible al %1 (%2): "
-                                           "el token queda solo en memoria")
-                                .arg(QLatin1String(operation), QString::fromUtf8(reason));
+    qCWarning(lcAgentUsage).noquote()
+        << QStringLiteral("[AgentUsage] Secret Service no disponible al %1 (%2): "
+                          "el token queda solo en memoria")
+               .arg(QLatin1String(operation), QString::fromUtf8(reason));
 }
 
 std::optional<QByteArray> LibsecretSecretStore::read(const QString& service) {

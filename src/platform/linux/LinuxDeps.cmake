@@ -22,6 +22,10 @@ target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_PULSE)
 pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_XTEST)
 
+# Desktop notifications and revealing a file in the file manager, over the session bus.
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+target_link_libraries(zorvik_platform_linux PUBLIC Qt6::DBus)
+
 # Secrets in the desktop's Secret Service.
 pkg_check_modules(ZORVIK_SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 target_link_libraries(zorvik_platform_linux PRIVATE PkgConfig::ZORVIK_SECRET)

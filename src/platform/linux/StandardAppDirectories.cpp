@@ -20,7 +20,7 @@ QString StandardAppDirectories::appDataDir() const {
 
 QString StandardAppDirectories::configDir() const {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return QDir().mkpath(dir) ? dir : QString();
+    return ensurePrivateDir(dir) ? dir : QString();
 }
 
 } // namespace zorvik

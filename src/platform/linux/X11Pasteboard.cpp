@@ -128,6 +128,13 @@ void X11Pasteboard::writeImage(const QImage& image) {
     write(mime);
 }
 
+void X11Pasteboard::writeLink(const QString& text, const QUrl& url) {
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    mime->setUrls({url});
+    write(mime);
+}
+
 void X11Pasteboard::writeFormats(const Formats& formats) {
     auto* mime = new QMimeData;
     for (const auto& [format, bytes] : formats) {

@@ -33,6 +33,7 @@ public:
     void writeText(const QString& text) override;
     void writeFile(const QString& path) override;
     void writeImage(const QImage& image) override;
+    void writeLink(const QString& text, const QUrl& url) override;
     void writeFormats(const Formats& formats) override;
     void clear() override;
 

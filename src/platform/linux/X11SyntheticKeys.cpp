@@ -42,8 +42,9 @@ bool X11SyntheticKeys::postControlChord(xcb_keysym_t keysym) {
     const xcb_keycode_t key = keycodeOf(keysym);
     if (!control || !key)
         return false;
-    // The user's hot key is still held: its modifiers would turn Ctrl+C into something else.
-    releaseHeldModifiers();
+    // The user's hot key is still held: its modifiers would turn Ctrl+C into something else, and
+    // its key keeps the keyboard grabbed by the hot key's owner, which would get the chord itself.
+    releaseHeldKeys();
     fakeKey(XCB_KEY_PRESS, control);
     fakeKey(XCB_KEY_PRESS, key);
     fakeKey(XCB_KEY_RELEASE, key);
@@ -71,20 +72,16 @@ xcb_keycode_t X11SyntheticKeys::keycodeOf(xcb_keysym_t keysym) const {
     return 0;
 }
 
-void X11SyntheticKeys::releaseHeldModifiers() {
+void X11SyntheticKeys::releaseHeldKeys() {
     xcb_connection_t* c = connection_->get();
     const XcbReply<xcb_query_keymap_reply_t> keymap(
         xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
-    const XcbReply<xcb_get_modifier_mapping_reply_t> modifiers(
-        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
-    if (!keymap || !modifiers)
+    if (!keymap)
         return;
-    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(modifiers.get());
-    const int count = xcb_get_modifier_mapping_keycodes_length(modifiers.get());
-    for (int i = 0; i < count; ++i) {
-        const xcb_keycode_t code = codes[i];
-        if (code && (keymap->keys[code / 8] & (1 << (code % 8))))
-            fakeKey(XCB_KEY_RELEASE, code);
+    // Key codes start at 8; a bit per key code.
+    for (int code = 8; code < 256; ++code) {
+        if (keymap->keys[code / 8] & (1 << (code % 8)))
+            fakeKey(XCB_KEY_RELEASE, xcb_keycode_t(code));
     }
 }
 

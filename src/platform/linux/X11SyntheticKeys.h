@@ -27,7 +27,7 @@ public:
 private:
     bool postControlChord(xcb_keysym_t keysym);
     xcb_keycode_t keycodeOf(xcb_keysym_t keysym) const;
-    void releaseHeldModifiers();
+    void releaseHeldKeys();
     void fakeKey(uint8_t type, xcb_keycode_t key);
     void sync();
 

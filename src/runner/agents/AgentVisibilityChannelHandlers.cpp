@@ -4,11 +4,16 @@
 #include "platform/KeyValueStore.h"
 #include "runner/agents/AgentRegistry.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcAgentUsage, "zorvik.agentusage")
+
+} // namespace
 
 AgentVisibilityChannelHandlers::AgentVisibilityChannelHandlers(KeyValueStore& userDefaults)
     : userDefaults_(userDefaults) {}
@@ -48,7 +53,8 @@ void AgentVisibilityChannelHandlers::set(const QVariant& arguments,
     }
     const QString agentId = id.toString();
     if (!userDefaults_.setValue(AgentRegistry::visibilityKey(agentId), visible.toBool()))
-        qWarning().noquote() << "[AgentUsage] no se pudo guardar la visibilidad de" << agentId;
+        qCWarning(lcAgentUsage).noquote()
+            << "[AgentUsage] no se pudo guardar la visibilidad de" << agentId;
     // The value that is stored now: after a failed write that is still the previous one, so the
     // settings screen shows what the menu will do.
     answer(MethodResult::success(QVariantMap{

@@ -5,10 +5,15 @@
 #include "platform/UrlOpener.h"
 #include "runner/relays/TranslationRelay.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QUrl>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcWorkspace, "zorvik.workspace")
+
+} // namespace
 
 namespace M = MenuMethods;
 
@@ -60,7 +65,7 @@ void NotesChannelHandler::openUrl(const QVariant& argument,
         return;
     }
     if (!urlOpener_ || !urlOpener_->openUrl(url))
-        qWarning().noquote() << "[Workspace] no se pudo abrir la URL";
+        qCWarning(lcWorkspace).noquote() << "[Workspace] no se pudo abrir la URL";
     answer(MethodResult::success());
 }
 

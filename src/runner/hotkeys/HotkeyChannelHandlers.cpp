@@ -1,44 +1,28 @@
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
 
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
-#include "runner/hotkeys/HotkeyManager.h"
 #include "channel/hotkeys/HotkeyTable.h"
+#include "runner/hotkeys/HotkeyManager.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 #include <limits>
 
 namespace zorvik {
 namespace {
 
+Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
+
 const QString kInvalidCode = QStringLiteral("invalid");
 
-// An integer value under the key, when the arguments are a map holding one.
-std::optional<qint64> integerArgument(const QVariant& arguments, const char* key) {
-    if (arguments.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QVariant value = arguments.toMap().value(QLatin1String(key));
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return value.toLongLong();
-    case QMetaType::ULongLong:
-        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            return std::numeric_limits<qint64>::max();
-        return qint64(value.toULongLong());
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<HotkeyId> idArgument(const QVariant& arguments) {
-    const std::optional<qint64> value = integerArgument(arguments, "id");
+std::optional<HotkeyId> idArgument(const ChannelArguments& arguments) {
+    const std::optional<qint64> value = arguments.optionalInteger(QStringLiteral("id"));
     return value ? HotkeyTable::idFromInt(*value) : std::nullopt;
 }
 
-std::optional<quint32> unsigned32Argument(const QVariant& arguments, const char* key) {
-    const std::optional<qint64> value = integerArgument(arguments, key);
+std::optional<quint32> unsigned32Argument(const ChannelArguments& arguments, const QString& key) {
+    const std::optional<qint64> value = arguments.optionalInteger(key);
     if (!value || *value < 0 || *value > std::numeric_limits<quint32>::max())
         return std::nullopt;
     return quint32(*value);
@@ -122,7 +106,7 @@ QVariantList HotkeyChannelHandlers::allConfigsPayload() const {
 void HotkeyChannelHandlers::startRecording(const MethodCall& call,
                                            const MethodChannel::Reply& answer) {
     // The id is only checked: the recording captures a combination, whichever row asked.
-    if (!idArgument(call.arguments)) {
+    if (!idArgument(ChannelArguments(call.arguments))) {
         answer(argumentError("hotkeyStartRecording requiere un id válido"));
         return;
     }
@@ -138,9 +122,11 @@ void HotkeyChannelHandlers::cancelRecording(const MethodChannel::Reply& answer) 
 }
 
 void HotkeyChannelHandlers::set(const MethodCall& call, const MethodChannel::Reply& answer) {
-    const std::optional<HotkeyId> id = idArgument(call.arguments);
-    const std::optional<quint32> keyCode = unsigned32Argument(call.arguments, "keyCode");
-    const std::optional<quint32> modifiers = unsigned32Argument(call.arguments, "modifiers");
+    const ChannelArguments arguments(call.arguments);
+    const std::optional<HotkeyId> id = idArgument(arguments);
+    const std::optional<quint32> keyCode = unsigned32Argument(arguments, QStringLiteral("keyCode"));
+    const std::optional<quint32> modifiers =
+        unsigned32Argument(arguments, QStringLiteral("modifiers"));
     // Bits beyond the four modifiers cannot be registered or displayed.
     if (!id || !keyCode || !modifiers ||
         !HotkeyConfig{*keyCode, *modifiers}.hasOnlyKnownModifiers()) {
@@ -156,7 +142,7 @@ void HotkeyChannelHandlers::set(const MethodCall& call, const MethodChannel::Rep
 }
 
 void HotkeyChannelHandlers::reset(const MethodCall& call, const MethodChannel::Reply& answer) {
-    const std::optional<HotkeyId> id = idArgument(call.arguments);
+    const std::optional<HotkeyId> id = idArgument(ChannelArguments(call.arguments));
     if (!id) {
         answer(argumentError("hotkeyReset requiere un id válido"));
         return;
@@ -172,7 +158,7 @@ void HotkeyChannelHandlers::answerChange(HotkeyId id, Change change,
     try {
         error = change();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[HotkeyManager] cambio de atajo fallido:" << e.what();
+        qCWarning(lcHotkeys).noquote() << "[HotkeyManager] cambio de atajo fallido:" << e.what();
         answer(MethodResult::error(kInvalidCode, QString::fromUtf8(e.what()), qint64(id)));
         return;
     }

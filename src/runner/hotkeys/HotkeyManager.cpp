@@ -1,13 +1,13 @@
 #include "runner/hotkeys/HotkeyManager.h"
 
+#include "channel/hotkeys/HotkeyTable.h"
 #include "platform/KeyNames.h"
 #include "platform/KeyValueStore.h"
-#include "channel/hotkeys/HotkeyTable.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 
@@ -16,6 +16,8 @@
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
 
 // Keys whose text is a control character or nothing, shown by name instead.
 const char* namedKey(quint32 keyCode) {
@@ -126,9 +128,9 @@ GlobalHotkeys::Status HotkeyManager::registerOne(HotkeyId id, HotkeyConfig combo
     const GlobalHotkeys::Status status =
         hotkeys_.registerHotkey(int(id), combo.keyCode, combo.modifiers);
     if (status != GlobalHotkeys::Status::Ok) {
-        qWarning().noquote() << "[HotkeyManager] registro fallido para id=" +
-                                    QString::number(int(id)) +
-                                    " (OSStatus=" + QString::number(int(status)) + ")";
+        qCWarning(lcHotkeys).noquote()
+            << "[HotkeyManager] registro fallido para id=" + QString::number(int(id)) +
+                   " (OSStatus=" + QString::number(int(status)) + ")";
     }
     return status;
 }
@@ -188,7 +190,7 @@ void HotkeyManager::resetAll() {
     configs_ = defaults();
     registerAll();
     if (!userDefaults_.remove(kDefaultsKey))
-        qWarning().noquote() << "[HotkeyManager] no se pudo borrar" << kDefaultsKey;
+        qCWarning(lcHotkeys).noquote() << "[HotkeyManager] no se pudo borrar" << kDefaultsKey;
 }
 
 void HotkeyManager::pauseAll() {
@@ -202,7 +204,7 @@ void HotkeyManager::persist() {
         table.insert(QString::number(int(it.key())), it->toJson());
     const QByteArray json = QJsonDocument(table).toJson(QJsonDocument::Compact);
     if (!userDefaults_.setValue(kDefaultsKey, QString::fromUtf8(json)))
-        qWarning().noquote() << "[HotkeyManager] no se pudo guardar" << kDefaultsKey;
+        qCWarning(lcHotkeys).noquote() << "[HotkeyManager] no se pudo guardar" << kDefaultsKey;
 }
 
 void HotkeyManager::startRecording(std::chrono::milliseconds timeout, RecordingHandler handler) {
@@ -218,7 +220,8 @@ void HotkeyManager::startRecording(std::chrono::milliseconds timeout, RecordingH
         try {
             self->resolveRecording(token, HotkeyRecordingResult::cancellation());
         } catch (const std::exception& e) {
-            qWarning().noquote() << "[HotkeyManager] fin de grabación fallido:" << e.what();
+            qCWarning(lcHotkeys).noquote()
+                << "[HotkeyManager] fin de grabación fallido:" << e.what();
         }
     });
 }
@@ -250,7 +253,7 @@ bool HotkeyManager::eventFilter(QObject* watched, QEvent* event) {
     try {
         return recordKey(static_cast<QKeyEvent*>(event));
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[HotkeyManager] tecla no grabada:" << e.what();
+        qCWarning(lcHotkeys).noquote() << "[HotkeyManager] tecla no grabada:" << e.what();
         return false;
     }
 }

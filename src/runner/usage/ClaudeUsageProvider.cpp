@@ -6,12 +6,12 @@
 #include "runner/usage/NetworkUsageTransport.h"
 #include "runner/usage/SerialWorkQueue.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 #include <algorithm>
 
@@ -21,6 +21,8 @@
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcAgentUsage, "zorvik.agentusage")
 
 constexpr qint64 kMaxCredentialsBytes = 1 << 20;
 constexpr qsizetype kMaxTokenBytes = 16 * 1024;
@@ -166,7 +168,8 @@ void ClaudeUsageProvider::performUsageRequest(const QByteArray& token, const Fet
                                               bool retriedAfter401) {
     const QUrl& url = environment_.usageUrl;
     if (url.scheme() != QLatin1String("https")) {
-        qWarning().noquote() << "[AgentUsage] la dirección de uso no es HTTPS; no se envía";
+        qCWarning(lcAgentUsage).noquote()
+            << "[AgentUsage] la dirección de uso no es HTTPS; no se envía";
         post(fetch, UsageFetchResult::of(UsageFetchResult::Kind::transientFailure));
         return;
     }

@@ -9,6 +9,8 @@
 #include "app/features/clipboard_history/domain/FilterClipboardEntries.h"
 #include "app/features/clipboard_history/domain/UrlDetector.h"
 
+#include <QThreadPool>
+
 using namespace zorvik;
 using namespace zorvik::test;
 
@@ -183,6 +185,9 @@ TEST_F(ClipboardEntryStoreTest, RetentionBoundsTheBytesKeptOldestFirst) {
 TEST_F(ClipboardEntryStoreTest, FilesNoEntryNamesGoOnceAMinuteOld) {
     const QString named = writeFile("clipboard_blobs/named.png");
     capture({{"type", "image"}, {"imageBlobPath", named}});
+    // The start-up sweep listed the rows before this one existed: once the file is made old
+    // below, only its having finished keeps it from taking the file.
+    QThreadPool::globalInstance()->waitForDone();
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-61);
     const auto age = [](const QString& path, const QDateTime& time) {
         QFile file(path);

@@ -8,22 +8,26 @@
 #include "app/features/clipboard_history/domain/ListClipboardEntries.h"
 #include "app/features/clipboard_history/domain/NativeClipboardBridge.h"
 #include "app/features/clipboard_history/domain/PasteClipboardEntry.h"
-#include "app/features/clipboard_history/presentation/ClipboardPanelView.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
 
-struct RecordingView : ClipboardPanelView {
+// What the controller asked of the screen, in order.
+struct RecordingView {
     QStringList calls;
-    int firstVisible = 0;
-    void focusList() override { calls << "focusList"; }
-    void focusSearchField() override { calls << "focusSearch"; }
-    void clearSearchField() override { calls << "clearSearch"; }
-    void scrollToSelection(bool atEnd) override { calls << (atEnd ? "scrollEnd" : "scrollStart"); }
-    void reportCardFrames() override { calls << "report"; }
-    int firstFullyVisibleIndex() const override { return firstVisible; }
+
+    void attach(ClipboardHistoryController& c) {
+        using C = ClipboardHistoryController;
+        QObject::connect(&c, &C::focusListRequested, [this] { calls << "focusList"; });
+        QObject::connect(&c, &C::focusSearchFieldRequested, [this] { calls << "focusSearch"; });
+        QObject::connect(&c, &C::clearSearchFieldRequested, [this] { calls << "clearSearch"; });
+        QObject::connect(&c, &C::scrollToSelectionRequested,
+                         [this](bool atEnd) { calls << (atEnd ? "scrollEnd" : "scrollStart"); });
+        QObject::connect(&c, &C::cardFramesReportRequested, [this] { calls << "report"; });
+        QObject::connect(&c, &C::panelShown, [this] { calls << "panelShown"; });
+    }
 };
 
 ClipboardKeyEvent key(ClipboardKey k, bool command = false, bool searchFocused = false) {
@@ -36,7 +40,7 @@ protected:
 
     void SetUp() override {
         ClipboardHistoryFixture::SetUp();
-        controller().setView(&view);
+        view.attach(controller());
     }
 
     // Lets every call the keyboard model started reach the host and come back.
@@ -48,9 +52,9 @@ protected:
 } // namespace
 
 TEST_F(ClipboardHistoryControllerTest, WithAnEmptyHistoryKeysChangeNothing) {
-    for (ClipboardKey k : {ClipboardKey::down, ClipboardKey::enter, ClipboardKey::o, ClipboardKey::p,
-                           ClipboardKey::f, ClipboardKey::space, ClipboardKey::forwardDelete,
-                           ClipboardKey::right})
+    for (ClipboardKey k :
+         {ClipboardKey::down, ClipboardKey::enter, ClipboardKey::o, ClipboardKey::p,
+          ClipboardKey::f, ClipboardKey::space, ClipboardKey::forwardDelete, ClipboardKey::right})
         EXPECT_TRUE(controller().handleKey(key(k)));
     drain();
     EXPECT_EQ(controller().selectedIndex(), 0);
@@ -129,9 +133,20 @@ TEST_F(ClipboardHistoryControllerTest, PasteWithoutAccessibilityNeverTouchesTheP
         EXPECT_EQ(methods.mid(0, 3), (QStringList{"clipboardCheckAccessibility",
                                                   "clipboardSetPasteboard", "clipboardPaste"}));
         EXPECT_EQ(hostCalls[1].arguments.toMap().value("plainText"), true);
-        EXPECT_EQ(methods.contains("clipboardHidePanel"), o.closes) << o.answer.toString().toStdString();
+        EXPECT_EQ(methods.contains("clipboardHidePanel"), o.closes)
+            << o.answer.toString().toStdString();
         EXPECT_EQ(toasts->shown, o.toasts);
     }
+
+    // The host had nothing to write: the paste stops there, and says so.
+    hostCalls.clear();
+    toasts->shown.clear();
+    setPasteboardFails = true;
+    settle(controller.pasteSelected());
+    EXPECT_EQ(hostMethods(),
+              (QStringList{"clipboardCheckAccessibility", "clipboardSetPasteboard"}));
+    EXPECT_EQ(toasts->shown,
+              (RecordingToastService::Shown{{"error", ClipboardHistoryController::kPasteFailed}}));
 }
 
 TEST_F(ClipboardHistoryControllerTest, ThePasteboardGetsTheEntryAsTheHostExpects) {
@@ -139,8 +154,9 @@ TEST_F(ClipboardHistoryControllerTest, ThePasteboardGetsTheEntryAsTheHostExpects
     capture({{"type", "image"}, {"imageBlobPath", blob}, {"text", "caption"}});
     settle(controller().onPanelShown());
     settle(controller().pasteSelected());
-    const auto set = std::find_if(hostCalls.begin(), hostCalls.end(),
-                                  [](const MethodCall& c) { return c.method == "clipboardSetPasteboard"; });
+    const auto set = std::find_if(hostCalls.begin(), hostCalls.end(), [](const MethodCall& c) {
+        return c.method == "clipboardSetPasteboard";
+    });
     ASSERT_NE(set, hostCalls.end());
     const QVariantMap args = set->arguments.toMap();
     EXPECT_EQ(args.value("type"), "image");
@@ -172,13 +188,13 @@ TEST_F(ClipboardHistoryControllerTest, TheSubMenuNeverRunsAnotherEntrysAction) {
     controller().setSearchQuery("example");
     controller().openSubMenu();
     controller().subMenuNext();
-    controller().subMenuNext(); // "Open URL" of the link
-    controller().setSearchQuery("");  // typing moves the selection to "keep me"
+    controller().subMenuNext();      // "Open URL" of the link
+    controller().setSearchQuery(""); // typing moves the selection to "keep me"
     EXPECT_FALSE(controller().isSubMenuOpen());
 
     controller().openSubMenu();
     controller().subMenuNext();
-    controller().subMenuNext(); // "Delete" of "keep me"
+    controller().subMenuNext();        // "Delete" of "keep me"
     captureText("a new copy arrives"); // shifts the list under the open sub-menu
     EXPECT_FALSE(controller().isSubMenuOpen());
     controller().handleKey(key(ClipboardKey::enter));
@@ -217,7 +233,8 @@ TEST_F(ClipboardHistoryControllerTest, DownFromTheSearchFieldSelectsTheFirstVisi
     for (const char* t : {"a", "b", "c", "d"})
         captureText(t);
     settle(controller().onPanelShown());
-    view.firstVisible = 2;
+    view.calls.clear();
+    controller().setFirstFullyVisibleIndex(2);
     controller().handleKey(key(ClipboardKey::down, false, true));
     EXPECT_EQ(controller().selectedIndex(), 2);
     EXPECT_EQ(view.calls.mid(0, 2), (QStringList{"focusList", "scrollStart"}));

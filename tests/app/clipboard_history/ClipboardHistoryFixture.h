@@ -28,6 +28,7 @@ protected:
     QList<MethodCall> hostCalls;
     QVariant accessibilityAnswer = true;
     QVariant pasteAnswer = QStringLiteral("pasted");
+    bool setPasteboardFails = false;
     qint64 nextCopyMs = QDateTime::currentMSecsSinceEpoch();
     std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
 
@@ -40,6 +41,8 @@ protected:
             hostCalls << call;
             if (call.method == "clipboardCheckAccessibility")
                 reply(MethodResult::success(accessibilityAnswer));
+            else if (call.method == "clipboardSetPasteboard" && setPasteboardFails)
+                reply(MethodResult::error("NOTHING_TO_WRITE"));
             else if (call.method == "clipboardPaste")
                 reply(MethodResult::success(pasteAnswer));
             else

@@ -38,7 +38,7 @@ const QStringList kClipboardColumns = {"id INTEGER 1 1",
 
 const QString kNotesRows = "SELECT id, title, body, tags, raw, created_at FROM notes ORDER BY id";
 const QString kClipboardRows =
-    "SELECT id, type, text_content, source_app_name, content_hash, copied_at "
+    "SELECT id, type, text_content, byte_size, source_app_name, content_hash, copied_at "
     "FROM clipboard_entries ORDER BY id";
 
 // Opens the file and waits for its first statement, which sets it up and migrates it.
@@ -67,7 +67,7 @@ void PrintTo(const MigrationCase& c, std::ostream* out) {
 
 class MigrationTest : public testing::TestWithParam<MigrationCase> {};
 
-TEST_P(MigrationTest, EndsAtVersion4InWalModeWithEveryColumnAndRow) {
+TEST_P(MigrationTest, EndsAtVersion5InWalModeWithEveryColumnAndRow) {
     const MigrationCase& c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath("my_database.sqlite");
@@ -78,14 +78,14 @@ TEST_P(MigrationTest, EndsAtVersion4InWalModeWithEveryColumnAndRow) {
         AppDatabase database(path);
         openAndWait(database);
     }
-    EXPECT_EQ(storedVersion(path), "4");
+    EXPECT_EQ(storedVersion(path), "5");
     EXPECT_EQ(SqliteFiles::rows(path, "PRAGMA journal_mode").at(0).at(0), "wal");
     EXPECT_EQ(SqliteFiles::columns(path, "notes"), c.notesColumns);
     EXPECT_EQ(SqliteFiles::columns(path, "clipboard_entries"), kClipboardColumns);
     EXPECT_EQ(SqliteFiles::rows(path, kNotesRows), c.notesRows);
     EXPECT_EQ(SqliteFiles::rows(path, kClipboardRows), c.clipboardRows);
     EXPECT_EQ(SqliteFiles::rows(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                      "name NOT LIKE 'sqlite_autoindex%'"),
+                                      "name NOT LIKE 'sqlite_autoindex%' ORDER BY name"),
               (std::vector<QStringList>{{"clipboard_entries_by_time"}}));
 }
 
@@ -98,12 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"1", "Groceries", "milk", "[\"home\"]", "NULL", "1704110400"},
                                    {"2", "Empty", "", "NULL", "NULL", "NULL"}},
                                   {}},
-                    MigrationCase{"FromVersion3",
-                                  "version3.sql",
-                                  kNotesColumns,
-                                  {{"1", "Groceries", "milk", "[\"home\"]", "# Groceries\\nmilk",
-                                    "1704110400"}},
-                                  {{"1", "text", "hello", "Editor", "abc", "1704110400"}}}),
+                    MigrationCase{
+                        "FromVersion3",
+                        "version3.sql",
+                        kNotesColumns,
+                        {{"1", "Groceries", "milk", "[\"home\"]", "# Groceries\\nmilk",
+                          "1704110400"}},
+                        {{"1", "text", "h\u00e9llo", "6", "Editor", "abc", "1704110400"}}}),
     [](const testing::TestParamInfo<MigrationCase>& info) { return std::string(info.param.name); });
 
 TEST(MigrationTest, MigratedNotesReadThroughTheTable) {
@@ -140,7 +141,7 @@ TEST(MigrationTest, TwoConnectionsMigratingAtOnceBothSucceed) {
             EXPECT_EQ(one.result().size(), 2u);
             EXPECT_EQ(two.result().size(), 2u);
         }
-        EXPECT_EQ(storedVersion(path), "4");
+        EXPECT_EQ(storedVersion(path), "5");
         EXPECT_EQ(SqliteFiles::columns(path, "notes"), kNotesColumnsFromVersion1);
         EXPECT_EQ(SqliteFiles::rows(path, kNotesRows).size(), 2u);
     }
@@ -169,7 +170,7 @@ TEST(MigrationTest, FailedMigrationLeavesTheOldVersionAndIsRetried) {
 
     SqliteFiles::exec(path, "DROP INDEX clipboard_entries");
     openAndWait(database);
-    EXPECT_EQ(storedVersion(path), "4");
+    EXPECT_EQ(storedVersion(path), "5");
     EXPECT_EQ(SqliteFiles::columns(path, "notes"), kNotesColumnsFromVersion1);
     EXPECT_EQ(SqliteFiles::columns(path, "clipboard_entries"), kClipboardColumns);
 }

@@ -159,7 +159,7 @@ TEST(HomeControllerTest, QuitNeedsASecondPressWithinTwoSeconds) {
     rig.key(Qt::Key_A);
     EXPECT_FALSE(rig.home().quitConfirmationVisible()) << "any other key disarms";
     rig.command(Qt::Key_Q);
-    rig.timers->advance(HomeController::kQuitWindowMs);
+    rig.clock.advance(HomeController::kQuitWindow);
     EXPECT_FALSE(rig.home().quitConfirmationVisible()) << "the two seconds ran out";
     rig.command(Qt::Key_Q);
     EXPECT_TRUE(rig.home().quitConfirmationVisible());
@@ -174,7 +174,7 @@ TEST(HomeControllerTest, HoldingCommandBackspaceDeletesTheFocusedNoteOnce) {
         rig.command(Qt::Key_Backspace);
         for (int t = 100; t <= ms; t += 100) {
             rig.key(Qt::Key_Backspace, kCmd, Phase::repeat);
-            rig.timers->advance(100);
+            rig.clock.advance(std::chrono::milliseconds(100));
         }
         rig.settle();
     };
@@ -183,7 +183,7 @@ TEST(HomeControllerTest, HoldingCommandBackspaceDeletesTheFocusedNoteOnce) {
     EXPECT_TRUE(rig.search().deleteOverlayVisible());
     rig.key(Qt::Key_Backspace, kCmd, Phase::up);
     EXPECT_FALSE(rig.search().deleteOverlayVisible());
-    rig.timers->advance(1000);
+    rig.clock.advance(std::chrono::milliseconds(1000));
     rig.settle();
     EXPECT_EQ(count(), 3) << "released at half a second";
 

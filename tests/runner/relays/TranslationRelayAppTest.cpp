@@ -37,6 +37,8 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     main.invoke("headlessTranslateToken", QVariantMap{{"token", "stale"}, {"gen", gen - 1}});
     main.invoke("headlessTranslateToken", QVariantMap{{"token", "my friend"}, {"gen", gen}});
     main.invoke("headlessTranslateDone", QVariantMap{{"gen", gen}});
-    ASSERT_TRUE(test::waitUntil([&] { return panel.output() == "Hello my friend"; }));
-    EXPECT_EQ(panel.status(), TranslateShortcutController::Status::Result);
+    // The tokens may show before the end of the answer is handled.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return panel.status() == TranslateShortcutController::Status::Result; }));
+    EXPECT_EQ(panel.output(), "Hello my friend");
 }

@@ -11,9 +11,10 @@
 #include <QQuickWindow>
 
 namespace zorvik {
-namespace {
 
 Q_LOGGING_CATEGORY(lcEngine, "zorvik.engine")
+
+namespace {
 
 // Where the QML engine keeps its AppEngine, for the engine-scoped singletons.
 constexpr char kOwnerProperty[] = "_zorvikAppEngine";

@@ -3,13 +3,15 @@
 #include "app/core/di/ServiceContainer.h"
 #include "app/core/engine/AppEngine.h"
 
-#include <QDebug>
 #include <QJSEngine>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 
 #include <typeinfo>
 
 namespace zorvik {
+
+Q_DECLARE_LOGGING_CATEGORY(lcEngine)
 
 // The object behind an engine-scoped QML singleton: the one registered in the service container
 // of the engine that asks, so two engines reach two objects through one QML type. The container
@@ -26,7 +28,8 @@ template <typename T> T* engineSingleton(QQmlEngine* qml) {
     AppEngine* engine = AppEngine::of(qml);
     T* object = engine ? engine->services().template tryFind<T>() : nullptr;
     if (!object) {
-        qWarning().noquote() << "[Engine] no" << typeid(T).name() << "registered for this engine";
+        qCWarning(lcEngine).noquote()
+            << "[Engine] no" << typeid(T).name() << "registered for this engine";
         return nullptr;
     }
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);

@@ -3,9 +3,9 @@
 #include "app/core/model_runtime/ModelDownloadResponse.h"
 #include "app/core/model_runtime/ModelDownloadTruncatedException.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,6 +13,11 @@
 #include <stdexcept>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
+
+} // namespace
 
 namespace {
 
@@ -193,8 +198,8 @@ bool ModelDownload::acceptBody(const ModelDownloadResponse& response) {
 }
 
 void ModelDownload::restartBody() {
-    qInfo().noquote() << "[Model] the server sent" << model_.fileName
-                      << "from its start again; discarding" << received_ << "bytes";
+    qCInfo(lcModel).noquote() << "[Model] the server sent" << model_.fileName
+                              << "from its start again; discarding" << received_ << "bytes";
     partial_.resize(0);
     partial_.seek(0);
     hash_.reset();
@@ -315,7 +320,8 @@ void ModelDownload::resumeOrFail(const QString& reason) {
     if (resumes_ >= policy_.resumeDelays.size())
         return fail(reason + where, true);
     const auto delay = policy_.resumeDelays[resumes_++];
-    qInfo().noquote() << "[Model]" << reason + where + "; continuing in" << delay.count() << "ms";
+    qCInfo(lcModel).noquote() << "[Model]" << reason + where + "; continuing in" << delay.count()
+                              << "ms";
     QTimer::singleShot(delay, this, &ModelDownload::sendRequest);
 }
 
@@ -355,7 +361,7 @@ void ModelDownload::fail(const QString& message, bool truncated) {
     if (done_)
         return;
     done_ = true;
-    qWarning().noquote() << "[Model]" << message;
+    qCWarning(lcModel).noquote() << "[Model]" << message;
     dropReply();
     partial_.close();
     QFile::remove(partial_.fileName());
@@ -379,7 +385,7 @@ void ModelDownload::reportProgress(int percent) {
     try {
         onProgress_(percent);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Model] progress callback failed:" << e.what();
+        qCWarning(lcModel).noquote() << "[Model] progress callback failed:" << e.what();
     }
 }
 

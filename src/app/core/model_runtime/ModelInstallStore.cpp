@@ -1,14 +1,19 @@
 #include "app/core/model_runtime/ModelInstallStore.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <stdexcept>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
+
+} // namespace
 
 ModelInstallStore::ModelInstallStore(QString recordPath) : path_(std::move(recordPath)) {}
 
@@ -22,7 +27,7 @@ std::optional<ModelInstallRecord> ModelInstallStore::load() const {
                               json.value("downloaded").toBool(), json.value("size").toInteger(-1)};
     if (error.error != QJsonParseError::NoError || record.fileName.isEmpty() ||
         record.path.isEmpty() || record.size < 0) {
-        qWarning().noquote() << "[Model] ignoring unreadable install record" << path_;
+        qCWarning(lcModel).noquote() << "[Model] ignoring unreadable install record" << path_;
         return std::nullopt;
     }
     return record;

@@ -43,7 +43,7 @@ TEST(CreateNoteControllerTest, SavingStoresTheParsedNoteThenEmptiesAndFocusesThe
     EXPECT_EQ(note.tags(), (QStringList{"home", "food"}));
     EXPECT_EQ(note.raw(), "# Shopping\n>[home, food]\nmilk and eggs");
     EXPECT_EQ(rig.editor().textField()->text(), "");
-    rig.timers->advance(CreateNoteController::kFocusDelayMs);
+    rig.clock.advance(CreateNoteController::kFocusDelay);
     EXPECT_GE(focusRequests, 1);
 
     type(rig, "no heading here");

@@ -34,11 +34,11 @@ TEST(SearchNotesControllerTest, TypingSearchesOnceAfterTheLastKeyAndCounts) {
     for (const QString text : {"a", "ap", "app"}) {
         rig.search().searchField()->edited(text, 0, 0);
         rig.search().searchNotes(text);
-        rig.timers->advance(200);
+        rig.clock.advance(std::chrono::milliseconds(200));
         EXPECT_TRUE(rig.search().isSearching());
     }
     EXPECT_EQ(resets, 0);
-    rig.timers->advance(SearchNotesController::kDebounceMs);
+    rig.clock.advance(SearchNotesController::kDebounce);
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(rig.search().isSearching());
     EXPECT_EQ(rig.search().foundText(), "Found 2 of 7");

@@ -76,7 +76,7 @@ TEST(SearchNotesTransferTest, ExportAllAsksOnlyWhenThereAreNotesAndWritesTheBund
     ASSERT_EQ(rig.dialogs.saveRequests.size(), 1);
     EXPECT_EQ(rig.dialogs.saveRequests[0].title, "Export All Notes");
     EXPECT_EQ(rig.dialogs.saveRequests[0].suggestedName,
-              "Zorvik_Export_" + QDate::currentDate().toString("yyyy-MM-dd") + ".zorvik");
+              "Zorvik_Export_2025-03-05.zorvik");
     EXPECT_TRUE(rig.dialogs.saveRequests[0].extensions.isEmpty());
     QStringList names;
     for (const ZipArchive::Entry& entry : ZipArchive::read(contentsOf(dir.filePath("all.zorvik"))))

@@ -8,13 +8,15 @@
 #include "app/features/ai_assist/data/FutureCallbacks.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTimer>
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 using Record = std::optional<ModelInstallRecord>;
 
@@ -196,7 +198,8 @@ void GemmaInferenceEngine::verifyDownload(bool retried) {
 // size: it gets the same one fresh download.
 void GemmaInferenceEngine::onTruncated(bool retried, qint64 received) {
     if (!retried) {
-        qInfo().noquote() << "[AI] the model download was cut short; downloading it once more";
+        qCInfo(lcAiAssist).noquote()
+            << "[AI] the model download was cut short; downloading it once more";
         return startDownload(true);
     }
     finishDownload(sizeMismatch(profile_.model.expectedSize, received));
@@ -303,7 +306,7 @@ void GemmaInferenceEngine::openModel(bool repaired) {
             FutureCallbacks::whenFinished(
                 runtime_->uninstall(fileName()), this, [this](const QFuture<void>& removed) {
                     if (auto ignored = FutureCallbacks::failureOf(removed))
-                        qInfo().noquote() << "[AI] uninstall:" << *ignored;
+                        qCInfo(lcAiAssist).noquote() << "[AI] uninstall:" << *ignored;
                     installed_ = false;
                     prepare(true);
                 });
@@ -426,14 +429,14 @@ QFuture<void> GemmaInferenceEngine::cancel() {
     auto promise = startedPromise();
     QFuture<void> result = promise->future();
     try {
-        FutureCallbacks::whenFinished(session_->stop(), this,
-                                      [promise](const QFuture<void>& stopped) {
-                                          if (auto error = FutureCallbacks::failureOf(stopped))
-                                              qWarning().noquote() << "[AI] stop failed:" << *error;
-                                          promise->finish();
-                                      });
+        FutureCallbacks::whenFinished(
+            session_->stop(), this, [promise](const QFuture<void>& stopped) {
+                if (auto error = FutureCallbacks::failureOf(stopped))
+                    qCWarning(lcAiAssist).noquote() << "[AI] stop failed:" << *error;
+                promise->finish();
+            });
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[AI] stop failed:" << e.what();
+        qCWarning(lcAiAssist).noquote() << "[AI] stop failed:" << e.what();
         promise->finish();
     }
     return result;

@@ -3,23 +3,21 @@
 #include "app/core/async/FailedFuture.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/ai_assist/data/FutureCallbacks.h"
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QTimer>
 
 namespace zorvik {
 namespace {
 
+Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
+
 std::shared_ptr<QPromise<void>> startedPromise() {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     return promise;
-}
-
-QString stringArgument(const QVariantMap& map, const char* key, const QString& fallback) {
-    const QVariant value = map.value(QString::fromLatin1(key));
-    return value.typeId() == QMetaType::QString ? value.toString() : fallback;
 }
 
 } // namespace
@@ -66,15 +64,13 @@ HeadlessTranslationController::RequestPtr
 HeadlessTranslationController::readRequest(const QVariant& arguments) {
     auto request = std::make_shared<Request>();
     request->completion = startedPromise();
-    const QVariantMap map =
-        arguments.typeId() == QMetaType::QVariantMap ? arguments.toMap() : QVariantMap();
-    request->text = stringArgument(map, "text", QString());
-    request->direction = stringArgument(map, "direction", QString());
-    request->mode = stringArgument(map, "mode", QStringLiteral("translate"));
-    request->tone = stringArgument(map, "tone", QString());
-    const QVariant gen = map.value(QStringLiteral("gen"));
-    if (gen.typeId() == QMetaType::LongLong || gen.typeId() == QMetaType::Int)
-        request->gen = gen.toLongLong();
+    const ChannelArguments map(arguments);
+    request->text = map.string(QStringLiteral("text"));
+    request->direction = map.string(QStringLiteral("direction"));
+    request->mode = map.string(QStringLiteral("mode"), QStringLiteral("translate"));
+    request->tone = map.string(QStringLiteral("tone"));
+    if (const std::optional<qint64> gen = map.optionalInteger(QStringLiteral("gen")))
+        request->gen = *gen;
     return request;
 }
 
@@ -100,7 +96,7 @@ QFuture<void> HeadlessTranslationController::onHeadlessTranslate(const MethodCal
             afterBusyWait(request);
         }
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[AI] headless request failed:" << e.what();
+        qCWarning(lcAiAssist).noquote() << "[AI] headless request failed:" << e.what();
         complete(request);
     }
     return finished;
@@ -159,7 +155,7 @@ void HeadlessTranslationController::startGeneration(const RequestPtr& request) {
     try {
         activeSubscription_ = chooseGeneration(*request);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[AI] generation not started:" << e.what();
+        qCWarning(lcAiAssist).noquote() << "[AI] generation not started:" << e.what();
         send(MenuMethods::kHeadlessTranslateError,
              {{"message", QString::fromUtf8(kGenerationFailed)}, {"gen", request->gen}});
         return complete(request);
@@ -176,7 +172,7 @@ void HeadlessTranslationController::startGeneration(const RequestPtr& request) {
     });
     connect(stream, &GenerationStream::failed, this,
             [this, request, stream](const QString& message) {
-                qWarning().noquote() << "[AI] generation failed:" << message;
+                qCWarning(lcAiAssist).noquote() << "[AI] generation failed:" << message;
                 send(MenuMethods::kHeadlessTranslateError,
                      {{"message", QString::fromUtf8(kGenerationFailed)}, {"gen", request->gen}});
                 onStreamEnded(request, stream);

@@ -9,8 +9,9 @@ namespace {
 
 using Order = ClipboardEntriesTable::Order;
 using Rows = ClipboardEntryDao::Rows;
+using RemovedFiles = ClipboardEntryDao::RemovedFiles;
 
-void deleteRows(ClipboardEntriesTable& table, const Rows& rows, Rows& removed) {
+void deleteRows(ClipboardEntriesTable& table, const RemovedFiles& rows, RemovedFiles& removed) {
     if (rows.empty())
         return;
     std::vector<qint64> ids;
@@ -23,11 +24,11 @@ void deleteRows(ClipboardEntriesTable& table, const Rows& rows, Rows& removed) {
 
 // The age pass first, so the count pass sees the rows that survived it, and the size pass
 // those that survived both.
-Rows retain(ClipboardEntriesTable& table, const ClipboardEntryDao::Retention& retention) {
-    Rows removed;
-    deleteRows(table, table.selectCopiedBefore(retention.cutoff), removed);
-    deleteRows(table, table.selectOldestBeyondLimit(retention.maxEntries), removed);
-    deleteRows(table, table.selectOldestBeyondBytes(retention.maxBytes), removed);
+RemovedFiles retain(ClipboardEntriesTable& table, const ClipboardEntryDao::Retention& retention) {
+    RemovedFiles removed;
+    deleteRows(table, table.filesCopiedBefore(retention.cutoff), removed);
+    deleteRows(table, table.filesOldestBeyondLimit(retention.maxEntries), removed);
+    deleteRows(table, table.filesOldestBeyondBytes(retention.maxBytes), removed);
     return removed;
 }
 
@@ -105,7 +106,7 @@ ClipboardEntryDao::insertUnlessNewestRepeats(const db::ClipboardEntriesCompanion
         DatabaseTable::ClipboardEntries);
 }
 
-QFuture<Rows> ClipboardEntryDao::applyRetention(const Retention& retention) {
+QFuture<RemovedFiles> ClipboardEntryDao::applyRetention(const Retention& retention) {
     return database_->write(
         [retention](DatabaseConnection& c) { return retain(c.clipboardEntries(), retention); },
         DatabaseTable::ClipboardEntries);

@@ -2,6 +2,7 @@
 
 #include "app/db/ClipboardEntriesCompanion.h"
 #include "app/db/ClipboardEntry.h"
+#include "app/db/ClipboardEntryFiles.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -19,6 +20,7 @@ class AppDatabase;
 class ClipboardEntryDao {
 public:
     using Rows = std::vector<db::ClipboardEntry>;
+    using RemovedFiles = std::vector<db::ClipboardEntryFiles>;
 
     // What the history keeps: rows older than `cutoff` go, then the oldest beyond maxEntries,
     // then the oldest beyond maxBytes of texts and images.
@@ -32,7 +34,7 @@ public:
     struct CaptureWrite {
         bool stored = false;                    // false: it repeated the newest row
         std::optional<db::ClipboardEntry> kept; // that newest row, when not stored
-        Rows removed;                           // rows retention deleted, in the order selected
+        RemovedFiles removed;                   // rows retention deleted, in the order selected
     };
 
     explicit ClipboardEntryDao(std::shared_ptr<AppDatabase> database)
@@ -54,7 +56,7 @@ public:
     QFuture<CaptureWrite> insertUnlessNewestRepeats(const db::ClipboardEntriesCompanion& row,
                                                     const Retention& retention);
     // Applies retention as one transaction; the rows deleted.
-    QFuture<Rows> applyRetention(const Retention& retention);
+    QFuture<RemovedFiles> applyRetention(const Retention& retention);
     // Every image and thumbnail path a row names.
     QFuture<std::vector<QString>> namedFiles();
 

@@ -90,7 +90,9 @@ QFuture<void> ClipboardHistoryRepositoryImpl::applyRetentionPolicy() {
               })
         .unwrap()
         .then(this,
-              [this](const ClipboardEntryDao::Rows& removed) { return afterRetention(removed); })
+              [this](const ClipboardEntryDao::RemovedFiles& removed) {
+                  return afterRetention(removed);
+              })
         .unwrap();
 }
 
@@ -103,7 +105,8 @@ QFuture<void> ClipboardHistoryRepositoryImpl::deleteOrphanFiles() {
         .unwrap();
 }
 
-QFuture<void> ClipboardHistoryRepositoryImpl::afterRetention(ClipboardEntryDao::Rows removed) {
+QFuture<void>
+ClipboardHistoryRepositoryImpl::afterRetention(ClipboardEntryDao::RemovedFiles removed) {
     return deleteFilesOf(std::move(removed), 0)
         .then(this, [this] { return deleteOrphanFiles(); })
         .unwrap();
@@ -119,7 +122,7 @@ QFuture<void> ClipboardHistoryRepositoryImpl::discardFiles(const ClipboardEntry&
                                unshared(dropped.thumbnailPath, kept.thumbnailPath));
 }
 
-QFuture<void> ClipboardHistoryRepositoryImpl::deleteFilesOf(ClipboardEntryDao::Rows rows,
+QFuture<void> ClipboardHistoryRepositoryImpl::deleteFilesOf(ClipboardEntryDao::RemovedFiles rows,
                                                             size_t next) {
     if (next >= rows.size())
         return QtFuture::makeReadyFuture();

@@ -37,8 +37,8 @@ private:
     QFuture<ClipboardEntryDao::Retention> retention();
     // After retention deleted rows: their files one row after another in the given order,
     // then the files no row names.
-    QFuture<void> afterRetention(ClipboardEntryDao::Rows removed);
-    QFuture<void> deleteFilesOf(ClipboardEntryDao::Rows rows, size_t next);
+    QFuture<void> afterRetention(ClipboardEntryDao::RemovedFiles removed);
+    QFuture<void> deleteFilesOf(ClipboardEntryDao::RemovedFiles rows, size_t next);
     QFuture<void> discardFiles(const ClipboardEntry& dropped, const db::ClipboardEntry& kept);
 
     std::shared_ptr<ClipboardEntryDao> dao_;

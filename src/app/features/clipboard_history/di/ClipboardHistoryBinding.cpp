@@ -18,11 +18,13 @@
 #include "app/features/clipboard_history/presentation/ClipboardHistoryController.h"
 #include "platform/AppDirectories.h"
 
-#include <QDebug>
 #include <QDir>
+#include <QLoggingCategory>
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcClipboard, "zorvik.clipboard")
 
 // Where the host writes images and thumbnails: the ones no entry names are swept.
 QStringList sweptFolders(const AppEngine& engine) {
@@ -91,8 +93,8 @@ void ClipboardHistoryBinding::dependencies(AppEngine& engine) {
     // Files a crash left between the host's write and the stored row.
     services.find<ClipboardHistoryRepository>().deleteOrphanFiles().onFailed(
         [](const std::exception& e) {
-            qWarning().noquote() << "[Clipboard] no se pudieron barrer los archivos huérfanos:"
-                                 << e.what();
+            qCWarning(lcClipboard).noquote()
+                << "[Clipboard] no se pudieron barrer los archivos huérfanos:" << e.what();
         });
 }
 

@@ -5,8 +5,15 @@ import Zorvik
 // The clipboard panel's application view: dark theme on a transparent window.
 Page {
     Material.theme: Material.Dark
+    Material.accent: "#B625F7"
     background: null
+    focus: true
     font.family: "MontserratAlternates"
+
+    ClipboardHistoryOverlay {
+        anchors.fill: parent
+        focus: true
+    }
 
     ToastOverlay {
         anchors.fill: parent

@@ -2,6 +2,7 @@
 
 #include "app/common/ToastService.h"
 #include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/engine/EngineSingleton.h"
 #include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
 #include "app/features/clipboard_history/domain/ClipboardEvents.h"
 #include "app/features/clipboard_history/domain/DeleteClipboardEntry.h"
@@ -9,11 +10,12 @@
 #include "app/features/clipboard_history/domain/ListClipboardEntries.h"
 #include "app/features/clipboard_history/domain/NativeClipboardBridge.h"
 #include "app/features/clipboard_history/domain/PasteClipboardEntry.h"
-#include "app/features/clipboard_history/presentation/ClipboardPanelView.h"
 #include "channel/MenuMethods.h"
 
 #include <QDebug>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace zorvik {
 namespace {
@@ -32,10 +34,13 @@ bool isOpenableLink(const QString& text) {
 
 ClipboardHistoryController::ClipboardHistoryController(
     std::shared_ptr<NativeClipboardBridge> bridge, UseCases useCases, MenuChannelRouter& router,
-    std::shared_ptr<ToastService> toasts)
+    std::shared_ptr<ToastService> toasts, ClipboardEntryListModel::Clock now)
     : bridge_(std::move(bridge)), useCases_(std::move(useCases)), router_(router),
-      toasts_(std::move(toasts)),
-      captureChain_(done()) {}
+      toasts_(std::move(toasts)), filteredModel_(std::move(now)), captureChain_(done()) {}
+
+ClipboardHistoryController* ClipboardHistoryController::create(QQmlEngine* qml, QJSEngine*) {
+    return engineSingleton<ClipboardHistoryController>(qml);
+}
 
 ClipboardHistoryController::~ClipboardHistoryController() {
     onClose();
@@ -45,9 +50,8 @@ void ClipboardHistoryController::onInit() {
     subscription_ = connect(&bridge_->changes(), &ClipboardEvents::captured, this,
                             &ClipboardHistoryController::storeCapture);
     QPointer<ClipboardHistoryController> self(this);
-    router_.addHandler(MenuMethods::kClipboardPanelShown, [self](const MethodCall&) {
-        return self ? self->onPanelShown() : done();
-    });
+    router_.addHandler(MenuMethods::kClipboardPanelShown,
+                       [self](const MethodCall&) { return self ? self->onPanelShown() : done(); });
 }
 
 void ClipboardHistoryController::onClose() {
@@ -68,22 +72,45 @@ void ClipboardHistoryController::storeCapture(const RawClipboardEvent& event) {
 }
 
 QFuture<void> ClipboardHistoryController::onPanelShown() {
-    searchQuery_.clear();
-    selectedIndex_ = 0;
+    if (!searchQuery_.isEmpty()) {
+        searchQuery_.clear();
+        emit searchQueryChanged();
+    }
+    select(0);
     closeSubMenu();
-    emit stateChanged();
-    return refreshEntries().then(this, [this] {
-        if (panelShownHook)
-            panelShownHook();
-    });
+    return refreshEntries().then(this, [this] { emit panelShown(); });
 }
 
 QFuture<void> ClipboardHistoryController::refreshEntries() {
     return useCases_.list->call().then(this, [this](const QList<ClipboardEntry>& entries) {
         entries_ = entries;
+        refilter();
         keepSubMenuOnItsEntry();
-        emit stateChanged();
     });
+}
+
+void ClipboardHistoryController::refilter() {
+    filteredModel_.setEntries(useCases_.filter->call(entries_, searchQuery_));
+}
+
+void ClipboardHistoryController::select(int index) {
+    if (index == selectedIndex_)
+        return;
+    selectedIndex_ = index;
+    emit selectedIndexChanged();
+}
+
+void ClipboardHistoryController::setSubMenu(std::optional<int> entryIndex,
+                                            std::optional<qint64> entryId, int row) {
+    const bool entryChanged = entryIndex != subMenuEntryIndex_;
+    const bool rowChanged = row != subMenuIndex_;
+    subMenuEntryIndex_ = entryIndex;
+    subMenuEntryId_ = entryId;
+    subMenuIndex_ = row;
+    if (entryChanged)
+        emit subMenuEntryIndexChanged();
+    if (rowChanged)
+        emit subMenuIndexChanged();
 }
 
 void ClipboardHistoryController::keepSubMenuOnItsEntry() {
@@ -96,7 +123,7 @@ void ClipboardHistoryController::keepSubMenuOnItsEntry() {
 }
 
 QList<ClipboardEntry> ClipboardHistoryController::filtered() const {
-    return useCases_.filter->call(entries_, searchQuery_);
+    return filteredModel_.entries();
 }
 
 std::optional<ClipboardEntry> ClipboardHistoryController::selectedEntry() const {
@@ -112,59 +139,65 @@ bool ClipboardHistoryController::isSubMenuAtLastOption() const {
 }
 
 void ClipboardHistoryController::setSearchQuery(const QString& query) {
-    searchQuery_ = query;
-    selectedIndex_ = 0;
-    closeSubMenu(); // the selection moved: the open sub-menu belonged to another entry
-    emit stateChanged();
+    if (query != searchQuery_) {
+        searchQuery_ = query;
+        emit searchQueryChanged();
+    }
+    closeSubMenu(); // the selection moves: the open sub-menu belonged to another entry
+    select(0);
+    refilter();
 }
 
 void ClipboardHistoryController::selectNext() {
-    const qsizetype count = filtered().size();
-    if (count > 0 && selectedIndex_ < count - 1) {
-        ++selectedIndex_;
-        emit stateChanged();
-    }
+    const qsizetype count = filteredModel_.count();
+    if (count > 0 && selectedIndex_ < count - 1)
+        select(selectedIndex_ + 1);
 }
 
 void ClipboardHistoryController::selectPrevious() {
-    if (selectedIndex_ > 0) {
-        --selectedIndex_;
-        emit stateChanged();
-    }
+    if (selectedIndex_ > 0)
+        select(selectedIndex_ - 1);
 }
 
 void ClipboardHistoryController::openSubMenu() {
-    const auto entry = selectedEntry();
-    if (!entry)
-        return;
-    subMenuEntryIndex_ = selectedIndex_;
-    subMenuEntryId_ = entry->id;
-    subMenuIndex_ = 0;
-    emit stateChanged();
+    if (const auto entry = selectedEntry())
+        setSubMenu(selectedIndex_, entry->id, 0);
 }
 
 void ClipboardHistoryController::closeSubMenu() {
-    if (!subMenuEntryIndex_ && subMenuIndex_ == 0)
-        return;
-    subMenuEntryIndex_.reset();
-    subMenuEntryId_.reset();
-    subMenuIndex_ = 0;
-    emit stateChanged();
+    setSubMenu(std::nullopt, std::nullopt, 0);
 }
 
 void ClipboardHistoryController::subMenuNext() {
     const auto entry = selectedEntry();
-    if (entry && subMenuIndex_ < clipboardSubActionsFor(entry->kind).size() - 1) {
-        ++subMenuIndex_;
-        emit stateChanged();
-    }
+    if (entry && subMenuIndex_ < clipboardSubActionsFor(entry->kind).size() - 1)
+        setSubMenu(subMenuEntryIndex_, subMenuEntryId_, subMenuIndex_ + 1);
 }
 
 void ClipboardHistoryController::subMenuPrevious() {
-    if (subMenuIndex_ > 0) {
-        --subMenuIndex_;
-        emit stateChanged();
-    }
+    if (subMenuIndex_ > 0)
+        setSubMenu(subMenuEntryIndex_, subMenuEntryId_, subMenuIndex_ - 1);
+}
+
+void ClipboardHistoryController::tapEntry(int index) {
+    if (index < 0 || index >= filteredModel_.count())
+        return;
+    select(index);
+    closeSubMenu();
+    focusList();
+    report();
+}
+
+void ClipboardHistoryController::tapSubAction(int action) {
+    if (action < int(ClipboardSubAction::paste) || action > int(ClipboardSubAction::delete_))
+        return;
+    activateSubAction(ClipboardSubAction(action));
+}
+
+void ClipboardHistoryController::startWindowDrag() {
+    router_.invoke(MenuMethods::kClipboardStartWindowDrag)
+        .then([](const QVariant&) {})
+        .onFailed([] {}); // a drag that could not start is no error of the user's
 }
 
 QFuture<void> ClipboardHistoryController::activateSelectedSubAction() {
@@ -226,7 +259,12 @@ QFuture<void> ClipboardHistoryController::pasteSelected(bool plainText) {
                                 toasts_->showError(kPasteFailed);
                                 return done();
                             })
-                      .unwrap();
+                      .unwrap()
+                      .onFailed(this, [this] {
+                          // The host could not put the entry on the pasteboard, or the channel
+                          // is gone.
+                          toasts_->showError(kPasteFailed);
+                      });
               })
         .unwrap();
 }
@@ -239,12 +277,11 @@ QFuture<void> ClipboardHistoryController::deleteSelected() {
         .then(this, [this] { return refreshEntries(); })
         .unwrap()
         .then(this, [this] {
-            const int count = int(filtered().size());
+            const int count = filteredModel_.count();
             if (count == 0)
-                selectedIndex_ = 0;
+                select(0);
             else if (selectedIndex_ >= count)
-                selectedIndex_ = count - 1;
-            emit stateChanged();
+                select(count - 1);
         });
 }
 
@@ -285,18 +322,22 @@ QFuture<void> ClipboardHistoryController::openUrlSelected() {
 }
 
 void ClipboardHistoryController::focusList() {
-    if (view_)
-        view_->focusList();
+    emit focusListRequested();
 }
 
 void ClipboardHistoryController::scroll(bool atEnd) {
-    if (view_)
-        view_->scrollToSelection(atEnd);
+    emit scrollToSelectionRequested(atEnd);
 }
 
 void ClipboardHistoryController::report() {
-    if (view_)
-        view_->reportCardFrames();
+    emit cardFramesReportRequested();
+}
+
+bool ClipboardHistoryController::handleQtKey(int key, int modifiers, bool isAutoRepeat,
+                                             bool searchFieldFocused) {
+    return handleKey(ClipboardKeyEvent{clipboardKeyFromQt(key),
+                                       (modifiers & Qt::ControlModifier) != 0, isAutoRepeat,
+                                       searchFieldFocused});
 }
 
 bool ClipboardHistoryController::handleKey(const ClipboardKeyEvent& e) {
@@ -338,8 +379,7 @@ bool ClipboardHistoryController::handleArrowOrEscape(const ClipboardKeyEvent& e)
             focusList();
             scroll(false);
         } else if (!searchQuery_.isEmpty()) {
-            if (view_)
-                view_->clearSearchField();
+            emit clearSearchFieldRequested();
             setSearchQuery(QString());
             report();
         } else {
@@ -357,8 +397,7 @@ bool ClipboardHistoryController::handleArrowOrEscape(const ClipboardKeyEvent& e)
             scroll(true);
         } else if (e.searchFieldFocused) {
             focusList();
-            selectedIndex_ = view_ ? view_->firstFullyVisibleIndex() : 0;
-            emit stateChanged();
+            select(std::clamp(firstFullyVisibleIndex_, 0, std::max(0, filteredModel_.count() - 1)));
             scroll(false);
         } else {
             selectNext();
@@ -379,8 +418,7 @@ bool ClipboardHistoryController::handleArrowOrEscape(const ClipboardKeyEvent& e)
                 selectPrevious();
                 scroll(false);
             } else {
-                if (view_)
-                    view_->focusSearchField();
+                emit focusSearchFieldRequested();
                 report();
             }
         }
@@ -411,8 +449,7 @@ bool ClipboardHistoryController::handleListKey(const ClipboardKeyEvent& e) {
     case ClipboardKey::s:
         if (e.command)
             return false;
-        if (view_)
-            view_->focusSearchField();
+        emit focusSearchFieldRequested();
         report();
         return true;
     case ClipboardKey::o:

@@ -37,8 +37,8 @@ std::optional<int> cardIndexOf(int key) {
 
 } // namespace
 
-HomeController::HomeController(AppEngine& engine, KeyboardEventsController& events, Timers& timers)
-    : engine_(engine), events_(events), timers_(timers) {}
+HomeController::HomeController(AppEngine& engine, KeyboardEventsController& events, Clock& clock)
+    : engine_(engine), events_(events), clock_(clock) {}
 
 HomeController::~HomeController() {
     onClose();
@@ -199,17 +199,11 @@ void HomeController::quitStep() {
     }
     quitArmed_ = true;
     emit quitConfirmationVisibleChanged();
-    quitTimer_ = timers_.start(kQuitWindowMs, [this] {
-        quitTimer_.reset();
-        disarmQuit();
-    });
+    quitTimer_ = clock_.singleShot(kQuitWindow, this, [this] { disarmQuit(); });
 }
 
 void HomeController::disarmQuit() {
-    if (quitTimer_) {
-        timers_.cancel(*quitTimer_);
-        quitTimer_.reset();
-    }
+    quitTimer_.stop();
     if (!quitArmed_)
         return;
     quitArmed_ = false;
@@ -221,17 +215,14 @@ void HomeController::startHoldToDelete() {
     if (!search || !search->focusedNote() || holdFired_ || holdRunning_)
         return;
     holdRunning_ = true;
-    holdStart_ = timers_.elapsedMs();
+    holdStart_ = clock_.elapsedMs();
     search->showDeleteOverlay();
-    holdCheck_ = timers_.start(kHoldToDeleteMs, [this] {
-        holdCheck_.reset();
-        checkHold();
-    });
+    holdCheck_ = clock_.singleShot(kHoldToDelete, this, [this] { checkHold(); });
 }
 
 void HomeController::checkHold() {
     if (!holdRunning_ || !holdStart_ || holdFired_ ||
-        timers_.elapsedMs() - *holdStart_ < kHoldToDeleteMs)
+        clock_.elapsedMs() - *holdStart_ < kHoldToDelete.count())
         return;
     emitEvent(KeyboardEvent(Kind::DeleteFocusedNoteEvent));
     holdFired_ = true;
@@ -243,10 +234,7 @@ void HomeController::endHold() {
     holdRunning_ = false;
     holdStart_.reset();
     holdFired_ = false;
-    if (holdCheck_) {
-        timers_.cancel(*holdCheck_);
-        holdCheck_.reset();
-    }
+    holdCheck_.stop();
 }
 
 void HomeController::setCreateMode(bool createMode) {

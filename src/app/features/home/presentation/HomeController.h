@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "app/core/async/Timers.h"
+#include "app/core/async/Clock.h"
 #include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/home/presentation/keyboard/KeyboardEvent.h"
 #include "app/features/home/presentation/keyboard/TextFieldTarget.h"
@@ -31,10 +31,10 @@ class HomeController : public QObject {
     Q_PROPERTY(bool quitConfirmationVisible READ quitConfirmationVisible NOTIFY
                    quitConfirmationVisibleChanged)
 public:
-    static constexpr int kQuitWindowMs = 2000;
-    static constexpr int kHoldToDeleteMs = 1000;
+    static constexpr std::chrono::milliseconds kQuitWindow{2000};
+    static constexpr std::chrono::milliseconds kHoldToDelete{1000};
 
-    HomeController(AppEngine& engine, KeyboardEventsController& events, Timers& timers);
+    HomeController(AppEngine& engine, KeyboardEventsController& events, Clock& clock);
     ~HomeController() override;
 
     static HomeController* create(QQmlEngine* qml, QJSEngine*);
@@ -81,19 +81,19 @@ private:
 
     AppEngine& engine_;
     KeyboardEventsController& events_;
-    Timers& timers_;
+    Clock& clock_;
     bool initialised_ = false;
     // Kept from onInit: the engine's container is gone by the time the controller closes.
     QPointer<MenuChannelRouter> router_;
 
     bool createMode_ = true;
     bool quitArmed_ = false;
-    std::optional<Timers::Id> quitTimer_;
+    TimerHandle quitTimer_;
 
     bool holdRunning_ = false;
     std::optional<qint64> holdStart_;
     bool holdFired_ = false;
-    std::optional<Timers::Id> holdCheck_;
+    TimerHandle holdCheck_;
 
     QPointer<TextFieldState> fields_[2];
     std::optional<TextFieldTarget> rememberedField_;

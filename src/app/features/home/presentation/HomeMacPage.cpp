@@ -1,7 +1,6 @@
 #include "app/features/home/presentation/HomeMacPage.h"
 
 #include "app/common/ToastService.h"
-#include "app/core/async/QtTimers.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/markdown/MarkdownBlocksModel.h"
 #include "app/core/markdown/MathImageProvider.h"
@@ -47,7 +46,7 @@ void installKeyHandling(AppEngine& engine, HomeController& home, SearchNotesCont
 
 void HomeMacPage::build(AppEngine& engine) {
     ServiceContainer& services = engine.services();
-    Timers& timers = QtTimers::of(engine);
+    Clock& clock = engine.clock();
     ToastService& toasts = ToastService::instance(engine);
     NotesController& notes = services.find<NotesController>();
 
@@ -55,12 +54,12 @@ void HomeMacPage::build(AppEngine& engine) {
     auto events = std::make_shared<KeyboardEventsController>();
     services.put(events);
     services.put<SettingsDrawerOpener>(std::shared_ptr<SettingsDrawerOpener>(events, events.get()));
-    auto home = std::make_shared<HomeController>(engine, *events, timers);
+    auto home = std::make_shared<HomeController>(engine, *events, clock);
     services.put(home).onInit();
-    auto create = std::make_shared<CreateNoteController>(*events, notes, toasts, timers);
+    auto create = std::make_shared<CreateNoteController>(*events, notes, toasts, clock);
     services.put(create).onInit();
     // At once, not on first show: the tray's export and import need its handlers.
-    auto search = std::make_shared<SearchNotesController>(engine, *events, notes, toasts, timers);
+    auto search = std::make_shared<SearchNotesController>(engine, *events, notes, toasts, clock);
     services.put(search).onInit();
     services.endRoute();
 

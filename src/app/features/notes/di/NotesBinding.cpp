@@ -1,6 +1,8 @@
 #include "app/features/notes/di/NotesBinding.h"
 
+#include "app/common/DatabaseProblemReporter.h"
 #include "app/common/ToastService.h"
+#include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/di/ServiceContainer.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
@@ -33,7 +35,10 @@ void NotesBinding::dependencies(AppEngine& engine) {
         const AppDirectories* directories = owner->platform().directories;
         if (!directories)
             throw std::logic_error("the engine has no application directories");
-        return std::make_shared<AppDatabase>(*directories);
+        auto database = std::make_shared<AppDatabase>(*directories);
+        new DatabaseProblemReporter(*database, ToastService::instance(*owner),
+                                    MenuChannelRouter::instance(*owner));
+        return database;
     });
     services.lazyPut<NotesLocalDataSource>([&services] {
         return std::make_shared<NotesLocalDataSourceImpl>(services.findShared<AppDatabase>());

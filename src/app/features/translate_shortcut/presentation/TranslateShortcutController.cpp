@@ -7,11 +7,13 @@
 #include "channel/MethodChannel.h"
 #include "platform/Pasteboard.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QVariantList>
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcTranslate, "zorvik.translate")
 
 QFuture<void> done() {
     return QtFuture::makeReadyFuture();
@@ -162,7 +164,7 @@ void TranslateShortcutController::sendRequest() {
                             {"tone", tone},
                             {"gen", gen_}})
         .onFailed(this, [](const std::exception& e) {
-            qWarning().noquote() << "[Translate] translateRequest failed:" << e.what();
+            qCWarning(lcTranslate).noquote() << "[Translate] translateRequest failed:" << e.what();
             return QVariant();
         });
 }

@@ -7,9 +7,14 @@
 #include "app/core/engine/EngineSingleton.h"
 #include "channel/MenuMethods.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcUpdate, "zorvik.update")
+
+} // namespace
 
 UpdateBadgeController::UpdateBadgeController(MenuChannelRouter& router) : router_(router) {
     router_.addHandler(
@@ -51,7 +56,8 @@ void UpdateBadgeController::requestInitialState() {
               })
         .onFailed(this, [](const ChannelException&) {})
         .onFailed(this, [](const MissingImplementationException&) {})
-        .onFailed(this, [] { qWarning().noquote() << "[Update] the update state is unknown"; });
+        .onFailed(this,
+                  [] { qCWarning(lcUpdate).noquote() << "[Update] the update state is unknown"; });
 }
 
 void UpdateBadgeController::openUpdateDialog() {
@@ -59,7 +65,7 @@ void UpdateBadgeController::openUpdateDialog() {
         .onFailed(this, [](const ChannelException&) { return QVariant(); })
         .onFailed(this, [](const MissingImplementationException&) { return QVariant(); })
         .onFailed(this, [] {
-            qWarning().noquote() << "[Update] the update check could not be asked for";
+            qCWarning(lcUpdate).noquote() << "[Update] the update check could not be asked for";
             return QVariant();
         });
 }

@@ -2,7 +2,7 @@
 
 #include "app/core/utils/CaseInsensitiveFinder.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -13,6 +13,11 @@
 #include <utility>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcNotes, "zorvik.notes")
+
+} // namespace
 
 using Highlights = SearchResult::Highlights;
 
@@ -191,7 +196,8 @@ QList<SearchResult> AdvancedSearchService::searchAdvanced(const QString& query,
             return SearchResult{note, std::move(match.highlights)};
         });
     } catch (const std::exception& error) {
-        qDebug().noquote() << "Error in advanced search: " + QString::fromUtf8(error.what());
+        qCDebug(lcNotes).noquote()
+            << "Error in advanced search: " + QString::fromUtf8(error.what());
         return searchNormal(query, notes);
     }
 }

@@ -12,9 +12,8 @@ namespace zorvik {
 Q_LOGGING_CATEGORY(lcEditor, "zorvik.editor")
 
 CreateNoteController::CreateNoteController(KeyboardEventsController& events, NotesController& notes,
-                                           ToastService& toasts, Timers& timers, NoteParser parser)
-    : events_(events), notes_(notes), toasts_(toasts), timers_(timers), parser_(std::move(parser)) {
-}
+                                           ToastService& toasts, Clock& clock, NoteParser parser)
+    : events_(events), notes_(notes), toasts_(toasts), clock_(clock), parser_(std::move(parser)) {}
 
 CreateNoteController::~CreateNoteController() {
     onClose();
@@ -36,9 +35,7 @@ void CreateNoteController::onClose() {
         return;
     initialised_ = false;
     disconnect(&events_, nullptr, this, nullptr);
-    if (focusTimer_)
-        timers_.cancel(*focusTimer_);
-    focusTimer_.reset();
+    focusTimer_.stop();
 }
 
 void CreateNoteController::onBusEvent(const KeyboardEvent& event) {
@@ -120,10 +117,8 @@ void CreateNoteController::stopEditing() {
 void CreateNoteController::requestTextFieldFocus() {
     qCDebug(lcEditor) << "[Editor] 🔍 requestTextFieldFocus called";
     qCDebug(lcEditor) << "[Editor] 🔍 FocusNode hasFocus:" << field_.hasFocus();
-    if (focusTimer_)
-        timers_.cancel(*focusTimer_);
-    focusTimer_ = timers_.start(kFocusDelayMs, [this] {
-        focusTimer_.reset();
+    focusTimer_.stop();
+    focusTimer_ = clock_.singleShot(kFocusDelay, this, [this] {
         qCDebug(lcEditor) << "[Editor] 🔍 Requesting focus...";
         field_.requestFocus();
     });

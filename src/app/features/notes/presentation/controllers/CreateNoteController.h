@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "app/core/async/Timers.h"
+#include "app/core/async/Clock.h"
 #include "app/core/utils/NoteParser.h"
 #include "app/features/notes/domain/entities/Note.h"
 
@@ -30,10 +30,10 @@ class CreateNoteController : public QObject {
     Q_PROPERTY(QDateTime editCreatedAt READ editCreatedAtForViews NOTIFY editCreatedAtChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
-    static constexpr int kFocusDelayMs = 100;
+    static constexpr std::chrono::milliseconds kFocusDelay{100};
 
     CreateNoteController(KeyboardEventsController& events, NotesController& notes,
-                         ToastService& toasts, Timers& timers, NoteParser parser = NoteParser());
+                         ToastService& toasts, Clock& clock, NoteParser parser = NoteParser());
     ~CreateNoteController() override;
 
     static CreateNoteController* create(QQmlEngine* qml, QJSEngine*);
@@ -69,7 +69,7 @@ private:
     KeyboardEventsController& events_;
     NotesController& notes_;
     ToastService& toasts_;
-    Timers& timers_;
+    Clock& clock_;
     NoteParser parser_;
     bool initialised_ = false;
 
@@ -77,7 +77,7 @@ private:
     std::optional<Note> noteBeingEdited_;
     std::optional<QDateTime> editCreatedAt_;
     bool saving_ = false;
-    std::optional<Timers::Id> focusTimer_;
+    TimerHandle focusTimer_;
 };
 
 } // namespace zorvik

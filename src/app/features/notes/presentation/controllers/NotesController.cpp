@@ -9,9 +9,14 @@
 #include "app/features/notes/domain/usecases/UpdateNote.h"
 #include "app/features/notes/domain/usecases/WatchAllNotes.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcNotes, "zorvik.notes")
+
+} // namespace
 
 NotesController::NotesController(std::shared_ptr<CreateNote> createNote,
                                  std::shared_ptr<UpdateNote> updateNote,
@@ -150,7 +155,7 @@ bool NotesController::succeed(const Outcome& outcome) {
 
 bool NotesController::fail(const Outcome& outcome, const QString& failureText) {
     setErrorMessage(outcome.failurePrefix + failureText);
-    qWarning().noquote() << "[Notes]" << errorMessage_;
+    qCWarning(lcNotes).noquote() << "[Notes]" << errorMessage_;
     toasts_->showError(errorMessage_);
     setLoading(false);
     return false;

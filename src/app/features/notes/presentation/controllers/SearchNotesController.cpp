@@ -21,9 +21,9 @@ using Kind = KeyboardEvent::Kind;
 
 SearchNotesController::SearchNotesController(AppEngine& engine, KeyboardEventsController& events,
                                              NotesController& notes, ToastService& toasts,
-                                             Timers& timers)
-    : engine_(engine), events_(events), notes_(notes), toasts_(toasts), timers_(timers),
-      results_([&timers] { return timers.now(); }),
+                                             Clock& clock)
+    : engine_(engine), events_(events), notes_(notes), toasts_(toasts), clock_(clock),
+      results_([&clock] { return QDateTime::fromMSecsSinceEpoch(clock.epochMs()); }),
       overviewBlocks_(std::make_unique<MarkdownBlocksModel>()) {}
 
 SearchNotesController::~SearchNotesController() {
@@ -66,12 +66,8 @@ void SearchNotesController::onClose() {
     initialised_ = false;
     disconnect(&events_, nullptr, this, nullptr);
     disconnect(&notes_, nullptr, this, nullptr);
-    for (const std::optional<Timers::Id>& timer : {searchTimer_, focusTimer_}) {
-        if (timer)
-            timers_.cancel(*timer);
-    }
-    searchTimer_.reset();
-    focusTimer_.reset();
+    searchTimer_.stop();
+    focusTimer_.stop();
     if (confirmation_)
         answerDeleteAll(false);
     if (MenuChannelRouter* router = router_.data()) {
@@ -175,13 +171,9 @@ void SearchNotesController::onFieldTextChanged() {
 }
 
 void SearchNotesController::searchNotes(const QString& text) {
-    if (searchTimer_)
-        timers_.cancel(*searchTimer_);
+    searchTimer_.stop();
     setIsSearching(!text.trimmed().isEmpty());
-    searchTimer_ = timers_.start(kDebounceMs, [this, text] {
-        searchTimer_.reset();
-        performSearch(text);
-    });
+    searchTimer_ = clock_.singleShot(kDebounce, this, [this, text] { performSearch(text); });
 }
 
 void SearchNotesController::performSearch(const QString& text) {
@@ -196,9 +188,7 @@ void SearchNotesController::performSearch(const QString& text) {
 }
 
 void SearchNotesController::clearSearch() {
-    if (searchTimer_)
-        timers_.cancel(*searchTimer_);
-    searchTimer_.reset();
+    searchTimer_.stop();
     field_.clear();
     setIsSearching(false);
     performSearch(QString());
@@ -242,8 +232,9 @@ void SearchNotesController::editFocusedNote() {
         toasts_.showWarning(QStringLiteral("This note has no raw text available to edit"));
         return;
     }
-    events_.emitEvent(KeyboardEvent::loadNoteForEdit(note->id().value_or(0), *note->raw(),
-                                                     note->createdAt().value_or(timers_.now())));
+    events_.emitEvent(KeyboardEvent::loadNoteForEdit(
+        note->id().value_or(0), *note->raw(),
+        note->createdAt().value_or(QDateTime::fromMSecsSinceEpoch(clock_.epochMs()))));
     events_.emitEvent(KeyboardEvent::focusTextField(TextFieldTarget::createNote));
 }
 
@@ -344,12 +335,8 @@ bool SearchNotesController::fileDialogOpen() const {
 }
 
 void SearchNotesController::requestTextFieldFocus() {
-    if (focusTimer_)
-        timers_.cancel(*focusTimer_);
-    focusTimer_ = timers_.start(kFocusDelayMs, [this] {
-        focusTimer_.reset();
-        field_.requestFocus();
-    });
+    focusTimer_.stop();
+    focusTimer_ = clock_.singleShot(kFocusDelay, this, [this] { field_.requestFocus(); });
 }
 
 void SearchNotesController::scrollResults(bool down, bool fast) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "app/core/async/Timers.h"
+#include "app/core/async/Clock.h"
 #include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/notes/domain/entities/Note.h"
 #include "app/features/notes/presentation/search/SearchResultsModel.h"
@@ -53,13 +53,13 @@ class SearchNotesController : public QObject {
     Q_PROPERTY(QString deleteAllConfirmationText READ deleteAllConfirmationText NOTIFY
                    deleteAllConfirmationChanged)
 public:
-    static constexpr int kDebounceMs = 500;
-    static constexpr int kFocusDelayMs = 100;
+    static constexpr std::chrono::milliseconds kDebounce{500};
+    static constexpr std::chrono::milliseconds kFocusDelay{100};
     static constexpr int kScrollStep = 64;
     static constexpr int kFastScrollStep = 320;
 
     SearchNotesController(AppEngine& engine, KeyboardEventsController& events,
-                          NotesController& notes, ToastService& toasts, Timers& timers);
+                          NotesController& notes, ToastService& toasts, Clock& clock);
     ~SearchNotesController() override;
 
     static SearchNotesController* create(QQmlEngine* qml, QJSEngine*);
@@ -154,7 +154,7 @@ private:
     KeyboardEventsController& events_;
     NotesController& notes_;
     ToastService& toasts_;
-    Timers& timers_;
+    Clock& clock_;
     bool initialised_ = false;
     // Kept from onInit: the engine's container is gone by the time the controller closes.
     QPointer<MenuChannelRouter> router_;
@@ -168,8 +168,8 @@ private:
     bool advancedMode_ = false;
     bool isSearching_ = false;
     bool deleteOverlayVisible_ = false;
-    std::optional<Timers::Id> searchTimer_;
-    std::optional<Timers::Id> focusTimer_;
+    TimerHandle searchTimer_;
+    TimerHandle focusTimer_;
 
     struct Confirmation {
         int count = 0;

@@ -1,0 +1,40 @@
+#include "app/common/DatabaseProblemReporter.h"
+
+#include "app/common/ToastService.h"
+#include "app/core/channels/MenuChannelRouter.h"
+#include "app/db/AppDatabase.h"
+#include "channel/MenuMethods.h"
+
+#include <QDebug>
+
+namespace zorvik {
+
+DatabaseProblemReporter::DatabaseProblemReporter(AppDatabase& database, ToastService& toasts,
+                                                 MenuChannelRouter& router)
+    : QObject(&database), toasts_(toasts), router_(&router) {
+    connect(&database, &AppDatabase::unusable, this, &DatabaseProblemReporter::report);
+    router.addHandler(MenuMethods::kDatabaseUnavailable, [this](const MethodCall& call) {
+        const QString message = call.arguments.toMap().value(kMessageKey).toString();
+        if (!message.isEmpty())
+            toasts_.showError(message);
+        return QtFuture::makeReadyFuture();
+    });
+}
+
+DatabaseProblemReporter::~DatabaseProblemReporter() {
+    if (router_)
+        router_->removeHandler(MenuMethods::kDatabaseUnavailable);
+}
+
+void DatabaseProblemReporter::report(const QString& message) {
+    toasts_.showError(message);
+    if (!router_)
+        return;
+    router_->invoke(MenuMethods::kDatabaseUnavailable, QVariantMap{{kMessageKey, message}})
+        .onFailed(this, [](const std::exception& e) {
+            qInfo().noquote() << "[Database] the host was not told:" << e.what();
+            return QVariant();
+        });
+}
+
+} // namespace zorvik

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace zorvik {
+
+class AppDatabase;
+class MenuChannelRouter;
+class ToastService;
+
+// Shows where the user looks that the database cannot be used: a toast in this engine's window,
+// and a call to the host, which notifies the desktop and has the other windows show it too. The
+// host's "databaseUnavailable" calls from the other engines show here as the same toast.
+class DatabaseProblemReporter : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kMessageKey = "message";
+
+    // Lives as long as the database (its child).
+    DatabaseProblemReporter(AppDatabase& database, ToastService& toasts, MenuChannelRouter& router);
+    ~DatabaseProblemReporter() override;
+
+private:
+    void report(const QString& message);
+
+    ToastService& toasts_;
+    QPointer<MenuChannelRouter> router_;
+};
+
+} // namespace zorvik

@@ -1,0 +1,53 @@
+#include "app/features/clipboard_history/presentation/CardFrameReporter.h"
+
+#include "app/core/engine/AppEngine.h"
+#include "channel/MethodChannel.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+
+namespace zorvik {
+
+void CardFrameReporter::schedule() {
+    if (scheduled_ || !window())
+        return;
+    scheduled_ = true;
+    QPointer<CardFrameReporter> self(this);
+    connect(
+        window(), &QQuickWindow::frameSwapped, this,
+        [self] {
+            if (!self)
+                return;
+            self->scheduled_ = false;
+            self->report();
+        },
+        Qt::SingleShotConnection);
+    window()->update();
+}
+
+QVariantList CardFrameReporter::rects() const {
+    QVariantList rects;
+    for (const QVariant& value : areas_) {
+        const auto* area = qobject_cast<QQuickItem*>(value.value<QObject*>());
+        if (!area || !area->isVisible() || area->width() <= 0 || area->height() <= 0)
+            continue;
+        const QRectF frame =
+            area->mapRectToItem(root_, QRectF(0, 0, area->width(), area->height()));
+        rects.append(QVariantMap{
+            {"x", frame.x()}, {"y", frame.y()}, {"w", frame.width()}, {"h", frame.height()}});
+    }
+    return rects;
+}
+
+void CardFrameReporter::report() {
+    if (!root_ || root_->width() <= 0 || root_->height() <= 0)
+        return;
+    AppEngine* engine = AppEngine::of(qmlEngine(this));
+    if (!engine)
+        return;
+    // A report the host cannot take is dropped: the next one replaces it anyway.
+    engine->channel().invokeMethod(
+        method_, QVariantMap{{"rects", rects()}, {"cornerRadius", kCornerRadius}});
+}
+
+} // namespace zorvik

@@ -1,0 +1,33 @@
+#include "runner/channel/DatabaseProblemHandler.h"
+
+#include "channel/ChannelArguments.h"
+#include "channel/MenuMethods.h"
+#include "channel/MethodResult.h"
+#include "platform/DesktopNotifier.h"
+
+#include <QDebug>
+
+namespace zorvik {
+
+bool DatabaseProblemHandler::handle(const MethodCall& call, const MethodChannel::Reply& answer,
+                                    const MethodChannel* sender) {
+    if (call.method != QLatin1String(MenuMethods::kDatabaseUnavailable))
+        return false;
+    const QString message = ChannelArguments(call.arguments).string(QStringLiteral("message"));
+    answer(MethodResult::success());
+    if (message.isEmpty())
+        return true;
+    qWarning().noquote() << "[Database]" << message;
+    // Both engines that open the file find the same problem: the desktop hears of it once.
+    if (message != lastNotified_ && notifier_) {
+        lastNotified_ = message;
+        notifier_->notify(QString::fromUtf8(kTitle), message);
+    }
+    for (const QPointer<MethodChannel>& engine : engines_) {
+        if (engine && engine != sender)
+            engine->invokeMethod(MenuMethods::kDatabaseUnavailable, call.arguments);
+    }
+    return true;
+}
+
+} // namespace zorvik

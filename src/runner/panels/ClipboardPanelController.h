@@ -1,0 +1,87 @@
+#pragma once
+
+#include "channel/MethodChannel.h"
+#include "runner/channel/HostMethodHandler.h"
+#include "platform/PlatformServices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace zorvik {
+
+class CardBackdrop;
+class ClipboardMonitor;
+class EngineHost;
+class FileManager;
+class FrontmostApplication;
+class PasteBack;
+class QuickLookCoordinator;
+class WindowActivation;
+class WindowDrag;
+
+// The floating clipboard-history panel, host side: a frameless tool window kept above the
+// others that shows the clipboard engine, the engine with its channel and the handler of its
+// clipboard methods, the backdrop behind the cards, the window drag, and writing an entry back
+// and pasting it.
+class ClipboardPanelController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr QSize kPanelSize{560, 720};
+    static constexpr const char* kBadArgsCode = "BAD_ARGS";
+    static constexpr const char* kNothingToWriteCode = "NOTHING_TO_WRITE";
+
+    struct Services {
+        PlatformServices platform;
+        const FrontmostApplication& frontmost;
+        WindowActivation& activation;
+        FileManager& fileManager;
+        QuickLookCoordinator& quickLook;
+        PasteBack& pasteBack;
+        ClipboardMonitor& monitor; // holds the paste target and takes the engine's channel
+        QList<HostMethodHandler> leadingHandlers = {}; // asked before the panel's own methods
+    };
+
+    // Builds the panel window, hidden.
+    explicit ClipboardPanelController(Services services, QObject* parent = nullptr);
+    ~ClipboardPanelController() override;
+
+    // Starts the engine in the panel and gives its channel to the pasteboard monitor, which it
+    // starts. Runs once; false when the engine did not start.
+    bool initialize();
+
+    // Remembers the application the user is in, then shows the panel centred on the screen under
+    // the mouse. The App hears "clipboardPanelShown" once the panel is active.
+    void showPanel();
+    void hidePanel();
+    void togglePanel();
+
+    QQuickWindow* panel() const { return panel_.get(); }
+    EngineHost* engineHost() const { return engine_.get(); }
+    CardBackdrop* backdrop() const;
+    bool quickLookActive() const { return quickLookActive_; }
+
+    // The clipboard methods of the engine's channel; false for a method that is not one.
+    bool handle(const MethodCall& call, const MethodChannel::Reply& answer);
+
+private:
+    void buildPanel();
+    void panelActiveChanged();
+    void setPasteboard(const QVariant& arguments, const MethodChannel::Reply& answer);
+    void quickLook(const QVariant& argument, const MethodChannel::Reply& answer);
+    void openUrl(const QVariant& argument, const MethodChannel::Reply& answer);
+    void restoreAfterQuickLook();
+    void rememberFrontmost();
+
+    Services services_;
+    std::unique_ptr<QQuickWindow> panel_;
+    std::unique_ptr<EngineHost> engine_;
+    QPointer<CardBackdrop> backdrop_;
+    std::unique_ptr<WindowDrag> drag_;
+    bool quickLookActive_ = false;
+    bool announceOnActive_ = false;
+};
+
+} // namespace zorvik

@@ -1,0 +1,139 @@
+#include "runner/paste/PasteBack.h"
+
+#include "channel/MenuMethods.h"
+#include "platform/FrontmostApplication.h"
+#include "platform/SyntheticKeys.h"
+#include "platform/WindowActivation.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace zorvik {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPasteBack, "zorvik.paste")
+
+QString idOf(const FrontmostApplicationInfo& app) {
+    return app.id.isEmpty() ? QStringLiteral("?") : app.id;
+}
+
+void answerWith(const MethodChannel::Reply& answer, const char* outcome) {
+    answer(MethodResult::success(QString::fromLatin1(outcome)));
+}
+
+} // namespace
+
+PasteBack::PasteBack(SyntheticKeys& keys, WindowActivation& activation,
+                     const FrontmostApplication& frontmost, Target target, Delay delay,
+                     QObject* parent)
+    : QObject(parent), keys_(keys), activation_(activation), frontmost_(frontmost),
+      target_(std::move(target)), delay_(std::move(delay)) {
+    if (!delay_) {
+        delay_ = [](std::chrono::milliseconds after, QObject* context,
+                    std::function<void()> action) {
+            QTimer::singleShot(after, context, std::move(action));
+        };
+    }
+}
+
+bool PasteBack::isTrusted() const {
+    return keys_.isAvailable();
+}
+
+void PasteBack::run(std::function<void()> hide, MethodChannel::Reply answer) {
+    if (!isTrusted()) {
+        answerWith(answer, kNotTrusted);
+        return;
+    }
+    delay_(std::chrono::milliseconds(0), this, [hide = std::move(hide)] {
+        if (hide)
+            hide();
+    });
+    delay_(kHideDelay, this, [this, answer] {
+        switch (activatePasteTarget()) {
+        case Delivery::editor:
+            answerWith(answer, kPasted);
+            return;
+        case Delivery::notPasted:
+            answerWith(answer, kCopiedOnly);
+            return;
+        case Delivery::keystroke:
+            break;
+        }
+        delay_(kKeystrokeDelay, this, [this, answer] {
+            synthesizePasteWhenTargetActive(
+                0, [answer](bool posted) { answerWith(answer, posted ? kPasted : kCopiedOnly); });
+        });
+    });
+}
+
+PasteBack::Delivery PasteBack::activatePasteTarget() {
+    const std::optional<FrontmostApplicationInfo> target = target_ ? target_() : std::nullopt;
+    if (!target) {
+        qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: sin app recordada — el "
+                                         "llamador sintetizará ⌘V a ciegas";
+        return Delivery::keystroke;
+    }
+    if (target->isThisApplication()) {
+        qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: destino SELF (editor de "
+                                         "notas) — entrega por canal pasteIntoEditor";
+        // A hidden notes window has no editor to take the paste: it stays hidden.
+        if (!mainWindow || !mainWindow->isVisible() || !mainChannel || !mainChannel->hasPeer())
+            return Delivery::notPasted;
+        mainWindow->raise();
+        mainWindow->requestActivate();
+        mainChannel->invokeMethod(MenuMethods::kPasteIntoEditor);
+        return Delivery::editor;
+    }
+    qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: destino EXTERNO"
+                                  << idOf(*target) << "— activate + ⌘V del llamador";
+    if (mainWindow && mainWindow->isVisible()) {
+        qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: ventana de notas "
+                                         "leftover visible — orderOut antes de activar el destino "
+                                         "externo";
+        mainWindow->hide();
+    }
+    requestActivation(*target);
+    return Delivery::keystroke;
+}
+
+void PasteBack::requestActivation(const FrontmostApplicationInfo& app) {
+    const bool sent = activation_.requestActivation(app.window);
+    qCInfo(lcPasteBack).noquote() << "[PasteBack] requestActivation" << idOf(app) << "->"
+                                  << (sent ? "true" : "false");
+}
+
+bool PasteBack::isActive(const FrontmostApplicationInfo& app) const {
+    const std::optional<FrontmostApplicationInfo> active = frontmost_.current();
+    return active && (active->window == app.window || (app.pid != 0 && active->pid == app.pid));
+}
+
+void PasteBack::synthesizePasteWhenTargetActive(int attempt,
+                                                std::function<void(bool posted)> completion) {
+    const std::optional<FrontmostApplicationInfo> target = target_ ? target_() : std::nullopt;
+    if (target && !isActive(*target)) {
+        if (attempt < kMaxActivationRetries) {
+            requestActivation(*target);
+            delay_(kRetryInterval, this, [this, attempt, completion = std::move(completion)] {
+                synthesizePasteWhenTargetActive(attempt + 1, completion);
+            });
+            return;
+        }
+        qCInfo(lcPasteBack).noquote()
+            << "[PasteBack] synthesizePaste:" << idOf(*target) << "nunca se activó tras"
+            << kMaxActivationRetries << "reintentos — se OMITE el ⌘V";
+        completion(false);
+        return;
+    }
+    if (attempt >= 1) {
+        qCInfo(lcPasteBack).noquote() << "[PasteBack] synthesizePaste: destino activo tras"
+                                      << attempt << "reintentos — posteando ⌘V";
+    }
+    const bool posted = keys_.postPaste();
+    if (!posted)
+        qCWarning(lcPasteBack).noquote() << "[PasteBack] synthesizePaste: no se pudo postear ⌘V";
+    completion(posted);
+}
+
+} // namespace zorvik

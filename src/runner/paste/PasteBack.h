@@ -1,0 +1,80 @@
+#pragma once
+
+#include "channel/MethodChannel.h"
+#include "platform/FrontmostApplicationInfo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace zorvik {
+
+class FrontmostApplication;
+class SyntheticKeys;
+class WindowActivation;
+
+// How both floating panels finish a paste: the content is already on the pasteboard; the panel
+// goes, and the paste lands where the user was before the panel came up. For this application
+// that is the notes editor, over the main engine's channel; any other application is brought
+// back to the front and gets a Ctrl+V once it is active.
+class PasteBack : public QObject {
+    Q_OBJECT
+public:
+    // Runs the action once, after the delay, unless the context is gone by then.
+    using Delay = std::function<void(std::chrono::milliseconds, QObject* context,
+                                     std::function<void()> action)>;
+    using Target = std::function<std::optional<FrontmostApplicationInfo>()>;
+
+    static constexpr std::chrono::milliseconds kHideDelay{150};
+    static constexpr std::chrono::milliseconds kKeystrokeDelay{100};
+    static constexpr std::chrono::milliseconds kRetryInterval{100};
+    static constexpr int kMaxActivationRetries = 10;
+
+    static constexpr const char* kPasted = "pasted";
+    static constexpr const char* kNotTrusted = "notTrusted";
+    static constexpr const char* kCopiedOnly = "copiedOnly";
+
+    // What became of the paste once the target was looked at.
+    enum class Delivery {
+        editor,    // "pasteIntoEditor" went to the main engine
+        notPasted, // the target is this application, but its editor could not take it
+        keystroke, // another application (or none): the caller posts Ctrl+V
+    };
+
+    // target reads the remembered application at the moment each step runs.
+    PasteBack(SyntheticKeys& keys, WindowActivation& activation,
+              const FrontmostApplication& frontmost, Target target, Delay delay = {},
+              QObject* parent = nullptr);
+
+    // The notes window and the main engine's channel.
+    QPointer<QWindow> mainWindow;
+    QPointer<MethodChannel> mainChannel;
+
+    // Posting keystrokes is possible: the X server offers XTEST.
+    bool isTrusted() const;
+
+    // The whole sequence: answers "notTrusted" at once, else hides the panel and answers
+    // "pasted" once the paste was delivered, or "copiedOnly" when it could not be.
+    void run(std::function<void()> hide, MethodChannel::Reply answer);
+
+    Delivery activatePasteTarget();
+    // Waits, 0.1 s a check, for the target to be the active application, then posts Ctrl+V;
+    // completion learns whether it was posted.
+    void synthesizePasteWhenTargetActive(int attempt, std::function<void(bool posted)> completion);
+
+private:
+    bool isActive(const FrontmostApplicationInfo& app) const;
+    void requestActivation(const FrontmostApplicationInfo& app);
+
+    SyntheticKeys& keys_;
+    WindowActivation& activation_;
+    const FrontmostApplication& frontmost_;
+    Target target_;
+    Delay delay_;
+};
+
+} // namespace zorvik

@@ -1,0 +1,128 @@
+#include "runner/paste/PasteBack.h"
+
+#include "platform/fake/FakeFrontmostApplication.h"
+#include "platform/fake/FakeSyntheticKeys.h"
+#include "platform/fake/FakeWindowActivation.h"
+#include "support/RecordingChannel.h"
+#include "support/VirtualDelays.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zorvik;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Target { none, self, foreign };
+constexpr int kNever = -1;
+
+struct Case {
+    const char* name;
+    bool trusted;
+    Target target;
+    bool mainWindowShown;
+    bool mainChannelAlive;
+    int activeAfterRequests; // the foreign window becomes active after this many requests
+    const char* answer;
+    bool pasteIntoEditor;
+    int keystrokes;
+    int activationRequests;
+    std::chrono::milliseconds answeredAt;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FrontmostApplicationInfo kForeign{0x400001, 4242, "Editor", "editor"};
+const FrontmostApplicationInfo kOther{0x500001, 5151, "Shell", "shell"};
+
+} // namespace
+
+class PasteBackTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PasteBackTest, AnswersAndDeliversAsTheTargetAllows) {
+    const Case c = GetParam();
+    FakeSyntheticKeys keys;
+    keys.available = c.trusted;
+    FakeWindowActivation activation;
+    FakeFrontmostApplication frontmost;
+    frontmost.set(kOther);
+    activation.onRequest = [&](quint32) {
+        if (c.activeAfterRequests != kNever && activation.requests.size() >= c.activeAfterRequests)
+            frontmost.set(kForeign);
+    };
+    std::optional<FrontmostApplicationInfo> remembered;
+    if (c.target == Target::foreign)
+        remembered = kForeign;
+    if (c.target == Target::self)
+        remembered = FrontmostApplicationInfo{0x600001, QCoreApplication::applicationPid(),
+                                              "zorvik", "zorvik"};
+
+    test::VirtualDelays clock;
+    PasteBack pasteBack(
+        keys, activation, frontmost, [&] { return remembered; }, clock.delay());
+    QWindow mainWindow;
+    if (c.mainWindowShown)
+        mainWindow.show();
+    auto mainChannel = std::make_unique<MethodChannel>(QStringLiteral("com.zorvik.app/menu"));
+    auto editor = std::make_unique<test::RecordingChannel>();
+    MethodChannel::link(*mainChannel, editor->channel);
+    if (!c.mainChannelAlive)
+        editor.reset();
+    pasteBack.mainWindow = &mainWindow;
+    pasteBack.mainChannel = mainChannel.get();
+
+    int hides = 0;
+    std::optional<MethodResult> answer;
+    std::chrono::milliseconds answeredAt{-1};
+    pasteBack.run([&] { ++hides; },
+                  [&](const MethodResult& r) {
+                      answer = r;
+                      answeredAt = clock.now;
+                  });
+    clock.run();
+
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value.toString(), c.answer);
+    EXPECT_EQ(answeredAt, c.answeredAt);
+    EXPECT_EQ(hides, c.trusted ? 1 : 0);
+    EXPECT_EQ(keys.pastes, c.keystrokes);
+    EXPECT_EQ(activation.requests.size(), c.activationRequests);
+    if (editor) {
+        if (c.pasteIntoEditor)
+            ASSERT_TRUE(test::waitUntil([&] { return !editor->calls.isEmpty(); }));
+        else
+            QCoreApplication::processEvents();
+        EXPECT_EQ(editor->methods(),
+                  c.pasteIntoEditor ? QStringList{"pasteIntoEditor"} : QStringList{});
+    }
+    // A paste into another application never leaves the notes window in front of it.
+    if (c.target == Target::foreign) {
+        EXPECT_FALSE(mainWindow.isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decisions, PasteBackTest,
+                         ::testing::Values(Case{"untrusted", false, Target::foreign, false, true, 1,
+                                                "notTrusted", false, 0, 0, 0ms},
+                                           Case{"selfWithEditorShown", true, Target::self, true,
+                                                true, kNever, "pasted", true, 0, 0, 150ms},
+                                           Case{"selfWithEditorHidden", true, Target::self, false,
+                                                true, kNever, "copiedOnly", false, 0, 0, 150ms},
+                                           Case{"selfWithChannelGone", true, Target::self, true,
+                                                false, kNever, "copiedOnly", false, 0, 0, 150ms},
+                                           Case{"foreignActiveAtOnce", true, Target::foreign, true,
+                                                true, 1, "pasted", false, 1, 1, 250ms},
+                                           Case{"foreignActiveOnThirdCheck", true, Target::foreign,
+                                                false, true, 3, "pasted", false, 1, 3, 450ms},
+                                           Case{"foreignNeverActive", true, Target::foreign, false,
+                                                true, kNever, "copiedOnly", false, 0, 11, 1250ms},
+                                           Case{"noTargetPastesBlind", true, Target::none, false,
+                                                true, kNever, "pasted", false, 1, 0, 250ms}),
+                         [](const auto& info) { return std::string(info.param.name); });
