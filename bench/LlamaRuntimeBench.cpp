@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kGenerated = 128;
 constexpr int kPromptTokens = 200;
+constexpr double kTargetRatio = 0.97;
 
 struct Figures {
     double ourTokensPerSecond = 0;
@@ -279,10 +280,12 @@ void printSummary() {
     const double modelMb = double(loaded().bytes) / 1e6;
     std::printf("\nmodel: %.0f MB of weights read per token, %d threads\n", modelMb,
                 loaded().threads);
-    std::printf("generation, best round: runtime %.1f tokens/s, llama-bench %.1f tokens/s, ratio "
-                "%.3f (target 0.95); median ratio of the rounds %.3f\n",
-                figures.ourTokensPerSecond, figures.llamaBenchTokensPerSecond, figures.ratio,
-                figures.medianRatio);
+    std::printf("generation against llama-bench, median ratio of the paired rounds: %.3f (target "
+                "at least %.2f)%s\n",
+                figures.medianRatio, kTargetRatio,
+                figures.medianRatio >= kTargetRatio ? "" : " below target");
+    std::printf("  best rounds: runtime %.1f tokens/s, llama-bench %.1f tokens/s, ratio %.3f\n",
+                figures.ourTokensPerSecond, figures.llamaBenchTokensPerSecond, figures.ratio);
     std::printf("first piece after a %d-token prompt: %.1f ms (llama-bench prompt alone %.1f ms)\n",
                 kPromptTokens, figures.ourFirstPieceMs, figures.llamaBenchPrompt200Ms);
     std::printf("memory bandwidth: %.1f GB/s read, bound %.1f tokens/s\n",

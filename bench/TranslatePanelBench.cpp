@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     auto assembled = std::make_unique<Rig>();
     rig = assembled.get();
     if (!rig->delegate.launch() ||
-        !test::waitUntil([] { return rig->delegate.mainEngine()->isReady(); }, 20000)) {
+        !test::waitUntil([] { return rig->delegate.hasPanels(); }, 20000)) {
         std::fprintf(stderr, "the application did not start\n");
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include "channel/MenuMethods.h"
 #include "platform/AppDirectories.h"
+#include "platform/FrontmostApplication.h"
 #include "platform/linux/DBusFileManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/linux/DBusDesktopNotifier.h"
@@ -134,6 +135,7 @@ void AppDelegate::onHotkeyPressed(int id) {
     case 6:
         if (translatePanel_) {
             const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+            rememberAiPasteTarget(fromEditor);
             translatePanel_->showPanel(true, fromEditor ? QStringLiteral("editor")
                                                         : QStringLiteral("external"));
         }
@@ -171,11 +173,20 @@ void AppDelegate::createPasteBack() {
     quickLook_ = std::make_unique<QuickLookCoordinator>();
 }
 
+void AppDelegate::rememberAiPasteTarget(bool editorActive) {
+    if (clipboardMonitor_)
+        clipboardMonitor_->rememberedApp = PasteBack::aiPasteTarget(
+            clipboardMonitor_->rememberedApp, services_->frontmostApplication().current(),
+            editorActive);
+}
+
 void AppDelegate::captureAndShowPanel(const QString& mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
     translatePanel_->currentMode = mode;
-    if (mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get()) {
+    const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+    rememberAiPasteTarget(fromEditor);
+    if (fromEditor) {
         translatePanel_->showPanel(false);
         if (EngineHost* engine = mainEngine())
             engine->channel().invokeMethod(MenuMethods::kHeadlessCaptureEditor,
@@ -196,6 +207,14 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     SyntheticKeys* keys = syntheticKeys_.get();
     TranslatePanelController::Actions actions;
     actions.isTrusted = [keys] { return keys->isAvailable(); };
+    PasteBack* pasteBack = pasteBack_.get();
+    actions.pasteBack = [pasteBack](std::function<void()> hide, MethodChannel::Reply answer) {
+        pasteBack->run(std::move(hide), std::move(answer));
+    };
+    actions.activateRememberedApp = [this] {
+        if (clipboardMonitor_ && clipboardMonitor_->rememberedApp)
+            windowActivation_->requestActivation(clipboardMonitor_->rememberedApp->window);
+    };
     translatePanel_ = std::make_unique<TranslatePanelController>(
         platform, translationRelay_, telemetryRelay_, std::move(actions));
     return translatePanel_->initialize();
@@ -264,19 +283,6 @@ bool AppDelegate::launch() {
     notifier_ = std::make_unique<DBusDesktopNotifier>();
     databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
     DatabaseProblemHandler* problems = databaseProblems_.get();
-    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
-    // own methods.
-    const QList<HostMethodHandler> clipboardHandlers{
-        UpdateChannelHandlers::handlerFor(*updater_),
-        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
-            EngineHost* engine = clipboardEngine();
-            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
-        }};
-    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
-        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
-        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
-    const bool translateStarted = createTranslatePanel(platform);
-    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.
@@ -302,11 +308,45 @@ bool AppDelegate::launch() {
 
     pasteBack_->mainWindow = mainWindow_.get();
     pasteBack_->mainChannel = mainWindow_->methodChannel();
+    databaseProblems_->addEngine(*mainWindow_->methodChannel());
+    updater_->startScheduledChecks();
+    // The panels' engines wait for the main window's first frame: the user waits on that one.
+    connect(
+        this, &AppDelegate::mainWindowShown, this,
+        [this] {
+            if (!launchPanels())
+                QCoreApplication::exit(1);
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+
+    if (mainEngine()->isReady())
+        showMainWindow();
+    else
+        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
+                Qt::SingleShotConnection);
+    return true;
+}
+
+bool AppDelegate::launchPanels() {
+    const PlatformServices platform = services_->forEngines();
+    DatabaseProblemHandler* problems = databaseProblems_.get();
+    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
+    // own methods.
+    const QList<HostMethodHandler> clipboardHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
+        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
+            EngineHost* engine = clipboardEngine();
+            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
+        }};
+    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
+        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
+        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
+    const bool translateStarted = createTranslatePanel(platform);
+    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
     if (!translateStarted)
         return false;
     if (!clipboardPanel_->initialize())
         return false;
-    databaseProblems_->addEngine(*mainWindow_->methodChannel());
     databaseProblems_->addEngine(clipboardEngine()->channel());
     watchEngine(*clipboardEngine());
     watchEngine(*translateEngine());
@@ -315,13 +355,7 @@ bool AppDelegate::launch() {
         services_->frontmostApplication(), *primarySelection_);
     translatePanel_->mainWindow = mainWindow_.get();
     hotkeyManager_->registerAll();
-    updater_->startScheduledChecks();
-
-    if (mainEngine()->isReady())
-        showMainWindow();
-    else
-        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
-                Qt::SingleShotConnection);
+    emit panelsLaunched();
     return true;
 }
 

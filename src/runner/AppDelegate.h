@@ -55,9 +55,11 @@ public:
     // Process-wide set-up before the first window: the controls style and the scene graph.
     static void prepareProcess();
 
-    // Returns false when an engine could not be started. The main window shows once its
-    // engine's root view is ready; an engine that fails later ends the process with status 1.
+    // Returns false when the main engine could not be started. The main window shows once its
+    // engine's root view is ready; the panels and their engines follow its first frame
+    // (panelsLaunched). An engine that fails later ends the process with status 1.
     bool launch();
+    bool hasPanels() const { return selectionCapture_ != nullptr; }
     // Shows the main window in front, once its engine is ready (another start asked for it).
     void presentMainWindow();
 
@@ -89,6 +91,7 @@ public:
 
 signals:
     void mainWindowShown();
+    void panelsLaunched();
 
 private:
     void createHotkeys();
@@ -98,11 +101,15 @@ private:
     void watchEngine(EngineHost& engine);
     void showMainWindow();
     void createMenuTools();
+    // False when a panel's engine did not start.
+    bool launchPanels();
     // False when the panel's engine did not start.
     bool createTranslatePanel(const PlatformServices& platform);
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
     // translate panel in the key's mode.
     void captureAndShowPanel(const QString& mode);
+    // Where the AI panel's paste goes back to.
+    void rememberAiPasteTarget(bool editorActive);
 
     std::unique_ptr<HostServices> services_;
     // The host's relays into and out of the main engine; they hold weak channels only.

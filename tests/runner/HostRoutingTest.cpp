@@ -38,6 +38,8 @@ TEST(HostRoutingTest, EachEngineTakesOnlyItsOwnMethods) {
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
     AppDelegate delegate;
     ASSERT_TRUE(delegate.launch());
+    // The panels follow the main window's first frame.
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
 
     enum Engine { Main, Clipboard, Translate };
     const struct {

@@ -5,9 +5,14 @@
 #include "app/db/AppDatabase.h"
 #include "channel/MenuMethods.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
+
+} // namespace
 
 DatabaseProblemReporter::DatabaseProblemReporter(AppDatabase& database, ToastService& toasts,
                                                  MenuChannelRouter& router)
@@ -32,7 +37,7 @@ void DatabaseProblemReporter::report(const QString& message) {
         return;
     router_->invoke(MenuMethods::kDatabaseUnavailable, QVariantMap{{kMessageKey, message}})
         .onFailed(this, [](const std::exception& e) {
-            qInfo().noquote() << "[Database] the host was not told:" << e.what();
+            qCInfo(lcDatabase).noquote() << "[Database] the host was not told:" << e.what();
             return QVariant();
         });
 }

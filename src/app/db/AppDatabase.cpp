@@ -8,13 +8,15 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
 
-#include <QDebug>
 #include <QDir>
+#include <QLoggingCategory>
 
 #include <sqlite3.h>
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
 
 QString fileIn(const QString& folder) {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(AppDatabase::kFileName);
@@ -79,7 +81,7 @@ void AppDatabase::noteOutcome(const std::exception_ptr& error) {
     if (!problem_.isEmpty())
         return;
     problem_ = problem;
-    qWarning().noquote() << "[Database]" << problem;
+    qCWarning(lcDatabase).noquote() << "[Database]" << problem;
     emit unusable(problem);
 }
 

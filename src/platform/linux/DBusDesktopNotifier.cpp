@@ -2,10 +2,15 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcNotify, "zorvik.notify")
+
+} // namespace
 
 void DBusDesktopNotifier::notify(const QString& title, const QString& body) {
     QDBusMessage message = QDBusMessage::createMethodCall(
@@ -17,7 +22,7 @@ void DBusDesktopNotifier::notify(const QString& title, const QString& body) {
             << QStringList() << QVariantMap() << -1;
     // Asynchronous: the GUI thread never waits for the notification service.
     if (!QDBusConnection::sessionBus().send(message))
-        qWarning().noquote() << "[Notify] no desktop notification service:" << title;
+        qCWarning(lcNotify).noquote() << "[Notify] no desktop notification service:" << title;
 }
 
 } // namespace zorvik

@@ -5,9 +5,14 @@
 #include "channel/MethodResult.h"
 #include "platform/DesktopNotifier.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace zorvik {
+namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
+
+} // namespace
 
 bool DatabaseProblemHandler::handle(const MethodCall& call, const MethodChannel::Reply& answer,
                                     const MethodChannel* sender) {
@@ -17,7 +22,7 @@ bool DatabaseProblemHandler::handle(const MethodCall& call, const MethodChannel:
     answer(MethodResult::success());
     if (message.isEmpty())
         return true;
-    qWarning().noquote() << "[Database]" << message;
+    qCWarning(lcDatabase).noquote() << "[Database]" << message;
     // Both engines that open the file find the same problem: the desktop hears of it once.
     if (message != lastNotified_ && notifier_) {
         lastNotified_ = message;

@@ -161,13 +161,20 @@ void TranslatePanelController::focusPanel() {
 }
 
 void TranslatePanelController::hidePanel(const QString& reason) {
+    if (panel_ && panel_->isVisible())
+        reportCompleted(currentMode, sessionOutcome_);
+    orderOut(reason);
+}
+
+void TranslatePanelController::reportCompleted(const QString& mode,
+                                               const std::optional<QString>& outcome) {
+    telemetry_.track(QStringLiteral("ai_action_completed"),
+                     {{QStringLiteral("mode"), mode},
+                      {QStringLiteral("outcome"), outcome.value_or(QStringLiteral("dismissed"))}});
+}
+
+void TranslatePanelController::orderOut(const QString& reason) {
     qCInfo(lcTranslate).noquote() << "[Translate] hidePanel — motivo:" << reason;
-    if (panel_ && panel_->isVisible()) {
-        telemetry_.track(
-            QStringLiteral("ai_action_completed"),
-            {{QStringLiteral("mode"), currentMode},
-             {QStringLiteral("outcome"), sessionOutcome_.value_or(QStringLiteral("dismissed"))}});
-    }
     sessionOutcome_.reset();
     ++captureEpoch_;
     endContentBlackout();
@@ -175,6 +182,28 @@ void TranslatePanelController::hidePanel(const QString& reason) {
         backdrop_->setVisible(false);
     if (panel_)
         panel_->hide();
+}
+
+// The panel goes before the paste lands: its session is reported once the paste-back answers,
+// as pasted only when the paste reached the target.
+void TranslatePanelController::pasteResult(const MethodChannel::Reply& answer) {
+    QPointer<TranslatePanelController> self(this);
+    auto wasShown = std::make_shared<bool>(false);
+    actions_.pasteBack(
+        [self, wasShown] {
+            if (!self)
+                return;
+            *wasShown = self->panel_ && self->panel_->isVisible();
+            self->orderOut(QStringLiteral("handlePaste (Paste exitoso)"));
+        },
+        [self, wasShown, mode = currentMode, answer](const MethodResult& result) {
+            const bool pasted = result.kind == MethodResult::Kind::Success &&
+                                result.value == QStringLiteral("pasted");
+            if (self && *wasShown)
+                self->reportCompleted(mode, pasted ? std::optional(QStringLiteral("pasted"))
+                                                   : std::nullopt);
+            answer(result);
+        });
 }
 
 void TranslatePanelController::deliver(const std::optional<QString>& text, qint64 epoch,
@@ -319,15 +348,7 @@ bool TranslatePanelController::handle(const MethodCall& call, const MethodChanne
             answer(MethodResult::success(QStringLiteral("notTrusted")));
             return true;
         }
-        // Counted as pasted only once the sequence has begun: an untrusted paste is none.
-        sessionOutcome_ = QStringLiteral("pasted");
-        QPointer<TranslatePanelController> self(this);
-        actions_.pasteBack(
-            [self] {
-                if (self)
-                    self->hidePanel(QStringLiteral("handlePaste (Paste exitoso)"));
-            },
-            answer);
+        pasteResult(answer);
         return true;
     } else if (method == MenuMethods::kTranslateAcceptToEditor) {
         sessionOutcome_ = QStringLiteral("accepted");

@@ -37,6 +37,18 @@ PasteBack::PasteBack(SyntheticKeys& keys, WindowActivation& activation,
     }
 }
 
+std::optional<FrontmostApplicationInfo>
+PasteBack::aiPasteTarget(const std::optional<FrontmostApplicationInfo>& previous,
+                         const std::optional<FrontmostApplicationInfo>& frontmost,
+                         bool editorActive) {
+    if (!editorActive && frontmost && frontmost->isThisApplication()) {
+        qCInfo(lcPasteBack).noquote() << "[Translate] rememberAiPasteTarget: frontmost es Zorvik "
+                                         "sin editor key — se conserva el destino externo anterior";
+        return previous;
+    }
+    return frontmost;
+}
+
 bool PasteBack::isTrusted() const {
     return keys_.isAvailable();
 }

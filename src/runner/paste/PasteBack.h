@@ -54,6 +54,12 @@ public:
     QPointer<QWindow> mainWindow;
     QPointer<MethodChannel> mainChannel;
 
+    // The paste target an AI hot key leaves: the frontmost application, except that this
+    // application without its editor in front keeps the previous target.
+    static std::optional<FrontmostApplicationInfo>
+    aiPasteTarget(const std::optional<FrontmostApplicationInfo>& previous,
+                  const std::optional<FrontmostApplicationInfo>& frontmost, bool editorActive);
+
     // Posting keystrokes is possible: the X server offers XTEST.
     bool isTrusted() const;
 

@@ -7,9 +7,6 @@
 #include "runner/panels/TranslateLogging.h"
 #include "runner/selection/TerminalWindows.h"
 
-#include <QPointer>
-#include <QTimer>
-
 namespace zorvik {
 
 namespace {
@@ -21,16 +18,9 @@ constexpr double kTimeLimitSeconds = 0.4;
 
 SelectionCapture::SelectionCapture(Pasteboard& pasteboard, ClipboardMonitor& monitor,
                                    SyntheticKeys& keys, const FrontmostApplication& frontmost,
-                                   const PrimarySelection& primary, Schedule schedule,
-                                   QObject* parent)
+                                   const PrimarySelection& primary, Clock& clock, QObject* parent)
     : QObject(parent), pasteboard_(pasteboard), monitor_(monitor), keys_(keys),
-      frontmost_(frontmost), primary_(primary), schedule_(std::move(schedule)) {
-    if (!schedule_) {
-        schedule_ = [this](std::chrono::milliseconds delay, std::function<void()> run) {
-            QTimer::singleShot(delay, this, std::move(run));
-        };
-    }
-}
+      frontmost_(frontmost), primary_(primary), clock_(clock) {}
 
 bool SelectionCapture::capture(Completion completion) {
     if (pending_) {
@@ -67,10 +57,7 @@ bool SelectionCapture::capture(Completion completion) {
 }
 
 void SelectionCapture::scheduleCheck() {
-    schedule_(kCheckInterval, [self = QPointer<SelectionCapture>(this)] {
-        if (self)
-            self->check();
-    });
+    clock_.singleShot(kCheckInterval, this, [this] { check(); });
 }
 
 void SelectionCapture::check() {

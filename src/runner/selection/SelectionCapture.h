@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "platform/Pasteboard.h"
 
 #include <QObject>
@@ -23,14 +24,12 @@ class SelectionCapture : public QObject {
     Q_OBJECT
 public:
     using Completion = std::function<void(std::optional<QString> text)>;
-    // Runs the callback once after the delay; tests run the callbacks themselves.
-    using Schedule = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
 
     static constexpr std::chrono::milliseconds kCheckInterval{40};
 
     SelectionCapture(Pasteboard& pasteboard, ClipboardMonitor& monitor, SyntheticKeys& keys,
                      const FrontmostApplication& frontmost, const PrimarySelection& primary,
-                     Schedule schedule = {}, QObject* parent = nullptr);
+                     Clock& clock = Clock::system(), QObject* parent = nullptr);
 
     // Runs the completion exactly once, on the GUI thread: at once when keystrokes cannot be
     // posted, when the frontmost window is a terminal or when the copy has landed already;
@@ -61,7 +60,7 @@ private:
     SyntheticKeys& keys_;
     const FrontmostApplication& frontmost_;
     const PrimarySelection& primary_;
-    Schedule schedule_;
+    Clock& clock_;
     std::optional<Pending> pending_;
 };
 

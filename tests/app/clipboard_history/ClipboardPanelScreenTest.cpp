@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -218,8 +219,14 @@ TEST_F(ClipboardPanelScreenTest, CardFramesGoToTheHostAtMostOnceAFrame) {
     hostCalls.clear();
     int frames = 0;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++frames; });
-    for (int i = 0; i < 12; ++i) // holding ↓: twelve requests before the next frame
-        QTest::keyClick(&window, Qt::Key_Down);
+    // Holding ↓: twelve requests before the next frame, sent without a turn of the event loop
+    // between them.
+    for (int i = 0; i < 12; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        QCoreApplication::sendEvent(&window, &release);
+    }
     waitUntil([] { return false; }, 400); // the scroll's animation runs its course
     ASSERT_TRUE(nextFrame());
     const QList<QVariantMap> reports = frameReports();

@@ -45,7 +45,7 @@ struct PanelHostRig {
         actions.isTrusted = [this] { return trusted; };
         actions.pasteBack = [this](std::function<void()> hide, MethodChannel::Reply answer) {
             hide();
-            answer(MethodResult::success(QStringLiteral("pasted")));
+            answer(MethodResult::success(pasteAnswer));
         };
         controller = std::make_unique<TranslatePanelController>(
             platform, relay, telemetry, std::move(actions),
@@ -97,6 +97,7 @@ struct PanelHostRig {
     TranslationRelay relay;
     TelemetryRelay telemetry;
     bool trusted = true;
+    QString pasteAnswer = QStringLiteral("pasted"); // what the paste-back answers
     std::deque<std::pair<std::chrono::milliseconds, std::function<void()>>> delayed;
     std::unique_ptr<TranslatePanelController> controller;
 };
@@ -226,19 +227,25 @@ TEST(TranslatePanelControllerTest, HideReportsTheOutcomeOfTheSession) {
         const char* name;
         bool trusted;
         const char* call;
+        const char* pasteBackAnswer;
         const char* answer;
         const char* outcome;
     } cases[] = {
-        {"dismissed with Esc", true, MenuMethods::kTranslateHidePanel, nullptr, "dismissed"},
-        {"pasted", true, MenuMethods::kTranslatePaste, "pasted", "pasted"},
-        {"paste without trust", false, MenuMethods::kTranslatePaste, "notTrusted", "dismissed"},
-        {"accepted into the editor", true, MenuMethods::kTranslateAcceptToEditor, nullptr,
+        {"dismissed with Esc", true, MenuMethods::kTranslateHidePanel, "pasted", nullptr,
+         "dismissed"},
+        {"pasted", true, MenuMethods::kTranslatePaste, "pasted", "pasted", "pasted"},
+        {"paste whose keystroke was skipped", true, MenuMethods::kTranslatePaste, "copiedOnly",
+         "copiedOnly", "dismissed"},
+        {"paste without trust", false, MenuMethods::kTranslatePaste, "pasted", "notTrusted",
+         "dismissed"},
+        {"accepted into the editor", true, MenuMethods::kTranslateAcceptToEditor, "pasted", nullptr,
          "accepted"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PanelHostRig rig;
         rig.trusted = c.trusted;
+        rig.pasteAnswer = c.pasteBackAnswer;
         rig.controller->currentMode = QStringLiteral("improve");
         rig.controller->showPanel(false);
         const MethodResult result = rig.callHost(c.call);

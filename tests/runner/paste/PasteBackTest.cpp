@@ -126,3 +126,26 @@ INSTANTIATE_TEST_SUITE_P(Decisions, PasteBackTest,
                                            Case{"noTargetPastesBlind", true, Target::none, false,
                                                 true, kNever, "pasted", false, 1, 0, 250ms}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PasteBackAiTargetTest, AnAiHotKeyKeepsTheOutsideTargetOnlyWhenThisAppHasNoEditorInFront) {
+    const FrontmostApplicationInfo self{0x600001, QCoreApplication::applicationPid(), "Zorvik", ""};
+    const struct {
+        const char* name;
+        std::optional<FrontmostApplicationInfo> frontmost;
+        bool editorActive;
+        std::optional<FrontmostApplicationInfo> expected;
+    } cases[] = {
+        {"another application", kOther, false, kOther},
+        {"this application with its editor in front", self, true, self},
+        {"this application without its editor", self, false, kForeign},
+        {"no active window", std::nullopt, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target = PasteBack::aiPasteTarget(kForeign, c.frontmost, c.editorActive);
+        ASSERT_EQ(target.has_value(), c.expected.has_value());
+        if (target) {
+            EXPECT_EQ(target->window, c.expected->window);
+        }
+    }
+}

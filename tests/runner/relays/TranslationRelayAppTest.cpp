@@ -20,8 +20,9 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
     AppDelegate delegate;
     ASSERT_TRUE(delegate.launch());
-    // The main engine builds its handlers once its model runtime has settled.
-    ASSERT_TRUE(test::waitUntil([&] { return delegate.mainEngine()->isReady(); }));
+    // The main engine builds its handlers once its model runtime has settled; the panels follow
+    // the main window's first frame.
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
     MenuChannelRouter& main = MenuChannelRouter::instance(delegate.mainEngine()->engine());
     auto& panel =
         delegate.translateEngine()->engine().services().find<TranslateShortcutController>();

@@ -6,10 +6,9 @@
 #include "platform/fake/FakeSyntheticKeys.h"
 #include "runner/selection/TerminalWindows.h"
 #include "support/ClipboardMonitorRig.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
-
-#include <deque>
 
 using namespace zorvik;
 using test::ClipboardMonitorRig;
@@ -37,14 +36,13 @@ struct CaptureRig {
 
     // Runs the next delayed check; false when none is scheduled.
     bool runCheck() {
-        if (checks.empty())
+        if (clock.pendingCount() == 0)
             return false;
-        auto check = std::move(checks.front());
-        checks.pop_front();
         ++checksRun;
-        check();
+        clock.advance(SelectionCapture::kCheckInterval);
         return true;
     }
+    const std::vector<std::chrono::milliseconds>& delays() const { return clock.requestedDelays(); }
 
     int runAllChecks() {
         while (runCheck()) {
@@ -57,18 +55,9 @@ struct CaptureRig {
     FakeSyntheticKeys keys;
     FakePrimarySelection primary;
     ClipboardMonitorRig rig{pasteboard, frontmost};
-    std::deque<std::function<void()>> checks;
+    test::ManualClock clock;
     int checksRun = 0;
-    std::vector<std::chrono::milliseconds> delays;
-    SelectionCapture capture{pasteboard,
-                             rig.monitor,
-                             keys,
-                             frontmost,
-                             primary,
-                             [this](std::chrono::milliseconds delay, std::function<void()> run) {
-                                 delays.push_back(delay);
-                                 checks.push_back(std::move(run));
-                             }};
+    SelectionCapture capture{pasteboard, rig.monitor, keys, frontmost, primary, clock};
     std::vector<std::optional<QString>> results;
 };
 
@@ -93,11 +82,11 @@ TEST(SelectionCaptureTest, CopyLandingAtTheThirdCheckGivesTheTextAndRestoresEver
 
     ASSERT_EQ(rig.results.size(), 1u);
     EXPECT_EQ(rig.results[0], QString("selected words"));
-    EXPECT_TRUE(rig.checks.empty());
+    EXPECT_EQ(rig.clock.pendingCount(), 0);
     EXPECT_EQ(contentOf(rig.pasteboard), kUserClipboard);
     EXPECT_FALSE(rig.rig.monitor.isSuspended);
     EXPECT_EQ(rig.rig.monitor.lastChangeCount, rig.pasteboard.changeCount());
-    EXPECT_TRUE(std::all_of(rig.delays.begin(), rig.delays.end(),
+    EXPECT_TRUE(std::all_of(rig.delays().begin(), rig.delays().end(),
                             [](auto delay) { return delay == SelectionCapture::kCheckInterval; }));
 
     // The monitor treats both the synthetic copy and the restore as seen.
@@ -111,7 +100,7 @@ TEST(SelectionCaptureTest, CopyLandingAtOnceFinishesBeforeCaptureReturns) {
     ASSERT_TRUE(rig.start());
     ASSERT_EQ(rig.results.size(), 1u);
     EXPECT_EQ(rig.results[0], QString("quick"));
-    EXPECT_TRUE(rig.checks.empty());
+    EXPECT_EQ(rig.clock.pendingCount(), 0);
     EXPECT_EQ(contentOf(rig.pasteboard), kUserClipboard);
 }
 
@@ -191,7 +180,7 @@ TEST(SelectionCaptureTest, UntrustedUsesTheClipboardAtOnceWithoutKeystrokes) {
     EXPECT_EQ(rig.results[0], QString("user text"));
     EXPECT_EQ(rig.keys.copies, 0);
     EXPECT_FALSE(rig.rig.monitor.isSuspended);
-    EXPECT_TRUE(rig.checks.empty());
+    EXPECT_EQ(rig.clock.pendingCount(), 0);
 }
 
 TEST(SelectionCaptureTest, TerminalReadsThePrimarySelectionWithoutCtrlC) {

@@ -4,6 +4,8 @@
 
 #include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
 #include "platform/linux/X11FrontmostApplication.h"
+#include "runner/panels/TranslatePanelController.h"
+#include "runner/panels/TranslatePanelWindow.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
@@ -11,6 +13,7 @@
 #include "support/X11SelectionOwner.h"
 #include "support/XvfbSession.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,13 +43,14 @@ QByteArray clipboardTarget(const QByteArray& target) {
 
 const QString kTranslateHotkey = "ctrl+alt+super+t";
 
+// The window is active, and none of ours has the focus any more as Qt sees it.
 bool activate(quint32 window) {
     const X11FrontmostApplication frontmost;
     return waitUntil(
         [&] {
             XvfbSession::run("xdotool", {"windowactivate", QString::number(window)});
             const std::optional<FrontmostApplicationInfo> app = frontmost.current();
-            return app && app->window == window;
+            return app && app->window == window && !QGuiApplication::focusWindow();
         },
         10000);
 }
@@ -63,7 +67,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
         delegate = std::make_unique<AppDelegate>();
         ASSERT_TRUE(delegate->launch());
-        ASSERT_TRUE(waitUntil([&] { return delegate->mainEngine()->isReady(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return delegate->hasPanels(); }, 20000));
     }
     void TearDown() override { delegate.reset(); }
 
@@ -103,6 +107,8 @@ TEST_F(SelectionCaptureX11Test, HotkeyCopiesTheSelectionAndRestoresTheForeignCli
     XvfbSession::run("xdotool", {"keyup", kTranslateHotkey});
     ASSERT_TRUE(captured);
     EXPECT_EQ(source.copies(), 1);
+    // The window manager gives the shown panel the keyboard.
+    EXPECT_TRUE(waitUntil([&] { return delegate->translatePanel()->panelWindow()->isActive(); }));
     const QList<QByteArray> targets = clipboardTarget("TARGETS").split('\n');
     for (const auto& [target, bytes] : userClipboard) {
         SCOPED_TRACE(target.toStdString());
@@ -136,7 +142,8 @@ TEST_F(SelectionCaptureX11Test, IntoATerminalThePrimarySelectionIsReadAndNoCopyI
     XvfbSession::run("xdotool", {"key", kTranslateHotkey});
 
     ASSERT_TRUE(
-        waitUntil([&] { return panel().originalText().trimmed() == "primary words"; }, 10000));
+        waitUntil([&] { return panel().originalText().trimmed() == "primary words"; }, 10000))
+        << panel().originalText().toStdString();
     settle(500);
     EXPECT_EQ(terminal.state(), QProcess::Running);
     EXPECT_EQ(clipboardTarget("UTF8_STRING"), "clipboard words");

@@ -10,9 +10,14 @@ namespace {
 Q_LOGGING_CATEGORY(lcClock, "zorvik.async")
 
 // Clears the handle's flag when the scheduled call is destroyed, run or not (its context went).
+// Never copied: a copy going out of scope would clear the flag of a task still waiting.
 struct PendingGuard {
-    std::shared_ptr<bool> pending;
+    explicit PendingGuard(std::shared_ptr<bool> flag) : pending(std::move(flag)) {}
+    PendingGuard(const PendingGuard&) = delete;
+    PendingGuard& operator=(const PendingGuard&) = delete;
     ~PendingGuard() { *pending = false; }
+
+    std::shared_ptr<bool> pending;
 };
 
 } // namespace
@@ -37,7 +42,7 @@ qint64 SystemClock::epochMs() const {
 TimerHandle SystemClock::singleShot(std::chrono::milliseconds delay, QObject* context,
                                     std::function<void()> task) {
     TimerHandle handle = TimerHandle::armed();
-    auto guard = std::make_shared<PendingGuard>(PendingGuard{handle.pendingFlag()});
+    auto guard = std::make_shared<PendingGuard>(handle.pendingFlag());
     QTimer::singleShot(delay, context, [guard, task = std::move(task)] {
         if (!*guard->pending)
             return;

@@ -12,13 +12,15 @@
 #include "app/features/clipboard_history/domain/PasteClipboardEntry.h"
 #include "channel/MenuMethods.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace zorvik {
 namespace {
+
+Q_LOGGING_CATEGORY(lcClipboard, "zorvik.clipboard")
 
 QFuture<void> done() {
     return QtFuture::makeReadyFuture();
@@ -60,15 +62,16 @@ void ClipboardHistoryController::onClose() {
 }
 
 void ClipboardHistoryController::storeCapture(const RawClipboardEvent& event) {
-    captureChain_ = useCases_.capture->call(event)
-                        .then(this, [this] { return refreshEntries(); })
-                        .unwrap()
-                        .onFailed(this,
-                                  [](const std::exception& e) {
-                                      qWarning().noquote()
-                                          << "[Clipboard] capture not stored:" << e.what();
-                                  })
-                        .onFailed(this, [] { qWarning() << "[Clipboard] capture not stored"; });
+    captureChain_ =
+        useCases_.capture->call(event)
+            .then(this, [this] { return refreshEntries(); })
+            .unwrap()
+            .onFailed(this,
+                      [](const std::exception& e) {
+                          qCWarning(lcClipboard).noquote()
+                              << "[Clipboard] capture not stored:" << e.what();
+                      })
+            .onFailed(this, [] { qCWarning(lcClipboard) << "[Clipboard] capture not stored"; });
 }
 
 QFuture<void> ClipboardHistoryController::onPanelShown() {
@@ -290,7 +293,7 @@ QFuture<void> ClipboardHistoryController::closePanel() {
     return router_.invoke(MenuMethods::kClipboardHidePanel)
         .then([](const QVariant&) {})
         .onFailed([](const std::exception& e) {
-            qWarning().noquote() << "[Clipboard] hiding the panel failed:" << e.what();
+            qCWarning(lcClipboard).noquote() << "[Clipboard] hiding the panel failed:" << e.what();
         });
 }
 
