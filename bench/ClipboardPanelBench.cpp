@@ -69,7 +69,8 @@ struct Panel {
     FakeSyntheticKeys keys;
     RecordingFileManager files;
     QuickLookCoordinator quickLook;
-    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), [](auto, bool, auto) {}};
+    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(),
+                             [](auto, bool, auto) {}};
     PasteBack pasteBack{keys, activation, frontmost, [this] { return monitor.rememberedApp; }};
     std::unique_ptr<ClipboardPanelController> controller;
 
@@ -166,21 +167,29 @@ void BM_HotkeyToPanelVisible(benchmark::State& state) {
     report(state, "show_ms", median(times), kShowTargetMs);
 }
 
+// Typing a letter and taking it back: "e" keeps every entry listed, "7" narrows the list to a
+// fifth of it and Backspace brings the rest back.
 void BM_FilterKeystrokeToFrame(benchmark::State& state) {
+    const Qt::Key letter = state.range(0) == 0 ? Qt::Key_E : Qt::Key_7;
     panel->timeShow();
     QTest::keyClick(&panel->window(), Qt::Key_S); // into the search field
+    QTest::keyClick(&panel->window(), Qt::Key_Backspace);
     std::vector<double> times;
     int i = 0;
+    int listed = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(&panel->window(), i++ % 2 == 0 ? Qt::Key_E : Qt::Key_Backspace);
+        QTest::keyClick(&panel->window(), i++ % 2 == 0 ? letter : Qt::Key_Backspace);
+        if (i == 1)
+            listed = panel->history().filteredEntries()->count();
         nextFrame(panel->window());
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         times.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }
     panel->controller->hidePanel();
+    state.SetLabel(std::to_string(listed) + " of " + std::to_string(kEntries) + " listed");
     report(state, "keystroke_ms", median(times), kKeystrokeTargetMs);
 }
 
@@ -204,6 +213,8 @@ void BM_PanelMemoryAboveIdle(benchmark::State& state) {
 
 BENCHMARK(BM_HotkeyToPanelVisible)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterKeystrokeToFrame)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);

@@ -69,7 +69,11 @@ echo "history rows: $(rows)"
 "$target" >"$work/target.out" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do xdotool search --name '^Paste target$' >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool search --name '^Paste target$' windowactivate --sync
+# A window that goes while xdotool walks the tree fails the search: ask again.
+for _ in $(seq 20); do
+    xdotool search --name '^Paste target$' windowactivate --sync 2>/dev/null && break
+    sleep 0.2
+done
 sleep 0.3
 xdotool key shift+ctrl+v
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^Zorvik Clipboard$' >/dev/null 2>&1 && break; sleep 0.1; done

@@ -3,6 +3,7 @@
 #include "app/features/clipboard_history/domain/ClipboardSubAction.h"
 #include "app/features/clipboard_history/presentation/ClipboardEntryFormat.h"
 
+#include <QSet>
 #include <QUrl>
 
 namespace zorvik {
@@ -40,12 +41,66 @@ ClipboardEntryListModel::ClipboardEntryListModel(Clock now, QObject* parent)
 
 void ClipboardEntryListModel::setEntries(QList<ClipboardEntry> entries) {
     const int before = count();
-    beginResetModel();
-    entries_ = std::move(entries);
     listedAt_ = now_();
-    endResetModel();
+    if (!update(entries)) {
+        beginResetModel();
+        entries_ = std::move(entries);
+        endResetModel();
+    }
     if (count() != before)
         emit countChanged();
+}
+
+// A keystroke in the search field narrows or widens the list within one history: removing and
+// inserting only the rows that differ keeps the other cards instead of building every card
+// again. False, with the rows possibly half updated, when the lists are not in one order.
+bool ClipboardEntryListModel::update(const QList<ClipboardEntry>& entries) {
+    QSet<qint64> kept;
+    for (const ClipboardEntry& entry : entries) {
+        if (!entry.id)
+            return false;
+        kept.insert(*entry.id);
+    }
+    for (int row = count() - 1; row >= 0; --row) {
+        if (!entries_[row].id)
+            return false;
+        if (kept.contains(*entries_[row].id))
+            continue;
+        int first = row;
+        while (first > 0 && entries_[first - 1].id && !kept.contains(*entries_[first - 1].id))
+            --first;
+        beginRemoveRows({}, first, row);
+        entries_.remove(first, row - first + 1);
+        endRemoveRows();
+        row = first;
+    }
+    int row = 0;
+    for (qsizetype next = 0; next < entries.size();) {
+        if (row < count() && entries_[row].id == entries[next].id) {
+            if (entries_[row] != entries[next]) {
+                entries_[row] = entries[next];
+                emit dataChanged(index(row), index(row));
+            }
+            ++row;
+            ++next;
+            continue;
+        }
+        qsizetype end = next;
+        while (end < entries.size() && (row >= count() || entries_[row].id != entries[end].id))
+            ++end;
+        beginInsertRows({}, row, row + int(end - next) - 1);
+        for (qsizetype i = next; i < end; ++i)
+            entries_.insert(row + (i - next), entries[i]);
+        endInsertRows();
+        row += int(end - next);
+        next = end;
+    }
+    if (row != count())
+        return false;
+    // The times are relative to the new listing.
+    if (count() > 0)
+        emit dataChanged(index(0), index(count() - 1), {RelativeTimeRole});
+    return true;
 }
 
 int ClipboardEntryListModel::rowCount(const QModelIndex& parent) const {

@@ -48,6 +48,8 @@ signals:
     void countChanged();
 
 private:
+    bool update(const QList<ClipboardEntry>& entries);
+
     QList<ClipboardEntry> entries_;
     Clock now_;
     QDateTime listedAt_; // one "now" for every card of a listing

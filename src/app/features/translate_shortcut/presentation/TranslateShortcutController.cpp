@@ -3,6 +3,7 @@
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/ai_assist/domain/LanguageDetector.h"
 #include "app/features/translate_shortcut/domain/LargeText.h"
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
 #include "platform/Pasteboard.h"
@@ -17,25 +18,6 @@ Q_LOGGING_CATEGORY(lcTranslate, "zorvik.translate")
 
 QFuture<void> done() {
     return QtFuture::makeReadyFuture();
-}
-
-QVariantMap argumentMap(const MethodCall& call) {
-    return call.arguments.typeId() == QMetaType::QVariantMap ? call.arguments.toMap()
-                                                             : QVariantMap();
-}
-
-std::optional<QString> stringArgument(const QVariantMap& map, const char* key) {
-    const QVariant value = map.value(QString::fromLatin1(key));
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
-std::optional<qint64> integerArgument(const QVariantMap& map, const char* key) {
-    const QVariant value = map.value(QString::fromLatin1(key));
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-        return value.toLongLong();
-    return std::nullopt;
 }
 
 TranslateShortcutController::Mode modeFromWire(const QString& word) {
@@ -126,10 +108,10 @@ QString TranslateShortcutController::directionWord() const {
 }
 
 QFuture<void> TranslateShortcutController::onTranslateShow(const MethodCall& call) {
-    const QVariantMap args = argumentMap(call);
-    const QString text = stringArgument(args, "text").value_or(QString()).trimmed();
-    setMode(modeFromWire(stringArgument(args, "mode").value_or(QString())));
-    setSource(sourceFromWire(stringArgument(args, "source")));
+    const ChannelArguments args(call.arguments);
+    const QString text = args.string(QStringLiteral("text")).trimmed();
+    setMode(modeFromWire(args.string(QStringLiteral("mode"))));
+    setSource(sourceFromWire(args.optionalString(QStringLiteral("source"))));
     if (mode_ == Mode::Rewrite)
         setTone(ImprovementTone::improve());
     // Every show starts a new generation: late pieces of the last session are dropped.
@@ -170,14 +152,15 @@ void TranslateShortcutController::sendRequest() {
 }
 
 bool TranslateShortcutController::isCurrent(const MethodCall& call) const {
-    const std::optional<qint64> gen = integerArgument(argumentMap(call), "gen");
+    const std::optional<qint64> gen =
+        ChannelArguments(call.arguments).optionalInteger(QStringLiteral("gen"));
     return !gen || *gen >= gen_;
 }
 
 QFuture<void> TranslateShortcutController::onTranslateToken(const MethodCall& call) {
     if (!isCurrent(call))
         return done();
-    setOutput(output_ + stringArgument(argumentMap(call), "token").value_or(QString()));
+    setOutput(output_ + ChannelArguments(call.arguments).string(QStringLiteral("token")));
     setStatus(Status::Result);
     applyPendingWide();
     return done();
@@ -194,8 +177,8 @@ QFuture<void> TranslateShortcutController::onTranslateDone(const MethodCall& cal
 QFuture<void> TranslateShortcutController::onTranslateError(const MethodCall& call) {
     if (!isCurrent(call))
         return done();
-    setErrorMessage(
-        stringArgument(argumentMap(call), "message").value_or(QString::fromLatin1(kFailedMessage)));
+    setErrorMessage(ChannelArguments(call.arguments)
+                        .string(QStringLiteral("message"), QString::fromLatin1(kFailedMessage)));
     setStatus(Status::Error);
     return done();
 }
@@ -264,7 +247,8 @@ bool TranslateShortcutController::hasLiveSession() const {
 QFuture<void> TranslateShortcutController::onRestoreLast(const MethodCall& call) {
     snapshotIfResult();
     if (hasLiveSession()) {
-        if (stringArgument(argumentMap(call), "origin") == QStringLiteral("external"))
+        if (ChannelArguments(call.arguments).optionalString(QStringLiteral("origin")) ==
+            QStringLiteral("external"))
             setSource(Source::External);
         if (wide_)
             requestWidePanel();
