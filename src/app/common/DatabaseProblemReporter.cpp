@@ -6,6 +6,7 @@
 #include "channel/MenuMethods.h"
 
 #include <QLoggingCategory>
+#include <QWindow>
 
 namespace zorvik {
 namespace {
@@ -15,9 +16,15 @@ Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
 } // namespace
 
 DatabaseProblemReporter::DatabaseProblemReporter(AppDatabase& database, ToastService& toasts,
-                                                 MenuChannelRouter& router)
-    : QObject(&database), toasts_(toasts), router_(&router) {
+                                                 MenuChannelRouter& router, QWindow* window)
+    : QObject(&database), database_(database), toasts_(toasts), router_(&router) {
     connect(&database, &AppDatabase::unusable, this, &DatabaseProblemReporter::report);
+    if (window) {
+        connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible && !database_.problem().isEmpty())
+                toasts_.showError(database_.problem());
+        });
+    }
     router.addHandler(MenuMethods::kDatabaseUnavailable, [this](const MethodCall& call) {
         const QString message = call.arguments.toMap().value(kMessageKey).toString();
         if (!message.isEmpty())

@@ -1,6 +1,5 @@
 #include "platform/linux/DBusDesktopNotifier.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QLoggingCategory>
 #include <QVariantMap>
@@ -21,7 +20,7 @@ void DBusDesktopNotifier::notify(const QString& title, const QString& body) {
     message << QStringLiteral("Zorvik") << 0u << QStringLiteral("dialog-error") << title << body
             << QStringList() << QVariantMap() << -1;
     // Asynchronous: the GUI thread never waits for the notification service.
-    if (!QDBusConnection::sessionBus().send(message))
+    if (!bus_.send(message))
         qCWarning(lcNotify).noquote() << "[Notify] no desktop notification service:" << title;
 }
 

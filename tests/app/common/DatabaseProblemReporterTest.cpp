@@ -12,6 +12,7 @@
 #include "support/RecordingToastService.h"
 
 #include <QFile>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -37,16 +38,23 @@ protected:
         file.write(QByteArray(8192, 'x'));
         file.close();
         database = std::make_shared<AppDatabase>(path);
-        new DatabaseProblemReporter(*database, toasts, MenuChannelRouter::instance(*engine));
+        new DatabaseProblemReporter(*database, toasts, MenuChannelRouter::instance(*engine),
+                                    &window);
     }
     void TearDown() override {
         database.reset();
         engine.reset();
     }
 
-    void failAWrite() {
+    void write() {
         QFuture<void> write = database->write([](DatabaseConnection&) {}, DatabaseTables());
         ASSERT_TRUE(waitFor(write));
+    }
+
+    void showWindow() {
+        window.show();
+        ASSERT_TRUE(waitUntil([this] { return window.isVisible(); }));
+        window.hide();
     }
 
     QStringList toHost() const {
@@ -64,6 +72,7 @@ protected:
     QList<MethodCall> hostCalls;
     RecordingToastService toasts;
     QString path;
+    QWindow window;
     std::shared_ptr<AppDatabase> database;
 };
 
@@ -72,8 +81,8 @@ protected:
 // This window shows the problem and the host hears of it once, with the file's path; a second
 // failure of the same kind says nothing more.
 TEST_F(DatabaseProblemReporterTest, AnUnusableFileIsShownHereAndToldToTheHostOnce) {
-    failAWrite();
-    failAWrite();
+    write();
+    write();
     ASSERT_TRUE(waitUntil([this] { return !toHost().isEmpty(); }));
     ASSERT_EQ(toasts.shown.size(), 1);
     EXPECT_EQ(toasts.shown[0].first, "error");
@@ -98,4 +107,19 @@ TEST_F(DatabaseProblemReporterTest, TheHostsReportOfAnotherEngineShowsAsAToast) 
               (RecordingToastService::Shown{
                   {"error", "The database /elsewhere cannot be used: the disk is full."}}));
     EXPECT_TRUE(toHost().isEmpty());
+}
+
+// A window that was hidden when the problem began shows it when it is shown, each time, until a
+// statement succeeds again.
+TEST_F(DatabaseProblemReporterTest, AWindowShownWhileTheFileIsUnusableShowsTheProblem) {
+    write();
+    ASSERT_EQ(toasts.shown.size(), 1);
+    showWindow();
+    showWindow();
+    EXPECT_EQ(toasts.shown, RecordingToastService::Shown(3, toasts.shown[0]));
+
+    ASSERT_TRUE(QFile::remove(path)); // the user moved the damaged file away
+    write();
+    showWindow();
+    EXPECT_EQ(toasts.shown.size(), 3);
 }

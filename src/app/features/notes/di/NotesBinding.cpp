@@ -37,7 +37,7 @@ void NotesBinding::dependencies(AppEngine& engine) {
             throw std::logic_error("the engine has no application directories");
         auto database = std::make_shared<AppDatabase>(*directories);
         new DatabaseProblemReporter(*database, ToastService::instance(*owner),
-                                    MenuChannelRouter::instance(*owner));
+                                    MenuChannelRouter::instance(*owner), owner->window());
         return database;
     });
     services.lazyPut<NotesLocalDataSource>([&services] {
