@@ -41,6 +41,14 @@
 #include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
 #include "runner/update/UpdaterService.h"
+#include "runner/hotkeys/HotkeyDispatcher.h"
+#include "runner/launch/LaunchSequence.h"
+#include "runner/menu/AgentUsageMenuView.h"
+#include "runner/panels/TranslateLogging.h"
+#include "runner/status/MainWindowPresenter.h"
+#include "runner/status/StatusItem.h"
+#include "runner/usage/ClaudeUsageProvider.h"
+#include "platform/linux/LibsecretSecretStore.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
@@ -53,30 +61,6 @@ namespace zorvik {
 namespace {
 
 Q_LOGGING_CATEGORY(lcStartup, "zorvik.startup")
-
-// The log line of a hot-key press; it names the default combination even after a rebinding.
-const char* hotkeyLogLine(int id) {
-    switch (id) {
-    case 2:
-        return "[Clipboard] hotkey Shift+Cmd+V (id=2) fired";
-    case 3:
-        return "[Translate] hotkey Control+Option+Cmd+T (id=3) fired";
-    case 4:
-        return "[Translate] hotkey Control+Option+Cmd+O (id=4) fired";
-    case 5:
-        return "[Translate] hotkey Control+Option+Cmd+E (id=5) fired";
-    case 6:
-        return "[Translate] hotkey Control+Option+Cmd+L (id=6) fired — restore last";
-    case 8:
-        return "[InputLock] hotkey (id=8) fired — toggle trackpad lock";
-    case 9:
-        return "[InputLock] hotkey (id=9) fired — lock keyboard";
-    case 10:
-        return "[MicMute] hotkey (id=10) fired — toggle mic mute";
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
@@ -108,53 +92,35 @@ void AppDelegate::createHotkeys() {
     hotkeyManager_ = std::make_unique<HotkeyManager>(*globalHotkeys_, *keyNames_,
                                                      *services_->forEngines().userDefaults);
     hotkeyHandlers_ = std::make_unique<HotkeyChannelHandlers>(*hotkeyManager_);
-    globalHotkeys_->setPressedHandler([this](int id) { onHotkeyPressed(id); });
-    hotkeyManager_->loadConfigs();
 }
 
-void AppDelegate::onHotkeyPressed(int id) {
-    // Usage telemetry hears of every press, known id or not, before the key's action.
-    if (EngineHost* engine = mainEngine())
-        engine->channel().invokeMethod(MenuMethods::kShortcutUsed, QVariantMap{{"id", qint64(id)}});
-    if (const char* line = hotkeyLogLine(id))
-        qInfo().noquote() << line;
-    switch (id) {
-    case 2:
-        if (clipboardPanel_)
-            clipboardPanel_->togglePanel();
-        break;
-    case 3:
-        captureAndShowPanel(QStringLiteral("translate"));
-        break;
-    case 4:
-        captureAndShowPanel(QStringLiteral("spelling"));
-        break;
-    case 5:
-        captureAndShowPanel(QStringLiteral("improve"));
-        break;
-    case 6:
-        if (translatePanel_) {
-            const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
-            rememberAiPasteTarget(fromEditor);
-            translatePanel_->showPanel(true, fromEditor ? QStringLiteral("editor")
-                                                        : QStringLiteral("external"));
-        }
-        break;
-    case 8:
-    case 9: {
-        const InputLockTarget target =
-            id == 8 ? InputLockTarget::trackpad : InputLockTarget::keyboard;
-        QMetaObject::invokeMethod(
-            this, [this, target] { inputLock_->toggleLock(target); }, Qt::QueuedConnection);
-        break;
-    }
-    case 10:
-        // Queued, as every key's action: the key press is still being dispatched.
-        QMetaObject::invokeMethod(this, &AppDelegate::toggleMicMute, Qt::QueuedConnection);
-        break;
-    default:
-        break;
-    }
+void AppDelegate::installHotkeyHandler() {
+    HotkeyDispatcher::Actions actions;
+    actions.toggleMainWindow = [this] { presenter_->toggle(); };
+    // The panel remembers the application in front as it shows.
+    actions.showClipboardPanel = [this] { clipboardPanel_->togglePanel(); };
+    actions.captureAndShow = [this](const QString& mode) { captureAndShowPanel(mode); };
+    actions.restoreLastResult = [this] { restoreLastResult(); };
+    actions.toggleLock = [this](InputLockTarget target) { inputLock_->toggleLock(target); };
+    actions.toggleMicMute = [this] { toggleMicMute(); };
+    actions.captureRunning = [this] { return selectionCapture_ && selectionCapture_->isRunning(); };
+    hotkeyDispatcher_ = std::make_unique<HotkeyDispatcher>(
+        [this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; }, std::move(actions));
+    globalHotkeys_->setPressedHandler(
+        [dispatcher = hotkeyDispatcher_.get()](int id) { dispatcher->dispatch(id); });
+}
+
+bool AppDelegate::editorIsKey() const {
+    return mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+}
+
+void AppDelegate::restoreLastResult() {
+    if (!translatePanel_)
+        return;
+    const bool fromEditor = editorIsKey();
+    rememberAiPasteTarget(fromEditor);
+    translatePanel_->showPanel(true, fromEditor ? QStringLiteral("editor")
+                                                : QStringLiteral("external"));
 }
 
 EngineHost* AppDelegate::clipboardEngine() const {
@@ -184,9 +150,11 @@ void AppDelegate::captureAndShowPanel(const QString& mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
     translatePanel_->currentMode = mode;
-    const bool fromEditor = mainWindow_ && QGuiApplication::focusWindow() == mainWindow_.get();
+    const bool fromEditor = editorIsKey();
     rememberAiPasteTarget(fromEditor);
     if (fromEditor) {
+        qCInfo(lcTranslate).noquote()
+            << "[Translate] captureAndShowPanel: origen editor (mode=" + mode + ")";
         translatePanel_->showPanel(false);
         if (EngineHost* engine = mainEngine())
             engine->channel().invokeMethod(MenuMethods::kHeadlessCaptureEditor,
@@ -250,11 +218,36 @@ void AppDelegate::createMenuTools() {
     inputLock_ = std::make_unique<InputLockController>(*inputGrab_, *hotkeyManager_);
     keyboardLockView_ = std::make_unique<InputLockMenuItemView>(
         InputLockTarget::keyboard, QStringLiteral("Lock Keyboard for Cleaning"), *inputLock_);
-    keyboardLockView_->onToggle = [this](InputLockTarget target) {
-        QMetaObject::invokeMethod(
-            this, [this, target] { inputLock_->toggleLock(target); }, Qt::QueuedConnection);
+    secrets_ = std::make_unique<LibsecretSecretStore>();
+    ClaudeUsageProvider::Environment usageEnvironment;
+    usageEnvironment.secrets = secrets_.get();
+    AgentUsageMenuView::Dependencies usageParts;
+    usageParts.userDefaults = &userDefaults;
+    usageParts.provider = std::make_unique<ClaudeUsageProvider>(usageEnvironment);
+    usageParts.track = [this](const QString& name, const QMap<QString, QString>& props) {
+        telemetryRelay_.track(name, props);
     };
-    inputLock_->onStateChange = [this] { keyboardLockView_->applyState(); };
+    agentUsageView_ = std::make_unique<AgentUsageMenuView>(std::move(usageParts));
+}
+
+void AppDelegate::createStatusItem(const PlatformServices& platform) {
+    StatusItem::Tools tools;
+    tools.hotkeys = hotkeyManager_.get();
+    tools.preferences = platform.preferences;
+    tools.monitor = systemMonitorView_.get();
+    tools.usage = agentUsageView_.get();
+    tools.brightness = brightnessView_.get();
+    tools.keyboardLock = keyboardLockView_.get();
+    tools.inputLock = inputLock_.get();
+    tools.microphone = micMute_.get();
+    StatusMenu::Commands commands;
+    commands.notesChannel = [this] { return mainWindow_ ? mainWindow_->methodChannel() : nullptr; };
+    commands.toggleMicMute = [this] { toggleMicMute(); };
+    commands.checkForUpdates = [this] { updater_->checkForUpdates(); };
+    commands.quit = [] { QCoreApplication::quit(); };
+    commands.toggleLock = [this](InputLockTarget target) { inputLock_->toggleLock(target); };
+    statusItem_ = std::make_unique<StatusItem>(tools, *presenter_, std::move(commands));
+    statusItem_->show();
 }
 
 void AppDelegate::toggleMicMute() {
@@ -283,6 +276,17 @@ bool AppDelegate::launch() {
     notifier_ = std::make_unique<DBusDesktopNotifier>();
     databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
     DatabaseProblemHandler* problems = databaseProblems_.get();
+    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
+    // own methods.
+    const QList<HostMethodHandler> clipboardHandlers{
+        UpdateChannelHandlers::handlerFor(*updater_),
+        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
+            EngineHost* engine = clipboardEngine();
+            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
+        }};
+    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
+        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
+        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.
@@ -309,53 +313,46 @@ bool AppDelegate::launch() {
     pasteBack_->mainWindow = mainWindow_.get();
     pasteBack_->mainChannel = mainWindow_->methodChannel();
     databaseProblems_->addEngine(*mainWindow_->methodChannel());
+    presenter_ = std::make_unique<MainWindowPresenter>(
+        *mainWindow_, services_->frontmostApplication(),
+        [this](quint32 window) { windowActivation_->requestActivation(window); });
+
+    LaunchSequence::Steps steps;
+    steps.createStatusItem = [this, &platform] { createStatusItem(platform); };
+    steps.installHotkeyHandler = [this] { installHotkeyHandler(); };
+    steps.initializeClipboardPanel = [this] {
+        if (!clipboardPanel_->initialize())
+            return false;
+        databaseProblems_->addEngine(clipboardEngine()->channel());
+        watchEngine(*clipboardEngine());
+        return true;
+    };
+    steps.initializeTranslatePanel = [this, &platform] {
+        if (!createTranslatePanel(platform))
+            return false;
+        watchEngine(*translateEngine());
+        translatePanel_->mainWindow = mainWindow_.get();
+        selectionCapture_ = std::make_unique<SelectionCapture>(
+            services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
+            services_->frontmostApplication(), *primarySelection_);
+        emit panelsLaunched();
+        return true;
+    };
+    steps.showMainWindow = [this] {
+        // Opening the menu or a panel leaves the main window where it is.
+        QWidget& menu = statusItem_->menu().popup();
+        menu.winId();
+        mainWindow_->setPanels(
+            {clipboardPanel_->panel(), translatePanel_->panelWindow(), menu.windowHandle()});
+        if (mainEngine()->isReady())
+            showMainWindow();
+        else
+            connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
+                    Qt::SingleShotConnection);
+    };
+    if (!LaunchSequence::run(*hotkeyManager_, steps))
+        return false;
     updater_->startScheduledChecks();
-    // The panels' engines wait for the main window's first frame: the user waits on that one.
-    connect(
-        this, &AppDelegate::mainWindowShown, this,
-        [this] {
-            if (!launchPanels())
-                QCoreApplication::exit(1);
-        },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-
-    if (mainEngine()->isReady())
-        showMainWindow();
-    else
-        connect(mainEngine(), &EngineHost::ready, this, &AppDelegate::showMainWindow,
-                Qt::SingleShotConnection);
-    return true;
-}
-
-bool AppDelegate::launchPanels() {
-    const PlatformServices platform = services_->forEngines();
-    DatabaseProblemHandler* problems = databaseProblems_.get();
-    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
-    // own methods.
-    const QList<HostMethodHandler> clipboardHandlers{
-        UpdateChannelHandlers::handlerFor(*updater_),
-        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
-            EngineHost* engine = clipboardEngine();
-            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
-        }};
-    clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
-        platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
-        *pasteBack_, *clipboardMonitor_, clipboardHandlers});
-    const bool translateStarted = createTranslatePanel(platform);
-    mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
-    if (!translateStarted)
-        return false;
-    if (!clipboardPanel_->initialize())
-        return false;
-    databaseProblems_->addEngine(clipboardEngine()->channel());
-    watchEngine(*clipboardEngine());
-    watchEngine(*translateEngine());
-    selectionCapture_ = std::make_unique<SelectionCapture>(
-        services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
-        services_->frontmostApplication(), *primarySelection_);
-    translatePanel_->mainWindow = mainWindow_.get();
-    hotkeyManager_->registerAll();
-    emit panelsLaunched();
     return true;
 }
 
@@ -373,16 +370,11 @@ void AppDelegate::watchEngine(EngineHost& engine) {
 }
 
 void AppDelegate::showMainWindow() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = mainWindow_->geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        mainWindow_->setGeometry(frame);
-    }
     connect(mainWindow_.get(), &QQuickWindow::frameSwapped, this, [this] {
         qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
         emit mainWindowShown();
     }, Qt::SingleShotConnection);
-    mainWindow_->show();
+    presenter_->present();
 }
 
 } // namespace zorvik

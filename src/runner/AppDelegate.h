@@ -12,9 +12,14 @@ class QQuickWindow;
 
 namespace zorvik {
 
+class AgentUsageMenuView;
 class AgentVisibilityChannelHandlers;
 class DatabaseProblemHandler;
 class DesktopNotifier;
+class HotkeyDispatcher;
+class LibsecretSecretStore;
+class MainWindowPresenter;
+class StatusItem;
 class BrightnessMenuItemView;
 class ExternalDisplayBrightness;
 class InputLockController;
@@ -55,9 +60,9 @@ public:
     // Process-wide set-up before the first window: the controls style and the scene graph.
     static void prepareProcess();
 
-    // Returns false when the main engine could not be started. The main window shows once its
-    // engine's root view is ready; the panels and their engines follow its first frame
-    // (panelsLaunched). An engine that fails later ends the process with status 1.
+    // Returns false when an engine could not be started. Both panels and their engines start
+    // before the main window (panelsLaunched); the window shows once its engine's root view is
+    // ready. An engine that fails later ends the process with status 1.
     bool launch();
     bool hasPanels() const { return selectionCapture_ != nullptr; }
     // Shows the main window in front, once its engine is ready (another start asked for it).
@@ -86,6 +91,10 @@ public:
     MicrophoneMuteController* micMute() const { return micMute_.get(); }
     InputLockController* inputLock() const { return inputLock_.get(); }
     InputLockMenuItemView* keyboardLockView() const { return keyboardLockView_.get(); }
+    AgentUsageMenuView* agentUsageView() const { return agentUsageView_.get(); }
+    // The tray item and its menu; shows and hides the main window.
+    StatusItem* statusItem() const { return statusItem_.get(); }
+    MainWindowPresenter* mainWindowPresenter() const { return presenter_.get(); }
     // Flips the microphone and reports "mic_toggled" with the state the server kept.
     void toggleMicMute();
 
@@ -96,20 +105,23 @@ signals:
 private:
     void createHotkeys();
     void createUpdater();
-    void onHotkeyPressed(int id);
+    void installHotkeyHandler();
+    void createStatusItem(const PlatformServices& platform);
     void createPasteBack();
     void watchEngine(EngineHost& engine);
     void showMainWindow();
     void createMenuTools();
-    // False when a panel's engine did not start.
-    bool launchPanels();
     // False when the panel's engine did not start.
     bool createTranslatePanel(const PlatformServices& platform);
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
     // translate panel in the key's mode.
     void captureAndShowPanel(const QString& mode);
+    // Hot key 6: the last AI result again, pasted back where it came from.
+    void restoreLastResult();
     // Where the AI panel's paste goes back to.
     void rememberAiPasteTarget(bool editorActive);
+    // The note editor is in front.
+    bool editorIsKey() const;
 
     std::unique_ptr<HostServices> services_;
     // The host's relays into and out of the main engine; they hold weak channels only.
@@ -135,6 +147,8 @@ private:
     std::unique_ptr<X11InputGrab> inputGrab_;
     std::unique_ptr<InputLockController> inputLock_;
     std::unique_ptr<InputLockMenuItemView> keyboardLockView_;
+    std::unique_ptr<LibsecretSecretStore> secrets_;
+    std::unique_ptr<AgentUsageMenuView> agentUsageView_;
     std::unique_ptr<SyntheticKeys> syntheticKeys_;
     std::unique_ptr<X11WindowActivation> windowActivation_;
     std::unique_ptr<PasteBack> pasteBack_;
@@ -147,6 +161,10 @@ private:
     // Last, so it goes first: its captures read the pasteboard of the services.
     std::unique_ptr<ClipboardMonitor> clipboardMonitor_;
     std::unique_ptr<SelectionCapture> selectionCapture_;
+    std::unique_ptr<MainWindowPresenter> presenter_;
+    // Borrows the tools' views for its popup; goes before them.
+    std::unique_ptr<StatusItem> statusItem_;
+    std::unique_ptr<HotkeyDispatcher> hotkeyDispatcher_;
 };
 
 } // namespace zorvik

@@ -8,21 +8,47 @@ constexpr quint32 kControlOptionCommand =
     HotkeyConfig::kControl | HotkeyConfig::kOption | HotkeyConfig::kCommand;
 
 constexpr std::array<HotkeyTable::Row, 9> kRows{{
-    {HotkeyId::toggleApp, {49, kShiftCommand}, "Open notes", "toggle_app"},
-    {HotkeyId::clipboard, {9, kShiftCommand}, "Clipboard history", "clipboard"},
-    {HotkeyId::translate, {17, kControlOptionCommand}, "Translate", "translate"},
-    {HotkeyId::spelling, {31, kControlOptionCommand}, "Spelling & grammar", "spelling"},
-    {HotkeyId::improve, {14, kControlOptionCommand}, "Improve / rewrite", "improve"},
-    {HotkeyId::restoreLast, {37, kControlOptionCommand}, "Restore last AI result", "restore_last"},
+    {HotkeyId::toggleApp, {49, kShiftCommand}, "Open notes", "toggle_app", nullptr},
+    {HotkeyId::clipboard,
+     {9, kShiftCommand},
+     "Clipboard history",
+     "clipboard",
+     "[Clipboard] hotkey Shift+Cmd+V (id=2) fired"},
+    {HotkeyId::translate,
+     {17, kControlOptionCommand},
+     "Translate",
+     "translate",
+     "[Translate] hotkey Control+Option+Cmd+T (id=3) fired"},
+    {HotkeyId::spelling,
+     {31, kControlOptionCommand},
+     "Spelling & grammar",
+     "spelling",
+     "[Translate] hotkey Control+Option+Cmd+O (id=4) fired"},
+    {HotkeyId::improve,
+     {14, kControlOptionCommand},
+     "Improve / rewrite",
+     "improve",
+     "[Translate] hotkey Control+Option+Cmd+E (id=5) fired"},
+    {HotkeyId::restoreLast,
+     {37, kControlOptionCommand},
+     "Restore last AI result",
+     "restore_last",
+     "[Translate] hotkey Control+Option+Cmd+L (id=6) fired — restore last"},
     {HotkeyId::lockTrackpad,
      {35, kControlOptionCommand},
      "Lock trackpad (cleaning)",
-     "lock_trackpad"},
+     "lock_trackpad",
+     "[InputLock] hotkey (id=8) fired — toggle trackpad lock"},
     {HotkeyId::lockKeyboard,
      {40, kControlOptionCommand},
      "Lock keyboard (cleaning)",
-     "lock_keyboard"},
-    {HotkeyId::muteMic, {46, kControlOptionCommand}, "Mute microphone (meetings)", "mute_mic"},
+     "lock_keyboard",
+     "[InputLock] hotkey (id=9) fired — lock keyboard"},
+    {HotkeyId::muteMic,
+     {46, kControlOptionCommand},
+     "Mute microphone (meetings)",
+     "mute_mic",
+     "[MicMute] hotkey (id=10) fired — toggle mic mute"},
 }};
 
 } // namespace
@@ -32,11 +58,16 @@ const std::array<HotkeyTable::Row, 9>& HotkeyTable::rows() {
 }
 
 std::optional<HotkeyId> HotkeyTable::idFromInt(qint64 value) {
-    for (const Row& row : kRows) {
-        if (qint64(row.id) == value)
-            return row.id;
+    const Row* found = row(value);
+    return found ? std::optional<HotkeyId>(found->id) : std::nullopt;
+}
+
+const HotkeyTable::Row* HotkeyTable::row(qint64 value) {
+    for (const Row& candidate : kRows) {
+        if (qint64(candidate.id) == value)
+            return &candidate;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 } // namespace zorvik

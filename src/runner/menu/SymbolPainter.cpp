@@ -102,6 +102,27 @@ void drawSun(QPainter& p, const QColor& c) {
     }
 }
 
+// A page with a folded corner and three lines of text.
+void drawNoteText(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath page;
+    page.moveTo(15, 2.5);
+    page.lineTo(6, 2.5);
+    page.quadTo(4.5, 2.5, 4.5, 4);
+    page.lineTo(4.5, 20);
+    page.quadTo(4.5, 21.5, 6, 21.5);
+    page.lineTo(18, 21.5);
+    page.quadTo(19.5, 21.5, 19.5, 20);
+    page.lineTo(19.5, 7);
+    page.closeSubpath();
+    p.drawPath(page);
+    p.drawLine(QPointF(15, 2.5), QPointF(15, 7));
+    p.drawLine(QPointF(15, 7), QPointF(19.5, 7));
+    for (double y : {11.0, 14.5, 18.0})
+        p.drawLine(QPointF(8, y), QPointF(y == 18.0 ? 13 : 16, y));
+}
+
 const std::map<QString, Draw>& symbols() {
     static const std::map<QString, Draw> table{
         {QStringLiteral("cpu"), drawCpu},
@@ -114,6 +135,7 @@ const std::map<QString, Draw>& symbols() {
          [](QPainter& p, const QColor& c) { drawMicrophone(p, c, true); }},
         {QStringLiteral("moon.fill"), drawMoon},
         {QStringLiteral("sun.max.fill"), drawSun},
+        {QStringLiteral("note.text"), drawNoteText},
     };
     return table;
 }

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Decisions, PasteBackTest,
 
 TEST(PasteBackAiTargetTest, AnAiHotKeyKeepsTheOutsideTargetOnlyWhenThisAppHasNoEditorInFront) {
     const FrontmostApplicationInfo self{0x600001, QCoreApplication::applicationPid(), "Zorvik", ""};
+    const FrontmostApplicationInfo unnamed{0x700001, 0, "", ""}; // tells no pid and no class
     const struct {
         const char* name;
         std::optional<FrontmostApplicationInfo> frontmost;
@@ -139,6 +140,7 @@ TEST(PasteBackAiTargetTest, AnAiHotKeyKeepsTheOutsideTargetOnlyWhenThisAppHasNoE
         {"this application with its editor in front", self, true, self},
         {"this application without its editor", self, false, kForeign},
         {"no active window", std::nullopt, false, std::nullopt},
+        {"a window that tells nothing is someone else's", unnamed, false, unnamed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,9 +21,14 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
     AppDelegate delegate;
     ASSERT_TRUE(delegate.launch());
-    // The main engine builds its handlers once its model runtime has settled; the panels follow
-    // the main window's first frame.
+    // The main engine builds its handlers once its model runtime has settled.
     ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return delegate.mainEngine()->isReady() && delegate.translateEngine()->isReady();
+    }));
+    // The launch shows the main window active; the panel's own show comes after that.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return QGuiApplication::focusWindow() == delegate.mainWindow(); }));
     MenuChannelRouter& main = MenuChannelRouter::instance(delegate.mainEngine()->engine());
     auto& panel =
         delegate.translateEngine()->engine().services().find<TranslateShortcutController>();
@@ -40,6 +46,7 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     main.invoke("headlessTranslateDone", QVariantMap{{"gen", gen}});
     // The tokens may show before the end of the answer is handled.
     ASSERT_TRUE(test::waitUntil(
-        [&] { return panel.status() == TranslateShortcutController::Status::Result; }));
+        [&] { return panel.status() == TranslateShortcutController::Status::Result; }))
+        << int(panel.status()) << " " << panel.output().toStdString();
     EXPECT_EQ(panel.output(), "Hello my friend");
 }

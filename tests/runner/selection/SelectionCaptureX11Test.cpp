@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,6 +69,10 @@ protected:
         delegate = std::make_unique<AppDelegate>();
         ASSERT_TRUE(delegate->launch());
         ASSERT_TRUE(waitUntil([&] { return delegate->hasPanels(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return delegate->mainEngine()->isReady(); }, 20000));
+        // The launch shows the main window active; the test's own activations come after that.
+        ASSERT_TRUE(waitUntil(
+            [&] { return QGuiApplication::focusWindow() == delegate->mainWindow(); }, 20000));
     }
     void TearDown() override { delegate.reset(); }
 

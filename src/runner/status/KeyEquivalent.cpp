@@ -1,0 +1,29 @@
+#include "runner/status/KeyEquivalent.h"
+
+#include "runner/hotkeys/HotkeyManager.h"
+
+namespace zorvik {
+
+QString KeyEquivalent::text() const {
+    if (key.isEmpty())
+        return {};
+    QString text;
+    if (modifiers & HotkeyConfig::kControl)
+        text += QStringLiteral("⌃");
+    if (modifiers & HotkeyConfig::kOption)
+        text += QStringLiteral("⌥");
+    if (modifiers & HotkeyConfig::kShift)
+        text += QStringLiteral("⇧");
+    if (modifiers & HotkeyConfig::kCommand)
+        text += QStringLiteral("⌘");
+    return text + (key == QStringLiteral(" ") ? QStringLiteral("Space") : key.toUpper());
+}
+
+KeyEquivalent KeyEquivalent::forHotkey(HotkeyConfig combo, const HotkeyManager& hotkeys) {
+    const quint32 modifiers = combo.modifiers & HotkeyConfig::kKnownModifiers;
+    if (combo.keyCode == HotkeyManager::kSpaceKeyCode)
+        return {QStringLiteral(" "), modifiers};
+    return {hotkeys.character(combo.keyCode).value_or(QString()).toLower(), modifiers};
+}
+
+} // namespace zorvik

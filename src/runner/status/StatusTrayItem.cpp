@@ -1,0 +1,70 @@
+#include "runner/status/StatusTrayItem.h"
+
+#include "runner/menu/SymbolPainter.h"
+#include "runner/status/StatusMenuModel.h"
+
+#include <QPainter>
+
+namespace zorvik {
+
+StatusTrayItem::StatusTrayItem(const StatusMenuModel& model, QObject* parent)
+    : QObject(parent), model_(model) {
+    setMicrophoneMuted(false);
+    tray_.setContextMenu(&contextMenu_);
+    connect(&contextMenu_, &QMenu::aboutToShow, this, [this] {
+        emit contextMenuOpening();
+        rebuildContextMenu();
+    });
+    connect(&tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
+                    emit menuRequested();
+            });
+    rebuildContextMenu();
+}
+
+void StatusTrayItem::show() {
+    tray_.show();
+}
+
+QIcon StatusTrayItem::icon(const QString& symbol) {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        SymbolPainter::paint(painter, QRectF(0, 0, size, size), symbol, QColor(230, 230, 235));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void StatusTrayItem::setMicrophoneMuted(bool muted) {
+    if (muted == muted_ && !tray_.icon().isNull())
+        return;
+    muted_ = muted;
+    tray_.setIcon(icon(muted ? QStringLiteral("mic.slash.fill") : QStringLiteral("note.text")));
+    tray_.setToolTip(muted ? QStringLiteral("Zorvik — microphone muted")
+                           : QStringLiteral("Zorvik"));
+}
+
+void StatusTrayItem::rebuildContextMenu() {
+    contextMenu_.clear();
+    for (const StatusMenuModel::Entry& entry : model_.entries()) {
+        if (entry.command == StatusCommand::trackpadLock)
+            continue; // a label, not a command
+        QAction* action = contextMenu_.addAction(entry.title);
+        action->setCheckable(entry.command == StatusCommand::muteMicrophone);
+        action->setChecked(entry.checked);
+        const StatusCommand command = entry.command;
+        connect(action, &QAction::triggered, this,
+                [this, command] { emit commandChosen(command); });
+        if (command == StatusCommand::muteMicrophone ||
+            command == StatusCommand::toggleMainWindow || command == StatusCommand::importNotes ||
+            command == StatusCommand::openSettings || command == StatusCommand::checkForUpdates)
+            contextMenu_.addSeparator();
+    }
+}
+
+} // namespace zorvik
