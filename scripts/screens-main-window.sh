@@ -45,17 +45,7 @@ key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 typed() { xdotool type --delay 2 -- "$1"; sleep 0.2; }
 shot() { sleep "${2:-0.8}"; import -window root "$out/$1.png"; echo "$out/$1.png"; }
 
-# The editor with a note being written.
-typed "# Groceries"; key Return
-typed ">[home, food]"; key Return
-typed "Milk, eggs and ==fresh== bread for the week."
-shot editor
-key ctrl+s
-
-# Nineteen more notes, so the search finds twenty.
-for i in $(seq 2 19); do
-    typed "# Note number $i"; key Return; typed "Text of note $i about the weekly plan."; key ctrl+s
-done
+# The physics sheet first, so that it is the first card.
 typed "# Physics sheet"; key Return
 typed ">[science]"; key Return
 typed "| Quantity | Formula |"; key Return
@@ -66,6 +56,18 @@ typed "The Gaussian integral:"; key Return; key Return
 typed "\$\$\\int_{-\\infty}^{\\infty} e^{-x^2} dx = \\sqrt{\\pi}\$\$"; key Return; key Return
 typed "See [the notes](https://example.org) and the week's plan."
 key ctrl+s
+
+# The editor with a note being written.
+typed "# Groceries"; key Return
+typed ">[home, food]"; key Return
+typed "Milk, eggs and ==fresh== bread for the week."
+shot editor
+key ctrl+s
+
+# Eighteen more notes, so the search finds twenty.
+for i in $(seq 3 20); do
+    typed "# Note number $i"; key Return; typed "Text of note $i about the weekly plan."; key ctrl+s
+done
 sleep 0.5
 
 # The search page with every note found (advanced mode, "all").

@@ -5,6 +5,7 @@
 namespace zorvik {
 
 class AppDirectories;
+class FileDialogs;
 class KeyValueStore;
 class Pasteboard;
 class UrlOpener;
@@ -18,6 +19,7 @@ struct PlatformServices {
     Pasteboard* pasteboard = nullptr;
     UrlOpener* urlOpener = nullptr;
     AppVersion version;
+    FileDialogs* fileDialogs = nullptr;
 };
 
 } // namespace zorvik

@@ -3,6 +3,7 @@
 #include "platform/PrefixedKeyValueStore.h"
 #include "platform/linux/DesktopUrlOpener.h"
 #include "platform/linux/JsonFileKeyValueStore.h"
+#include "platform/linux/QuickFileDialogs.h"
 #include "platform/linux/StandardAppDirectories.h"
 #include "platform/linux/X11FrontmostApplication.h"
 #include "platform/linux/X11Pasteboard.h"
@@ -16,6 +17,7 @@ HostServices::HostServices()
       preferences_(std::make_unique<PrefixedKeyValueStore>(
           *userDefaults_, QString::fromLatin1(kPreferencesPrefix))),
       urlOpener_(std::make_unique<DesktopUrlOpener>()),
+      fileDialogs_(std::make_unique<QuickFileDialogs>()),
       pasteboard_(std::make_unique<X11Pasteboard>()),
       frontmostApplication_(std::make_unique<X11FrontmostApplication>()) {}
 
@@ -28,6 +30,7 @@ PlatformServices HostServices::forEngines() const {
     services.userDefaults = userDefaults_.get();
     services.pasteboard = pasteboard_.get();
     services.urlOpener = urlOpener_.get();
+    services.fileDialogs = fileDialogs_.get();
     services.version = {QStringLiteral(ZORVIK_VERSION), QStringLiteral(ZORVIK_BUILD_NUMBER)};
     return services;
 }

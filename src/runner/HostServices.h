@@ -12,6 +12,7 @@ class DesktopUrlOpener;
 class FrontmostApplication;
 class JsonFileKeyValueStore;
 class PrefixedKeyValueStore;
+class QuickFileDialogs;
 class StandardAppDirectories;
 class X11FrontmostApplication;
 class X11Pasteboard;
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<JsonFileKeyValueStore> userDefaults_;
     std::unique_ptr<PrefixedKeyValueStore> preferences_;
     std::unique_ptr<DesktopUrlOpener> urlOpener_;
+    std::unique_ptr<QuickFileDialogs> fileDialogs_;
     std::unique_ptr<X11Pasteboard> pasteboard_;
     std::unique_ptr<X11FrontmostApplication> frontmostApplication_;
 };

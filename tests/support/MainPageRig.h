@@ -13,6 +13,7 @@
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "channel/MethodChannel.h"
+#include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/RecordingUrlOpener.h"
 #include "platform/fake/TempAppDirectories.h"
@@ -29,11 +30,13 @@
 namespace zorvik::test {
 
 // The main window's page on a real database file in a temporary folder, with a hand-moved clock,
-// recorded toasts, a fake pasteboard and a host end that records the App's calls.
+// recorded toasts, a fake pasteboard, fake file dialogs and a host end that records the App's
+// calls.
 struct MainPageRig {
     TempAppDirectories directories;
     FakePasteboard pasteboard;
     RecordingUrlOpener urlOpener;
+    FakeFileDialogs dialogs;
     std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
     ManualClock clock;
     QQuickWindow window;
@@ -42,6 +45,7 @@ struct MainPageRig {
                          platform.directories = &directories;
                          platform.pasteboard = &pasteboard;
                          platform.urlOpener = &urlOpener;
+                         platform.fileDialogs = &dialogs;
                          return platform;
                      }()};
     MethodChannel host{QStringLiteral("com.zorvik.app/menu")};

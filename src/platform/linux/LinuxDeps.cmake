@@ -29,3 +29,6 @@ target_link_libraries(zorvik_platform_linux PUBLIC Qt6::DBus)
 # Secrets in the desktop's Secret Service.
 pkg_check_modules(ZORVIK_SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 target_link_libraries(zorvik_platform_linux PRIVATE PkgConfig::ZORVIK_SECRET)
+
+# File dialogs: the non-native choosers of QtQuick.Dialogs, built in the asking view's engine.
+target_link_libraries(zorvik_platform_linux PUBLIC Qt6::Qml Qt6::Quick)

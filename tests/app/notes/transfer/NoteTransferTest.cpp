@@ -87,8 +87,10 @@ TEST(NoteTransferTest, TheBundleHoldsEveryNoteInOrderThenItsManifest) {
     e.add("Día", "# Día\nutf");
     QTemporaryDir dir;
     const QString path = dir.filePath("out.zorvik");
-    NoteTransfer transfer(e.notes(), *e.toasts);
-    ASSERT_TRUE(transfer.exportAll(path, local("2025-03-05T14:07:00.250")));
+    NoteTransfer transfer(e.notes(), *e.toasts, nullptr, {});
+    const QFuture<bool> exported = transfer.exportAllTo(path, local("2025-03-05T14:07:00.250"));
+    ASSERT_TRUE(waitFor(exported));
+    ASSERT_TRUE(exported.result());
     EXPECT_EQ(e.lastToast(), "Exported 7 notes");
 
     const QJsonObject seen = inspect(path);
@@ -143,7 +145,7 @@ TEST(NoteTransferTest, ImportTakesBundlesAndMarkdownOnceEachAndNamesWhatItCannot
         write("broken.zorvik", "PK\x03\x04 not really"),
         write("latin1.md", "caf\xe9"),
     };
-    NoteTransfer transfer(e.notes(), *e.toasts);
+    NoteTransfer transfer(e.notes(), *e.toasts, nullptr, {});
     ASSERT_TRUE(waitFor(transfer.importFiles(files)));
     e.settle();
     EXPECT_EQ(e.lastToast(), "Imported 3 notes (3 skipped — already exist) — could not import: "
@@ -165,7 +167,7 @@ TEST(NoteImportReaderTest, HostileBundlesAreRefusedWholeWithAReason) {
         const char* reason;
     };
     QList<ZipArchive::Entry> many;
-    for (int i = 0; i < 10'001; ++i)
+    for (qsizetype i = 0; i <= ZipArchive::Limits().maxEntries; ++i)
         many.append({QString("n%1.md").arg(i), "x"});
     const QByteArray bomb = zip({{"bomb.md", QByteArray(17 * 1024 * 1024, 'a')}});
     QByteArray truncated = zip({{"a.md", "# A\ntext"}, {"b.md", "# B\ntext"}});

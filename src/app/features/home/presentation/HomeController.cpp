@@ -84,7 +84,7 @@ SearchNotesController* HomeController::searchNotesController() const {
 bool HomeController::handleGlobalKeyEvent(const KeyPress& key) {
     // A modal dialog has the keyboard to itself.
     if (SearchNotesController* search = searchNotesController();
-        search && search->deleteAllConfirmationVisible())
+        search && (search->deleteAllConfirmationVisible() || search->fileDialogOpen()))
         return false;
     return offerToLayers(key) || applyRules(key);
 }

@@ -8,6 +8,7 @@
 #include "app/db/AppDatabase.h"
 #include "app/features/notes/data/datasources/NotesLocalDataSourceImpl.h"
 #include "app/features/notes/data/repositories/NotesRepositoryImpl.h"
+#include "app/features/notes/data/transfer/NoteTransfer.h"
 #include "app/features/notes/domain/usecases/CreateNote.h"
 #include "app/features/notes/domain/usecases/DeleteNote.h"
 #include "app/features/notes/domain/usecases/UpdateNote.h"
@@ -55,6 +56,12 @@ void NotesBinding::dependencies(AppEngine& engine) {
             services.findShared<CreateNote>(), services.findShared<UpdateNote>(),
             services.findShared<DeleteNote>(), services.findShared<WatchAllNotes>(),
             services.findShared<ToastService>());
+    });
+    services.lazyPut<NotesTransfer>([owner, &services] {
+        return std::make_shared<NoteTransfer>(
+            services.find<NotesController>(), ToastService::instance(*owner),
+            owner->platform().fileDialogs, [owner]() -> QObject* { return owner->rootItem(); },
+            [owner] { return QDateTime::fromMSecsSinceEpoch(owner->clock().epochMs()); });
     });
 }
 

@@ -17,6 +17,8 @@ public:
 
     // The new row's id.
     virtual QFuture<qint64> insertNote(const NoteModel& model) = 0;
+    // All rows in one transaction: every one stored or none. The number stored.
+    virtual QFuture<qsizetype> insertNotes(const QList<NoteModel>& models) = 0;
     // Replaces all columns of the row with the model's id; false when no such row exists.
     virtual QFuture<bool> updateNote(const NoteModel& model) = 0;
     // True when a row was deleted.

@@ -37,6 +37,21 @@ QFuture<qint64> NotesLocalDataSourceImpl::insertNote(const NoteModel& model) {
         QStringLiteral("Error while inserting note: "));
 }
 
+QFuture<qsizetype> NotesLocalDataSourceImpl::insertNotes(const QList<NoteModel>& models) {
+    QList<db::NotesCompanion> rows;
+    rows.reserve(models.size());
+    for (const NoteModel& model : models)
+        rows.append(model.toCompanion());
+    return wrapFailure(database_->write(
+                           [rows](DatabaseConnection& connection) {
+                               for (const db::NotesCompanion& values : rows)
+                                   connection.notes().insert(values);
+                               return rows.size();
+                           },
+                           DatabaseTable::Notes),
+                       QStringLiteral("Error while inserting notes: "));
+}
+
 QFuture<bool> NotesLocalDataSourceImpl::updateNote(const NoteModel& model) {
     const QString prefix = QStringLiteral("Error while updating note: ");
     if (!model.id) {

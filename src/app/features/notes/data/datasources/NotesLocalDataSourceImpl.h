@@ -13,6 +13,7 @@ public:
     explicit NotesLocalDataSourceImpl(std::shared_ptr<AppDatabase> database);
 
     QFuture<qint64> insertNote(const NoteModel& model) override;
+    QFuture<qsizetype> insertNotes(const QList<NoteModel>& models) override;
     QFuture<bool> updateNote(const NoteModel& model) override;
     QFuture<bool> deleteNote(qint64 id) override;
     std::unique_ptr<NoteModelStream> watchAllNotes() override;

@@ -11,6 +11,14 @@ QFuture<qint64> NotesRepositoryImpl::createNote(const Note& note) {
     return dataSource_->insertNote(NoteModel::fromEntity(note));
 }
 
+QFuture<qsizetype> NotesRepositoryImpl::createNotes(const QList<Note>& notes) {
+    QList<NoteModel> models;
+    models.reserve(notes.size());
+    for (const Note& note : notes)
+        models.append(NoteModel::fromEntity(note));
+    return dataSource_->insertNotes(models);
+}
+
 QFuture<bool> NotesRepositoryImpl::updateNote(const Note& note) {
     return dataSource_->updateNote(NoteModel::fromEntity(note));
 }

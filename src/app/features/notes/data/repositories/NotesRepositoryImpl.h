@@ -14,6 +14,7 @@ public:
     explicit NotesRepositoryImpl(std::shared_ptr<NotesLocalDataSource> dataSource);
 
     QFuture<qint64> createNote(const Note& note) override;
+    QFuture<qsizetype> createNotes(const QList<Note>& notes) override;
     QFuture<bool> updateNote(const Note& note) override;
     QFuture<bool> deleteNote(qint64 id) override;
     std::unique_ptr<NotesStream> watchAllNotes() override;

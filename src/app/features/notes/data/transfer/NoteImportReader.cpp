@@ -4,6 +4,7 @@
 #include "app/features/notes/data/transfer/ZipArchive.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,12 +56,15 @@ QList<QJsonObject> manifestNotes(const QList<ZipArchive::Entry>& entries) {
     return {};
 }
 
-QJsonObject metaFor(const QList<QJsonObject>& notes, const QString& name) {
+// The first note object of each "filename"; one look-up per entry, not a search.
+QHash<QString, QJsonObject> byFilename(const QList<QJsonObject>& notes) {
+    QHash<QString, QJsonObject> index;
     for (const QJsonObject& note : notes) {
-        if (note.value(QStringLiteral("filename")) == QJsonValue(name))
-            return note;
+        const QJsonValue name = note.value(QStringLiteral("filename"));
+        if (name.isString() && !index.contains(name.toString()))
+            index.insert(name.toString(), note);
     }
-    return {};
+    return index;
 }
 
 std::optional<QStringList> tagsOf(const QJsonObject& meta) {
@@ -120,7 +124,7 @@ NoteImportReader::FileResult NoteImportReader::readBundle(const QByteArray& byte
     } catch (const ZipArchive::Error& error) {
         throw FileError(error.what());
     }
-    const QList<QJsonObject> notes = manifestNotes(entries);
+    const QHash<QString, QJsonObject> metas = byFilename(manifestNotes(entries));
     FileResult result;
     // Everything is checked before anything is kept: a bad entry refuses the whole bundle.
     QSet<QString> known = known_;
@@ -134,7 +138,7 @@ NoteImportReader::FileResult NoteImportReader::readBundle(const QByteArray& byte
         }
         known.insert(text);
         const ParsedNote parsed = parser_.parse(text);
-        const QJsonObject meta = metaFor(notes, entry.name);
+        const QJsonObject meta = metas.value(entry.name);
         NoteDraft draft{parsed.title, parsed.content, parsed.tags, text, std::nullopt};
         if (!meta.isEmpty()) {
             const QJsonValue title = meta.value(QStringLiteral("title"));

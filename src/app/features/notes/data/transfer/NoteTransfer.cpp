@@ -2,53 +2,134 @@
 
 #include "app/common/ToastService.h"
 #include "app/features/notes/data/transfer/NoteBundle.h"
+#include "app/features/notes/data/transfer/NoteFileName.h"
 #include "app/features/notes/data/transfer/NoteImportReader.h"
 #include "app/features/notes/data/transfer/ZipArchive.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 
-#include <QPromise>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QtConcurrent>
 
 #include <memory>
 
 namespace zorvik {
-NoteTransfer::NoteTransfer(NotesController& notes, ToastService& toasts,
-                           std::function<QDateTime()> clock, QObject* parent)
-    : QObject(parent), notes_(notes), toasts_(toasts), clock_(std::move(clock)) {}
 
-bool NoteTransfer::exportNote(const Note& note, const QString& path) {
-    if (!writeFile(path, NoteBundle::markdownOf(note).toUtf8()))
-        return false;
-    toasts_.showSuccess(QStringLiteral("Note exported successfully"));
-    return true;
-}
+Q_LOGGING_CATEGORY(lcTransfer, "zorvik.notes")
 
-bool NoteTransfer::exportAll(const QString& path, const QDateTime& exportedAt) {
-    const QList<Note>& notes = notes_.allNotes();
-    if (notes.isEmpty()) {
-        toasts_.showInfo(QStringLiteral("No notes to export"));
-        return false;
-    }
-    QByteArray bundle;
-    try {
-        bundle = NoteBundle::write(notes, exportedAt);
-    } catch (const ZipArchive::Error& error) {
-        toasts_.showError(QStringLiteral("Export failed: %1").arg(QString::fromUtf8(error.what())));
-        return false;
-    }
-    if (!writeFile(path, bundle))
-        return false;
-    toasts_.showSuccess(QStringLiteral("Exported %1 notes").arg(notes.size()));
-    return true;
-}
+namespace {
 
-bool NoteTransfer::writeFile(const QString& path, const QByteArray& bytes) {
+// Empty when written, else why not.
+QString saveFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return {};
+    return file.errorString();
+}
+
+} // namespace
+
+NoteTransfer::NoteTransfer(NotesController& notes, ToastService& toasts, FileDialogs* dialogs,
+                           DialogAnchor anchor, std::function<QDateTime()> clock, QObject* parent)
+    : QObject(parent), notes_(notes), toasts_(toasts), dialogs_(dialogs),
+      anchor_(std::move(anchor)), clock_(std::move(clock)) {}
+
+QFuture<void> NoteTransfer::exportNote(const Note& note) {
+    if (busy_ || !dialogs_)
+        return QtFuture::makeReadyFuture();
+    const FileDialogs::SaveRequest request{QStringLiteral("Export Note"),
+                                           NoteFileName::sanitize(note.title()) +
+                                               QStringLiteral(".md"),
+                                           {QStringLiteral("md")}};
+    return afterDialog(dialogs_->chooseSavePath(anchor_ ? anchor_() : nullptr, request),
+                       [this, note](const std::optional<QString>& path) {
+                           return path ? exportNoteTo(note, *path).then([](bool) {})
+                                       : QtFuture::makeReadyFuture();
+                       });
+}
+
+QFuture<void> NoteTransfer::exportAllNotes() {
+    if (busy_ || !dialogs_)
+        return QtFuture::makeReadyFuture();
+    if (notes_.allNotes().isEmpty()) {
+        toasts_.showInfo(QStringLiteral("No notes to export"));
+        return QtFuture::makeReadyFuture();
+    }
+    const QDateTime now = clock_();
+    const FileDialogs::SaveRequest request{
+        QStringLiteral("Export All Notes"), NoteBundle::defaultName(now), {}};
+    return afterDialog(dialogs_->chooseSavePath(anchor_ ? anchor_() : nullptr, request),
+                       [this, now](const std::optional<QString>& path) {
+                           return path ? exportAllTo(*path, now).then([](bool) {})
+                                       : QtFuture::makeReadyFuture();
+                       });
+}
+
+QFuture<void> NoteTransfer::importNotes() {
+    if (busy_ || !dialogs_)
+        return QtFuture::makeReadyFuture();
+    const FileDialogs::OpenRequest request{
+        QStringLiteral("Import Notes"), {QStringLiteral("zorvik"), QStringLiteral("md")}, true};
+    return afterDialog(dialogs_->chooseFilesToOpen(anchor_ ? anchor_() : nullptr, request),
+                       [this](const QList<ImportFile>& files) {
+                           return files.isEmpty() ? QtFuture::makeReadyFuture()
+                                                  : importFiles(files);
+                       });
+}
+
+template <typename Answer, typename Step>
+QFuture<void> NoteTransfer::afterDialog(QFuture<Answer> dialog, Step step) {
+    busy_ = true;
+    dialogOpen_ = true;
+    return dialog
+        .then(this,
+              [this, step](const Answer& answer) {
+                  dialogOpen_ = false;
+                  return step(answer);
+              })
+        .unwrap()
+        .onFailed(this,
+                  [](const std::exception& e) {
+                      qCWarning(lcTransfer) << "[Notes] transfer failed:" << e.what();
+                  })
+        .then(this, [this] {
+            busy_ = false;
+            dialogOpen_ = false;
+        });
+}
+
+QFuture<bool> NoteTransfer::exportNoteTo(const Note& note, const QString& path) {
+    const QByteArray bytes = NoteBundle::markdownOf(note).toUtf8();
+    return reportExport(QtConcurrent::run([path, bytes] { return saveFile(path, bytes); }),
+                        QStringLiteral("Note exported successfully"));
+}
+
+QFuture<bool> NoteTransfer::exportAllTo(const QString& path, const QDateTime& exportedAt) {
+    const QList<Note> notes = notes_.allNotes();
+    if (notes.isEmpty()) {
+        toasts_.showInfo(QStringLiteral("No notes to export"));
+        return QtFuture::makeReadyFuture(false);
+    }
+    // Encoding thousands of notes takes a while: off the GUI thread.
+    QFuture<QString> written = QtConcurrent::run([notes, path, exportedAt] {
+        try {
+            return saveFile(path, NoteBundle::write(notes, exportedAt));
+        } catch (const ZipArchive::Error& error) {
+            return QString::fromUtf8(error.what());
+        }
+    });
+    return reportExport(written, QStringLiteral("Exported %1 notes").arg(notes.size()));
+}
+
+QFuture<bool> NoteTransfer::reportExport(QFuture<QString> written, const QString& success) {
+    return written.then(this, [this, success](const QString& error) {
+        if (!error.isEmpty()) {
+            toasts_.showError(QStringLiteral("Export failed: %1").arg(error));
+            return false;
+        }
+        toasts_.showSuccess(success);
         return true;
-    toasts_.showError(QStringLiteral("Export failed: %1").arg(file.errorString()));
-    return false;
+    });
 }
 
 QFuture<void> NoteTransfer::importFiles(const QList<ImportFile>& files) {
@@ -83,7 +164,8 @@ QFuture<void> NoteTransfer::importFiles(const QList<ImportFile>& files) {
     return done;
 }
 
-// One note after the other; only the ones stored count.
+// In batches, one write each: a note at a time would have the notes list read again after
+// every one of them. Only the batches stored count.
 void NoteTransfer::storeNext(const std::shared_ptr<ImportRun>& run) {
     if (run->drafts.isEmpty()) {
         const QString text = summary(run->imported, run->skipped);
@@ -95,13 +177,19 @@ void NoteTransfer::storeNext(const std::shared_ptr<ImportRun>& run) {
         run->done.finish();
         return;
     }
-    const NoteDraft draft = run->drafts.takeFirst();
-    notes_.addNote(draft.title, draft.content, draft.tags, draft.raw, draft.createdAt)
-        .then(this, [this, run](bool stored) {
-            if (stored)
-                ++run->imported;
-            storeNext(run);
-        });
+    QList<Note> batch;
+    const qsizetype size = std::min(kStoreBatch, run->drafts.size());
+    batch.reserve(size);
+    for (qsizetype i = 0; i < size; ++i) {
+        NoteDraft draft = run->drafts.takeFirst();
+        batch.append(Note(std::nullopt, std::move(draft.title), std::move(draft.content),
+                          std::move(draft.tags), std::move(draft.raw), draft.createdAt));
+    }
+    notes_.addNotes(batch).then(this, [this, run, size](bool stored) {
+        if (stored)
+            run->imported += int(size);
+        storeNext(run);
+    });
 }
 
 QString NoteTransfer::summary(int imported, int skipped) {

@@ -2,13 +2,14 @@
 
 #include "app/features/notes/data/transfer/NoteDraft.h"
 #include "app/features/notes/domain/entities/Note.h"
+#include "app/features/notes/domain/transfer/NotesTransfer.h"
+#include "platform/FileDialogs.h"
 
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
-#include <QStringList>
-
 #include <QPromise>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,27 +19,38 @@ namespace zorvik {
 class NotesController;
 class ToastService;
 
-// Writes notes out to files and reads them back in, telling the user with toasts. Exports go
-// through QSaveFile, so a failed write leaves the user's earlier file untouched. Imports go file
-// by file: a file that cannot be read is named in a toast and counted as skipped.
-class NoteTransfer : public QObject {
+// Writes notes out to files and reads them back in, telling the user with toasts. Files are
+// chosen in the platform's dialogs; the work runs off the GUI thread. Exports go through
+// QSaveFile, so a failed write leaves the user's earlier file untouched. Imports go file by
+// file: a file that cannot be read is named in a toast and counted as skipped. One operation at
+// a time: a request while one runs is ignored.
+class NoteTransfer : public QObject, public NotesTransfer {
     Q_OBJECT
 public:
-    struct ImportFile {
-        QString name;
-        QString path;
-    };
+    using ImportFile = FileDialogs::ChosenFile;
+    // The object the dialogs open over (the engine's root view); may be null.
+    using DialogAnchor = std::function<QObject*()>;
 
-    NoteTransfer(NotesController& notes, ToastService& toasts,
+    NoteTransfer(NotesController& notes, ToastService& toasts, FileDialogs* dialogs,
+                 DialogAnchor anchor,
                  std::function<QDateTime()> clock = &QDateTime::currentDateTime,
                  QObject* parent = nullptr);
 
-    bool exportNote(const Note& note, const QString& path);
-    bool exportAll(const QString& path, const QDateTime& exportedAt);
+    QFuture<void> exportNote(const Note& note) override;
+    QFuture<void> exportAllNotes() override;
+    QFuture<void> importNotes() override;
+    bool isDialogOpen() const override { return dialogOpen_; }
+
+    // The steps after the dialogs; true when written.
+    QFuture<bool> exportNoteTo(const Note& note, const QString& path);
+    QFuture<bool> exportAllTo(const QString& path, const QDateTime& exportedAt);
     // Resolves once every note has been stored and the summary toast shown.
     QFuture<void> importFiles(const QList<ImportFile>& files);
 
     static QString summary(int imported, int skipped);
+
+    // Notes stored with one write.
+    static constexpr qsizetype kStoreBatch = 1'000;
 
 private:
     struct ImportRun {
@@ -50,12 +62,19 @@ private:
         QPromise<void> done;
     };
 
-    bool writeFile(const QString& path, const QByteArray& bytes);
+    // Runs the dialog, then the step with its answer, keeping other requests out meanwhile.
+    template <typename Answer, typename Step>
+    QFuture<void> afterDialog(QFuture<Answer> dialog, Step step);
+    QFuture<bool> reportExport(QFuture<QString> written, const QString& success);
     void storeNext(const std::shared_ptr<ImportRun>& run);
 
     NotesController& notes_;
     ToastService& toasts_;
+    FileDialogs* dialogs_;
+    DialogAnchor anchor_;
     std::function<QDateTime()> clock_;
+    bool busy_ = false;
+    bool dialogOpen_ = false;
 };
 
 } // namespace zorvik

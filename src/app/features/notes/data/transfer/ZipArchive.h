@@ -19,7 +19,7 @@ public:
 
     // Limits against archives built to exhaust memory.
     struct Limits {
-        qsizetype maxEntries = 10'000;
+        qsizetype maxEntries = 10'000 + 1; // ten thousand notes and their manifest
         qint64 maxEntrySize = 16 * 1024 * 1024;
         qint64 maxTotalSize = 256 * 1024 * 1024;
         qint64 maxRatio = 200; // uncompressed bytes per compressed byte

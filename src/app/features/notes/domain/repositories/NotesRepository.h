@@ -15,6 +15,8 @@ public:
     virtual ~NotesRepository() = default;
 
     virtual QFuture<qint64> createNote(const Note& note) = 0;
+    // Every note stored or none; resolves with their number.
+    virtual QFuture<qsizetype> createNotes(const QList<Note>& notes) = 0;
     virtual QFuture<bool> updateNote(const Note& note) = 0;
     virtual QFuture<bool> deleteNote(qint64 id) = 0;
     virtual std::unique_ptr<NotesStream> watchAllNotes() = 0;

@@ -64,6 +64,20 @@ QFuture<bool> NotesController::addNote(const QString& title, const QString& cont
         {QStringLiteral("Note created successfully"), QStringLiteral("Error creating note: ")});
 }
 
+QFuture<bool> NotesController::addNotes(const QList<Note>& notes) {
+    return perform(
+        [=, this] {
+            const QDateTime now = QDateTime::currentDateTime();
+            QList<Note> stamped;
+            stamped.reserve(notes.size());
+            for (const Note& note : notes)
+                stamped.append(Note(std::nullopt, note.title(), note.content(), note.tags(),
+                                    note.raw(), note.createdAt().value_or(now)));
+            return (*createNote_)(stamped).then([](qsizetype) {});
+        },
+        {QString(), QStringLiteral("Error creating note: ")});
+}
+
 QFuture<bool> NotesController::modifyNote(qint64 id, const QString& title, const QString& content,
                                           const std::optional<QStringList>& tags,
                                           const std::optional<QString>& raw,

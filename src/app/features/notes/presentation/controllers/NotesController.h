@@ -54,6 +54,9 @@ public:
     QFuture<bool> addNote(const QString& title, const QString& content,
                           const std::optional<QStringList>& tags, const std::optional<QString>& raw,
                           const std::optional<QDateTime>& createdAt = std::nullopt);
+    // Many new notes in one write, every one stored or none; no toast on success. A note
+    // without a creation time gets now.
+    QFuture<bool> addNotes(const QList<Note>& notes);
     // A null creation time replaces the stored one by now.
     QFuture<bool> modifyNote(qint64 id, const QString& title, const QString& content,
                              const std::optional<QStringList>& tags,

@@ -329,6 +329,11 @@ void SearchNotesController::importNotes() {
         transfer->importNotes();
 }
 
+bool SearchNotesController::fileDialogOpen() const {
+    auto* transfer = engine_.services().tryFind<NotesTransfer>();
+    return transfer && transfer->isDialogOpen();
+}
+
 void SearchNotesController::requestTextFieldFocus() {
     focusTimer_.stop();
     focusTimer_ = clock_.singleShot(kFocusDelay, this, [this] { field_.requestFocus(); });

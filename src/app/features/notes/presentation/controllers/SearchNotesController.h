@@ -87,6 +87,8 @@ public:
     QString overviewFullDate() const;
     QStringList overviewTags() const;
     bool deleteAllConfirmationVisible() const { return confirmation_ != nullptr; }
+    // The export or import file dialog is open.
+    bool fileDialogOpen() const;
     QString deleteAllConfirmationText() const;
 
     // Called on every edit of the search field.
