@@ -53,6 +53,9 @@ QByteArray ZipArchive::write(const QList<Entry>& entries) {
         }
         zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(0100644) << 16);
+        // The fastest deflate: notes are small text, the bundle a little larger but written
+        // several times faster.
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(archive) < 0) {
         zip_discard(archive);
