@@ -10,8 +10,12 @@ bool isAbsent(const QVariant& value) {
     return !value.isValid() || value.isNull();
 }
 
-// The type as the payload's producer would name it.
-QString typeName(const QVariant& value) {
+} // namespace
+
+StrictChannelArguments::StrictChannelArguments(QString payloadName, QVariantMap map)
+    : payloadName_(std::move(payloadName)), map_(std::move(map)) {}
+
+QString StrictChannelArguments::typeName(const QVariant& value) {
     if (isAbsent(value))
         return QStringLiteral("Null");
     switch (value.typeId()) {
@@ -32,11 +36,6 @@ QString typeName(const QVariant& value) {
         return QString::fromLatin1(value.typeName());
     }
 }
-
-} // namespace
-
-StrictChannelArguments::StrictChannelArguments(QString payloadName, QVariantMap map)
-    : payloadName_(std::move(payloadName)), map_(std::move(map)) {}
 
 void StrictChannelArguments::wrongType(const QString& key, const char* expected) const {
     const QVariant value = map_.value(key);

@@ -19,6 +19,9 @@ public:
     qint64 requiredInteger(const QString& key) const;
     std::optional<qint64> optionalInteger(const QString& key) const;
 
+    // The type as the payload's producer names it ("Null" when absent).
+    static QString typeName(const QVariant& value);
+
 private:
     [[noreturn]] void wrongType(const QString& key, const char* expected) const;
 

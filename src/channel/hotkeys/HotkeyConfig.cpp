@@ -17,6 +17,19 @@ std::optional<quint32> unsigned32(const QJsonValue& value) {
 
 } // namespace
 
+QString HotkeyConfig::modifierGlyphs(quint32 modifiers) {
+    QString text;
+    if (modifiers & kControl)
+        text += QStringLiteral("⌃");
+    if (modifiers & kOption)
+        text += QStringLiteral("⌥");
+    if (modifiers & kShift)
+        text += QStringLiteral("⇧");
+    if (modifiers & kCommand)
+        text += QStringLiteral("⌘");
+    return text;
+}
+
 QJsonObject HotkeyConfig::toJson() const {
     return {{"keyCode", qint64(keyCode)}, {"modifiers", qint64(modifiers)}};
 }

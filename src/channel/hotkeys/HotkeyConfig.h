@@ -25,6 +25,9 @@ struct HotkeyConfig {
     bool hasRequiredModifier() const { return (modifiers & (kCommand | kOption | kControl)) != 0; }
     bool hasOnlyKnownModifiers() const { return (modifiers & ~kKnownModifiers) == 0; }
 
+    // The modifiers as key-cap glyphs in the order menus show them: ⌃⌥⇧⌘.
+    static QString modifierGlyphs(quint32 modifiers);
+
     QJsonObject toJson() const;
     // None unless an object with "keyCode" and "modifiers", both unsigned 32-bit integers.
     static std::optional<HotkeyConfig> fromJson(const QJsonValue& value);

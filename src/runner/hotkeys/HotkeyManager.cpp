@@ -279,15 +279,7 @@ bool HotkeyManager::recordKey(QKeyEvent* event) {
 }
 
 QString HotkeyManager::displayString(quint32 keyCode, quint32 modifiers) const {
-    QString text;
-    if (modifiers & HotkeyConfig::kControl)
-        text += QStringLiteral("⌃");
-    if (modifiers & HotkeyConfig::kOption)
-        text += QStringLiteral("⌥");
-    if (modifiers & HotkeyConfig::kShift)
-        text += QStringLiteral("⇧");
-    if (modifiers & HotkeyConfig::kCommand)
-        text += QStringLiteral("⌘");
+    const QString text = HotkeyConfig::modifierGlyphs(modifiers);
     if (keyCode == kEscapeKeyCode)
         return text + QStringLiteral("Esc");
     if (keyCode == kSpaceKeyCode)

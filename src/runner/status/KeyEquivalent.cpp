@@ -7,15 +7,7 @@ namespace zorvik {
 QString KeyEquivalent::text() const {
     if (key.isEmpty())
         return {};
-    QString text;
-    if (modifiers & HotkeyConfig::kControl)
-        text += QStringLiteral("⌃");
-    if (modifiers & HotkeyConfig::kOption)
-        text += QStringLiteral("⌥");
-    if (modifiers & HotkeyConfig::kShift)
-        text += QStringLiteral("⇧");
-    if (modifiers & HotkeyConfig::kCommand)
-        text += QStringLiteral("⌘");
+    const QString text = HotkeyConfig::modifierGlyphs(modifiers);
     return text + (key == QStringLiteral(" ") ? QStringLiteral("Space") : key.toUpper());
 }
 

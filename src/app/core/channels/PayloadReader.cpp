@@ -2,6 +2,7 @@
 
 #include "channel/ChannelArguments.h"
 #include "channel/PayloadFormatException.h"
+#include "channel/StrictChannelArguments.h"
 
 #include <QStringList>
 
@@ -13,28 +14,6 @@ bool isAbsent(const QVariant& value) {
 }
 
 } // namespace
-
-QString PayloadReader::typeName(const QVariant& value) {
-    if (isAbsent(value))
-        return QStringLiteral("Null");
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return QStringLiteral("String");
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QStringLiteral("int");
-    case QMetaType::Double:
-        return QStringLiteral("double");
-    case QMetaType::Bool:
-        return QStringLiteral("bool");
-    case QMetaType::QVariantList:
-        return QStringLiteral("List");
-    case QMetaType::QVariantMap:
-        return QStringLiteral("Map");
-    default:
-        return QString::fromLatin1(value.typeName());
-    }
-}
 
 QString PayloadReader::textForm(const QVariant& value) {
     if (isAbsent(value))
@@ -64,7 +43,8 @@ void PayloadReader::wrongType(const QString& key, const char* expected) const {
     const QVariant value = map_.value(key);
     throw PayloadFormatException(
         QStringLiteral("%1 payload inválido: se esperaba %2 en \"%3\", se recibió %4 (%5)")
-            .arg(payloadName_, QLatin1String(expected), key, typeName(value), textForm(value)));
+            .arg(payloadName_, QLatin1String(expected), key,
+                 StrictChannelArguments::typeName(value), textForm(value)));
 }
 
 qint64 PayloadReader::integer(const QString& key) const {
@@ -92,8 +72,8 @@ QVariantList PayloadReader::listOrEmpty(const QVariant& answer, const QString& w
     if (isAbsent(answer))
         return {};
     if (answer.typeId() != QMetaType::QVariantList)
-        throw PayloadFormatException(
-            QStringLiteral("%1: se esperaba List, se recibió %2").arg(what, typeName(answer)));
+        throw PayloadFormatException(QStringLiteral("%1: se esperaba List, se recibió %2")
+                                         .arg(what, StrictChannelArguments::typeName(answer)));
     return answer.toList();
 }
 
@@ -102,8 +82,8 @@ QVariantMap PayloadReader::mapOr(const QVariant& answer, const QString& what,
     if (isAbsent(answer))
         return fallback;
     if (answer.typeId() != QMetaType::QVariantMap)
-        throw PayloadFormatException(
-            QStringLiteral("%1: se esperaba Map, se recibió %2").arg(what, typeName(answer)));
+        throw PayloadFormatException(QStringLiteral("%1: se esperaba Map, se recibió %2")
+                                         .arg(what, StrictChannelArguments::typeName(answer)));
     return answer.toMap();
 }
 

@@ -24,8 +24,7 @@ public:
     static QVariantMap mapOr(const QVariant& answer, const QString& what,
                              const QVariantMap& fallback = {});
 
-    // The type as the payload's producer names it ("Null" when absent) and the value's text.
-    static QString typeName(const QVariant& value);
+    // The value's text as the payload's producer writes it ("null" when absent).
     static QString textForm(const QVariant& value);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/core/channels/PayloadReader.h"
 #include "channel/PayloadFormatException.h"
+#include "channel/StrictChannelArguments.h"
 
 namespace zorvik {
 namespace {
@@ -25,7 +26,7 @@ QList<AgentVisibility> AgentVisibilityModel::listFromChannel(const QVariantList&
         if (element.typeId() != QMetaType::QVariantMap)
             throw PayloadFormatException(
                 QStringLiteral("%1: se esperaba Map en la lista, se recibió %2")
-                    .arg(kPayload, PayloadReader::typeName(element)));
+                    .arg(kPayload, StrictChannelArguments::typeName(element)));
         agents.append(fromMap(element.toMap()));
     }
     return agents;

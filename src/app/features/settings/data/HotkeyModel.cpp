@@ -2,6 +2,7 @@
 
 #include "app/core/channels/PayloadReader.h"
 #include "channel/PayloadFormatException.h"
+#include "channel/StrictChannelArguments.h"
 
 namespace zorvik {
 
@@ -22,7 +23,7 @@ QList<Hotkey> HotkeyModel::listFromChannel(const QVariantList& list) {
         if (element.typeId() != QMetaType::QVariantMap)
             throw PayloadFormatException(
                 QStringLiteral("HotkeyModel: se esperaba Map en la lista, se recibió %1")
-                    .arg(PayloadReader::typeName(element)));
+                    .arg(StrictChannelArguments::typeName(element)));
         hotkeys.append(fromMap(element.toMap()));
     }
     return hotkeys;
