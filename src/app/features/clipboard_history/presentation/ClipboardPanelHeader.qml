@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Material
 import Zorvik
 
-// The panel's header: badge, title and the number of listed entries (a press there drags the
-// window), then the version and the close button.
+// The panel's header: badge, title, the number of listed entries and the update badge (a press
+// there drags the window), then the version and the close button.
 Item {
     id: header
 
@@ -54,6 +54,9 @@ Item {
                 font.family: "DejaVu Sans Mono"
                 font.pixelSize: 12
             }
+        }
+        UpdateBadge {
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 
