@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the main window's screens under a private Xvfb: the editor with a note typed,
-# the search page with 20 notes found, and the overview of a note with a table and formulas.
+# the search page with 20 notes found, the overview of a note with a table and formulas, and
+# the file choosers of export and import.
 # Usage: scripts/screens-main-window.sh [build-dir] [out-dir]
 set -euo pipefail
 build=${1:-build}
@@ -80,3 +81,12 @@ shot search 1.5
 key ctrl+1
 key ctrl+o
 shot overview 3
+
+# The file choosers of export and import, over the search page.
+key Escape
+key ctrl+f
+key ctrl+shift+e
+shot export-dialog 1.5
+key Escape
+key ctrl+shift+i
+shot import-dialog 1.5

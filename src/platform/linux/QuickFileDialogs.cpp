@@ -96,6 +96,8 @@ QFuture<std::optional<QString>> QuickFileDialogs::chooseSavePath(QObject* over,
                                                                  const SaveRequest& request) {
     QVariantMap properties{{QStringLiteral("title"), request.title},
                            {QStringLiteral("fileMode"), kSaveFile},
+                           // Qt 6.4's own dialog labels its button "Open" in every mode.
+                           {QStringLiteral("acceptLabel"), QStringLiteral("Save")},
                            {QStringLiteral("nameFilters"), nameFilters(request.extensions)}};
     if (!request.extensions.isEmpty())
         properties.insert(QStringLiteral("defaultSuffix"), request.extensions.first());
