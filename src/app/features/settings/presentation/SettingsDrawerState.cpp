@@ -42,13 +42,6 @@ SettingsDrawerState::SettingsDrawerState(QObject* parent) : QObject(parent) {}
 SettingsDrawerState::~SettingsDrawerState() {
     if (home_)
         home_->removeKeyLayer(this);
-    // After the frame, and only to an item still in a window.
-    if (QQuickItem* previous = previousFocus_.data()) {
-        QTimer::singleShot(0, previous, [previous] {
-            if (previous->window())
-                previous->forceActiveFocus();
-        });
-    }
 }
 
 void SettingsDrawerState::classBegin() {
@@ -94,13 +87,7 @@ void SettingsDrawerState::setFocusItem(QQuickItem* item) {
     emit focusItemChanged();
     if (!item)
         return;
-    if (QQuickWindow* window = item->window())
-        previousFocus_ = window->activeFocusItem();
-    QPointer<QQuickItem> own(item);
-    QTimer::singleShot(0, this, [this, own] {
-        if (own && !closing_)
-            own->forceActiveFocus();
-    });
+    focus_.takeFor(item, this, [this] { return !closing_; });
 }
 
 void SettingsDrawerState::close() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/BorrowedFocus.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -65,7 +67,7 @@ private:
     QPointer<SettingsController> settings_;
     QPointer<LocalShortcutsController> local_;
     QPointer<QQuickItem> focusItem_;
-    QPointer<QQuickItem> previousFocus_;
+    BorrowedFocus focus_;
     bool hasPrivacy_ = false;
     bool closing_ = false;
     bool closed_ = false;

@@ -27,12 +27,6 @@ ShortcutsOverlayState::ShortcutsOverlayState(QObject* parent) : QObject(parent) 
 ShortcutsOverlayState::~ShortcutsOverlayState() {
     if (home_)
         home_->removeKeyLayer(this);
-    if (QQuickItem* previous = previousFocus_.data()) {
-        QTimer::singleShot(0, previous, [previous] {
-            if (previous->window())
-                previous->forceActiveFocus();
-        });
-    }
 }
 
 void ShortcutsOverlayState::classBegin() {
@@ -78,13 +72,7 @@ void ShortcutsOverlayState::setFocusItem(QQuickItem* item) {
     emit focusItemChanged();
     if (!item)
         return;
-    if (QQuickWindow* window = item->window())
-        previousFocus_ = window->activeFocusItem();
-    QPointer<QQuickItem> own(item);
-    QTimer::singleShot(0, this, [own] {
-        if (own)
-            own->forceActiveFocus();
-    });
+    focus_.takeFor(item, this);
 }
 
 void ShortcutsOverlayState::selectTab(int index) {

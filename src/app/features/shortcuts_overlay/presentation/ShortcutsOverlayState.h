@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/BorrowedFocus.h"
 #include "app/features/settings/domain/Hotkey.h"
 #include "app/features/shortcuts_overlay/presentation/ShortcutsContent.h"
 
@@ -84,7 +85,7 @@ private:
     QList<Hotkey> hotkeys_;
     int selectedTab_ = 0;
     QPointer<QQuickItem> focusItem_;
-    QPointer<QQuickItem> previousFocus_;
+    BorrowedFocus focus_;
 };
 
 } // namespace zorvik
