@@ -248,5 +248,29 @@ TEST(TranslatePanelScreenTest, TheDisplayFontIsLoadedAndTheAuraBreathes) {
     EXPECT_TRUE(waitUntil([&] { return rim->paintCount() > painted + 1; }, 2000));
 }
 
+// The panel lives hidden most of the time; its rim must not tick the animation clock then.
+TEST(TranslatePanelScreenTest, TheAuraTurnsOnlyWhileThePanelIsOnScreen) {
+    SteppedAnimationDriver driver;
+    driver.install();
+    ScreenRig rig;
+    auto* rim = rig.engine.rootItem()->findChild<AiAuraRim*>();
+    ASSERT_TRUE(rim);
+    QCoreApplication::processEvents();
+    driver.step(600);
+    const qreal shownProgress = rim->progress();
+    EXPECT_GT(shownProgress, 0);
+
+    rig.window.hide();
+    QCoreApplication::processEvents();
+    const qreal hiddenProgress = rim->progress();
+    driver.step(600);
+    EXPECT_EQ(rim->progress(), hiddenProgress);
+
+    rig.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.window));
+    driver.step(600);
+    EXPECT_NE(rim->progress(), hiddenProgress);
+    driver.uninstall();
+}
 } // namespace
 } // namespace zorvik

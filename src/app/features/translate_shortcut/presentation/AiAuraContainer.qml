@@ -1,7 +1,8 @@
 import QtQuick
 import Zorvik
 
-// The card inside its animated glowing rim: the rim turns once every 6 s, for ever.
+// The card inside its animated glowing rim: the rim turns once every 6 s while the panel is on
+// screen. A hidden window keeps its items visible, so the window's own visibility stops it.
 Item {
     id: aura
 
@@ -24,7 +25,7 @@ Item {
             to: 1
             duration: 6000
             loops: Animation.Infinite
-            running: aura.visible
+            running: aura.visible && aura.Window.visibility !== Window.Hidden
         }
     }
 
