@@ -26,8 +26,6 @@ QString runtimeFolder(const QString& folder) {
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     : QObject(parent), folder_(runtimeFolder(folder)),
       lock_(QDir(folder_).filePath(QStringLiteral("zorvik.lock"))) {
-    // Stale only when its process is gone, however old.
-    lock_.setStaleLockTime(0);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection())
             serve(socket);
@@ -43,17 +41,19 @@ QString SingleInstance::socketPath() const {
 }
 
 SingleInstance::Role SingleInstance::claim(int handOverTimeoutMs) {
-    if (lock_.tryLock(0)) {
+    switch (lock_.tryLock()) {
+    case InstanceLock::State::Held:
         if (!listen())
             qCWarning(lcInstance).noquote()
                 << "[Instance] no se puede escuchar en" << socketPath() << server_.errorString();
         return Role::Primary;
-    }
-    if (lock_.error() != QLockFile::LockFailedError) {
+    case InstanceLock::State::Unavailable:
         // The folder cannot hold a lock: run, unguarded.
         qCWarning(lcInstance).noquote()
             << "[Instance] sin bloqueo de instancia única en" << folder_;
         return Role::Primary;
+    case InstanceLock::State::HeldByOther:
+        break;
     }
     return handOver(handOverTimeoutMs) ? Role::HandedOver : Role::Unanswered;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "runner/instance/InstanceLock.h"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -11,8 +12,7 @@ namespace zorvik {
 
 // One running Zorvik per user. The first start holds a lock file and listens on a local socket,
 // both in the user's runtime folder (private to the user); a later start finds the lock held,
-// asks the running one to show its main window, and exits. A lock left by a process that died
-// is taken over.
+// asks the running one to show its main window, and exits. The lock ends with its process.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ private:
     void serve(QLocalSocket* socket);
 
     QString folder_;
-    QLockFile lock_;
+    InstanceLock lock_;
     QLocalServer server_;
 };
 
