@@ -38,7 +38,8 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# Microseconds, without starting a process.
+now_us() { echo "${EPOCHREALTIME//[.,]/}"; }
 
 times=()
 rss_mb=
@@ -48,25 +49,23 @@ for run in $(seq "$runs"); do
     mkdir -p "$home" "$runtime"
     chmod 700 "$runtime"
     fifo="$work/log$run"
-    mkfifo "$fifo"
-    start=$(now_ms)
+    signal="$work/shown$run"
+    mkfifo "$fifo" "$signal"
+    start=$(now_us)
     DISPLAY=":$n" HOME="$home" XDG_RUNTIME_DIR="$runtime" "$app" >"$fifo" 2>&1 &
     app_pid=$!
-    shown=
-    while IFS= read -r line; do
-        if [[ "$line" == *"[Startup]"* ]]; then
-            shown=$(now_ms)
-            break
-        fi
-    done <"$fifo"
-    # Keep reading what the app writes, so it never blocks on a full pipe.
-    cat "$fifo" >/dev/null &
+    # grep reads the log in blocks (a loop of bash's read makes one system call per byte, which
+    # under load added hundreds of milliseconds to the figure) and tells the time of the line;
+    # the same reader then drains the rest, so the app never writes into a closed pipe.
+    { if grep -q -m1 -F "[Startup]"; then now_us; else echo; fi >"$signal"
+      cat >/dev/null; } <"$fifo" &
     drain=$!
+    read -r shown <"$signal"
     if [[ -z "$shown" ]]; then
         echo "run $run: no first frame (the app ended)"
         exit 1
     fi
-    times+=($((shown - start)))
+    times+=($(((shown - start) / 1000)))
     if [[ $run -eq $runs ]]; then
         sleep 2
         rss_mb=$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$app_pid/status")
