@@ -57,8 +57,14 @@ std::optional<qint64> ChannelArguments::optionalInteger(const QString& key) cons
 }
 
 bool ChannelArguments::boolean(const QString& key, bool fallback) const {
+    return optionalBoolean(key).value_or(fallback);
+}
+
+std::optional<bool> ChannelArguments::optionalBoolean(const QString& key) const {
     const QVariant value = map_.value(key);
-    return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
+    if (value.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return value.toBool();
 }
 
 double ChannelArguments::number(const QString& key, double fallback) const {

@@ -34,6 +34,7 @@ public:
     qint64 integer(const QString& key, qint64 fallback = 0) const;
     std::optional<qint64> optionalInteger(const QString& key) const;
     bool boolean(const QString& key, bool fallback = false) const;
+    std::optional<bool> optionalBoolean(const QString& key) const;
     double number(const QString& key, double fallback = 0) const;
     std::optional<double> optionalNumber(const QString& key) const;
     QVariantMap map(const QString& key) const;
