@@ -14,7 +14,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 
 namespace zorvik {
 
@@ -39,18 +38,9 @@ MethodResult badArgs(const char* message) {
 TranslatePanelController::TranslatePanelController(const PlatformServices& platform,
                                                    TranslationRelay& relay,
                                                    TelemetryRelay& telemetry, Actions actions,
-                                                   Delay delay, Clock clock, QObject* parent)
+                                                   Clock& clock, QObject* parent)
     : QObject(parent), platform_(platform), relay_(relay), telemetry_(telemetry),
-      actions_(std::move(actions)), delay_(std::move(delay)), clock_(std::move(clock)) {
-    if (!delay_) {
-        delay_ = [](std::chrono::milliseconds wait, QObject* context, std::function<void()> run) {
-            QTimer::singleShot(wait, context, std::move(run));
-        };
-    }
-    if (!clock_)
-        clock_ = [] { return std::chrono::steady_clock::now(); };
-    lastShowAt_ = std::chrono::steady_clock::time_point::min();
-}
+      actions_(std::move(actions)), clock_(clock) {}
 
 TranslatePanelController::~TranslatePanelController() {
     // A window going away reports a loss of focus: no hide may run on a half-destroyed panel.
@@ -117,7 +107,7 @@ void TranslatePanelController::showPanel(bool restore,
         endContentBlackout();
     else
         beginContentBlackout();
-    lastShowAt_ = clock_();
+    lastShowAtMs_ = clock_.elapsedMs();
     panel_->show();
     focusPanel();
     if (restore)
@@ -211,19 +201,21 @@ void TranslatePanelController::deliver(const std::optional<QString>& text, qint6
 void TranslatePanelController::beginContentBlackout() {
     contentBlackedOut_ = true;
     panel_->contentItem()->setOpacity(0);
-    const quint64 number = ++blackoutNumber_;
-    delay_(kBlackoutFailsafe, this,
-           [this, number] {
-               if (number != blackoutNumber_ || !contentBlackedOut_)
-                   return;
-               qCInfo(lcTranslate)
-                   << "[Translate] blackout: failsafe 250ms — revelando sin translatePanelReady";
-               endContentBlackout();
-           });
+    // The failsafe of an older blackout does nothing.
+    blackoutFailsafe_.stop();
+    blackoutFailsafe_ =
+        clock_.singleShot(
+            kBlackoutFailsafe, this, [this] {
+                if (!contentBlackedOut_)
+                    return;
+                qCInfo(lcTranslate)
+                    << "[Translate] blackout: failsafe 250ms — revelando sin translatePanelReady";
+                endContentBlackout();
+            });
 }
 
 void TranslatePanelController::endContentBlackout() {
-    ++blackoutNumber_; // cancels the pending failsafe
+    blackoutFailsafe_.stop();
     if (!contentBlackedOut_)
         return;
     contentBlackedOut_ = false;
@@ -235,7 +227,7 @@ void TranslatePanelController::panelDidResignKey() {
     if (!panel_ || !panel_->isVisible())
         return;
     const bool appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    if (appActive && clock_() - lastShowAt_ < kResignGrace) {
+    if (appActive && lastShowAtMs_ && clock_.elapsedMs() - *lastShowAtMs_ < kResignGrace.count()) {
         qCInfo(lcTranslate)
             << "[Translate] panelDidResignKey: resign transitorio dentro de la gracia — "
                "reafirmando key";
