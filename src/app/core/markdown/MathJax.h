@@ -1,36 +1,44 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QJSEngine;
 
 namespace zorvik {
 
-// Runs MathJax in a JavaScript engine of its own thread. The bundle is loaded on the first
-// formula, so the GUI thread never waits for it.
-class MathJaxWorker : public QObject {
-    Q_OBJECT
+// MathJax in a JavaScript engine of its own. The engine is bound to the thread that first
+// renders, so create, use and destroy this on one thread. The bundle is loaded on the first
+// formula, so whoever makes it never waits for it.
+class MathJax {
 public:
-    explicit MathJaxWorker(QString bundlePath);
-    ~MathJaxWorker() override;
+    // How loading the bundle went.
+    struct Load {
+        bool ok = false;
+        qint64 milliseconds = 0;
+    };
 
-public slots:
-    void render(const QString& id, const QString& tex, bool display);
+    explicit MathJax(QString bundlePath);
+    ~MathJax();
+    MathJax(const MathJax&) = delete;
+    MathJax& operator=(const MathJax&) = delete;
 
-signals:
-    // svg is empty when the formula could not be drawn.
-    void rendered(const QString& id, const QString& svg);
-    void loadFinished(bool ok, qint64 milliseconds);
+    // The formula as SVG; empty when it could not be drawn.
+    QString render(const QString& tex, bool display);
+    // How loading went, once: after the render that tried it.
+    std::optional<Load> takeLoad() { return std::exchange(load_, std::nullopt); }
 
 private:
     bool load();
+    bool loaded(bool ok, qint64 milliseconds);
 
     QString bundlePath_;
     std::unique_ptr<QJSEngine> js_;
     bool failed_ = false;
+    std::optional<Load> load_;
 };
 
 } // namespace zorvik
