@@ -11,8 +11,13 @@ pkg_check_modules(ZORVIK_XCB_PASTE REQUIRED IMPORTED_TARGET xcb)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_PASTE)
 
 # Display brightness: XRandR gamma ramps on an own XCB connection, DDC/CI through libddcutil.
-pkg_check_modules(ZORVIK_BRIGHTNESS REQUIRED IMPORTED_TARGET xcb-randr ddcutil)
+# libddcutil is opened when the menu first looks for displays (LazyLibrary), not linked: it
+# scans the display devices as it loads, and only the brightness row needs it.
+pkg_check_modules(ZORVIK_BRIGHTNESS REQUIRED IMPORTED_TARGET xcb-randr)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_BRIGHTNESS)
+pkg_check_modules(ZORVIK_DDCUTIL REQUIRED ddcutil)
+target_include_directories(zorvik_platform_linux PRIVATE ${ZORVIK_DDCUTIL_INCLUDE_DIRS})
+target_link_libraries(zorvik_platform_linux PUBLIC ${CMAKE_DL_LIBS})
 
 # The microphone: the default source of the pulse server through libpulse's threaded loop.
 pkg_check_modules(ZORVIK_PULSE REQUIRED IMPORTED_TARGET libpulse)
