@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/core/async/RepeatingTask.h"
+#include "app/core/async/SerialWorker.h"
 #include "platform/FrontmostApplicationInfo.h"
 #include "runner/clipboard/ClipboardCapture.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <chrono>
 #include <functional>
@@ -60,8 +60,8 @@ private:
     TimerHandle burstEnd_; // active while a burst of announcements is coalesced
     // One thread, in order: two captures of one copy running side by side would report it
     // twice and could write one icon file at the same time; it also bounds what captures hold
-    // to one capture's data.
-    QThreadPool worker_;
+    // to one capture's data. Last, so that it stops before the rest goes.
+    SerialWorker worker_{QStringLiteral("clipboard-capture")};
 };
 
 } // namespace zorvik
