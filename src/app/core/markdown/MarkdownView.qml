@@ -9,6 +9,9 @@ Column {
 
     required property var blocks
     property real fontSize: 18
+    // Links in the light blue of the Material palette: legible on the dark card.
+    property color linkColor: Material.color(Material.Blue, Material.Shade200)
+    readonly property string linkStyle: "<style>a { color: " + linkColor + "; }</style>"
     signal linkActivated(string link)
 
     spacing: 10
@@ -65,7 +68,7 @@ Column {
                         readOnly: true
                         selectByMouse: true
                         textFormat: TextEdit.RichText
-                        text: block.html
+                        text: view.linkStyle + block.html
                         wrapMode: TextEdit.Wrap
                         color: "white"
                         font.pixelSize: block.kind === "heading" ? view.fontSize * (2.2 - block.level * 0.2) : view.fontSize
@@ -106,18 +109,42 @@ Column {
             }
             Component {
                 id: tableBlock
+                // Every cell of a column as wide as the column's widest, every cell of a row as
+                // high as the row's highest (a formula can be taller than a line of text).
                 Grid {
-                    columns: block.rows.length > 0 ? block.rows[0].length : 1
+                    id: table
+                    readonly property int columnCount: block.rows.length > 0 ? block.rows[0].length : 1
+                    property var columnWidths: []
+                    property var rowHeights: []
+                    function measure() {
+                        const widths = []
+                        const heights = []
+                        for (let i = 0; i < cells.count; ++i) {
+                            const cell = cells.itemAt(i)
+                            if (!cell)
+                                continue
+                            widths[cell.column] = Math.max(widths[cell.column] || 120, cell.naturalWidth)
+                            heights[cell.row] = Math.max(heights[cell.row] || 0, cell.naturalHeight)
+                        }
+                        columnWidths = widths
+                        rowHeights = heights
+                    }
+                    columns: columnCount
                     columnSpacing: 0
                     rowSpacing: 0
                     Repeater {
-                        model: block.rows.length > 0 ? block.rows.length * block.rows[0].length : 0
+                        id: cells
+                        model: block.rows.length * table.columnCount
                         delegate: Rectangle {
                             required property int index
-                            readonly property int row: Math.floor(index / block.rows[0].length)
-                            readonly property int column: index % block.rows[0].length
-                            width: Math.max(120, cell.implicitWidth + 24)
-                            height: cell.implicitHeight + 12
+                            readonly property int row: Math.floor(index / table.columnCount)
+                            readonly property int column: index % table.columnCount
+                            readonly property real naturalWidth: cell.implicitWidth + 24
+                            readonly property real naturalHeight: cell.implicitHeight + 12
+                            onNaturalWidthChanged: Qt.callLater(table.measure)
+                            onNaturalHeightChanged: Qt.callLater(table.measure)
+                            width: table.columnWidths[column] || Math.max(120, naturalWidth)
+                            height: table.rowHeights[row] || naturalHeight
                             color: row === 0 ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
                             border.color: Qt.rgba(1, 1, 1, 0.25)
                             Text {
@@ -126,8 +153,10 @@ Column {
                                 textFormat: Text.RichText
                                 text: block.rows[parent.row][parent.column] || ""
                                 color: "white"
+                                linkColor: view.linkColor
                                 font.pixelSize: view.fontSize * 0.9
                                 font.bold: parent.row === 0
+                                onLinkActivated: (link) => view.linkActivated(link)
                             }
                         }
                     }
