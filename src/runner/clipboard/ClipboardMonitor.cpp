@@ -12,15 +12,12 @@ ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplic
                                    QObject* parent)
     : QObject(parent), pasteboard_(pasteboard),
       capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir)),
-      startTimer_(std::move(startTimer)) {
-    worker_.setMaxThreadCount(1);
-    worker_.setExpiryTimeout(-1); // a fresh thread would add its start-up to a capture
-}
+      startTimer_(std::move(startTimer)) {}
 
 ClipboardMonitor::~ClipboardMonitor() {
     pasteboard_.watchChanges({});
-    worker_.clear();
-    worker_.waitForDone();
+    // A capture nobody will receive is not worth waiting for: only the running one ends.
+    worker_.stop();
 }
 
 void ClipboardMonitor::start() {
@@ -87,8 +84,8 @@ void ClipboardMonitor::poll() {
 }
 
 void ClipboardMonitor::scheduleCapture(qint64 changeCount) {
-    // The destructor waits for the worker, so the job never outlives the monitor.
-    worker_.start([this, changeCount] {
+    // The destructor stops the worker, so neither the job nor its report outlives the monitor.
+    worker_.post([this, changeCount] {
         std::optional<ClipboardCaptureEvent> event;
         try {
             event = capture_.capture(changeCount);
@@ -99,8 +96,7 @@ void ClipboardMonitor::scheduleCapture(qint64 changeCount) {
             qCWarning(lcClipboard).noquote()
                 << "[Clipboard] fallo desconocido al capturar el portapapeles";
         }
-        QMetaObject::invokeMethod(
-            this, [this, event = std::move(event)] { finishCapture(event); }, Qt::QueuedConnection);
+        worker_.deliver([this, event = std::move(event)] { finishCapture(event); });
     });
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/core/async/SerialWorker.h"
 #include "platform/FrontmostApplicationInfo.h"
 #include "runner/clipboard/ClipboardCapture.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -64,8 +64,8 @@ private:
     bool coalescing_ = false;
     // One thread, in order: two captures of one copy running side by side would report it
     // twice and could write one icon file at the same time; it also bounds what captures hold
-    // to one capture's data.
-    QThreadPool worker_;
+    // to one capture's data. Last, so that it stops before the rest goes.
+    SerialWorker worker_{QStringLiteral("clipboard-capture")};
 };
 
 } // namespace zorvik

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -480,6 +481,33 @@ TEST_F(ClipboardMonitorTest, ACopyDuringARunningCaptureIsReportedOnce) {
     ASSERT_TRUE(rig.waitForCaptures(2));
     ASSERT_EQ(rig.events().size(), 1);
     EXPECT_EQ(rig.events()[0].value("text"), "second");
+}
+
+TEST_F(ClipboardMonitorTest, ClosingDuringACaptureReportsNothingAndDropsTheQueuedOne) {
+    QSemaphore entered;
+    std::atomic<int> reads = 0;
+    pasteboard.onTypesRead = [&] {
+        if (reads++ > 0)
+            return;
+        entered.release();
+        // Held until the monitor's destructor asks the capture to end.
+        while (!QThread::currentThread()->isInterruptionRequested())
+            QThread::yieldCurrentThread();
+    };
+    auto closing = std::make_unique<ClipboardMonitorRig>(pasteboard, frontmost);
+    int finished = 0;
+    QObject::connect(&closing->monitor, &ClipboardMonitor::captureFinished,
+                     [&finished] { ++finished; });
+    pasteboard.setContent({{Pasteboard::kTextType, "running"}});
+    closing->tick();
+    ASSERT_TRUE(entered.tryAcquire(1, 5000));
+    pasteboard.setContent({{Pasteboard::kTextType, "queued"}});
+    closing->tick();
+
+    closing.reset();
+    test::runQueuedEvents();
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(reads, 1);
 }
 
 TEST_F(ClipboardMonitorTest, EventsCarryOnlyTheKeysOfTheirKind) {
