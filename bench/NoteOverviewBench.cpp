@@ -155,21 +155,33 @@ struct MainWindowRig {
 
     // The formulas of the overview's note that the renderer has not drawn yet.
     int formulasMissing() {
+        const MathRenderer& renderer = math();
         int missing = 0;
         for (const MarkdownBlock& block : search().overviewBlocks()->blocks()) {
-            if (block.kind == MarkdownBlock::Kind::displayMath && !math().find(block.text, true))
+            if (block.kind == MarkdownBlock::Kind::displayMath && !renderer.find(block.text, true))
                 ++missing;
             for (const QString& tex : block.formulas)
-                missing += math().find(tex, false) ? 0 : 1;
+                missing += renderer.find(tex, false) ? 0 : 1;
         }
         return missing;
     }
 
-    int formulaCount() {
-        int count = 0;
-        for (const MarkdownBlock& block : search().overviewBlocks()->blocks())
-            count += int(block.formulas.size()) + (block.kind == MarkdownBlock::Kind::displayMath);
-        return count;
+    // Runs the event loop until the renderer has drawn every formula of the overview's note; the
+    // note is looked at again only when a formula arrives, so the wait costs the GUI thread little.
+    void waitAllDrawn() {
+        bool arrived = true;
+        const QMetaObject::Connection connection = QObject::connect(
+            &math(), &MathRenderer::formulaReady, &window, [&] { arrived = true; });
+        int missing = 1;
+        test::waitUntil(
+            [&] {
+                if (arrived)
+                    missing = formulasMissing();
+                arrived = false;
+                return missing == 0;
+            },
+            60000);
+        QObject::disconnect(connection);
     }
 };
 
@@ -213,7 +225,7 @@ Opening openNote(MainWindowRig& rig, int card) {
     nextFrame(rig.window);
     times.openMs = msSince(timer);
     times.missingAtFirstFrame = rig.formulasMissing();
-    test::waitUntil([&] { return rig.formulasMissing() == 0; }, 60000);
+    rig.waitAllDrawn();
     nextFrame(rig.window);
     times.allDrawnMs = msSince(timer);
     return times;
@@ -323,7 +335,7 @@ void BM_MathJaxColdLoad(benchmark::State& state) {
         load.push_back(double(loadMs));
         loadStall.push_back(meter.longestMs());
         meter.start();
-        test::waitUntil([&] { return fresh.formulasMissing() == 0; }, 60000);
+        fresh.waitAllDrawn();
         nextFrame(fresh.window);
         drawn.push_back(msSince(wall));
         drawStall.push_back(meter.longestMs());
