@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using namespace zorvik;
 
 namespace {
@@ -46,6 +48,9 @@ TEST(ChannelArgumentsTest, AValueOfAnotherTypeTakesTheDefault) {
         // A bare argument follows the same rules as a value in the map.
         EXPECT_EQ(ChannelArguments::stringValue(c.value).value_or("fallback"), c.expectedString)
             << c.name;
+        const bool isMap = std::string_view(c.name) == "map";
+        EXPECT_EQ(ChannelArguments::mapValue(c.value).has_value(), isMap) << c.name;
+        EXPECT_EQ(args.map("key").isEmpty(), !isMap) << c.name;
     }
 }
 
