@@ -31,9 +31,13 @@ target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_XTEST)
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 target_link_libraries(zorvik_platform_linux PUBLIC Qt6::DBus)
 
-# Secrets in the desktop's Secret Service.
-pkg_check_modules(ZORVIK_SECRET REQUIRED IMPORTED_TARGET libsecret-1)
-target_link_libraries(zorvik_platform_linux PRIVATE PkgConfig::ZORVIK_SECRET)
+# Secrets in the desktop's Secret Service. libsecret, and the GIO stack it brings, is opened on
+# the first secret asked for (LazyLibrary), not linked: headers only; GLib itself is linked.
+pkg_check_modules(ZORVIK_SECRET REQUIRED libsecret-1)
+pkg_check_modules(ZORVIK_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+target_include_directories(zorvik_platform_linux PRIVATE ${ZORVIK_SECRET_INCLUDE_DIRS})
+target_compile_options(zorvik_platform_linux PRIVATE ${ZORVIK_SECRET_CFLAGS_OTHER})
+target_link_libraries(zorvik_platform_linux PRIVATE PkgConfig::ZORVIK_GLIB)
 
 # File dialogs: the non-native choosers of QtQuick.Dialogs, built in the asking view's engine.
 target_link_libraries(zorvik_platform_linux PUBLIC Qt6::Qml Qt6::Quick)
