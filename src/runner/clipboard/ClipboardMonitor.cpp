@@ -8,11 +8,10 @@
 namespace zorvik {
 
 ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplication& frontmost,
-                                   const QString& appDataDir, StartTimer startTimer,
-                                   QObject* parent)
+                                   const QString& appDataDir, Clock& clock, QObject* parent)
     : QObject(parent), pasteboard_(pasteboard),
-      capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir)),
-      startTimer_(std::move(startTimer)) {}
+      capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir)), clock_(clock),
+      pollTask_(clock) {}
 
 ClipboardMonitor::~ClipboardMonitor() {
     pasteboard_.watchChanges({});
@@ -29,39 +28,15 @@ void ClipboardMonitor::start() {
     });
     if (announced)
         return;
-    startTimer(kPollInterval, true, [self] {
-        if (self)
-            self->poll();
-    });
-}
-
-void ClipboardMonitor::startTimer(std::chrono::milliseconds interval, bool repeating,
-                                  std::function<void()> fire) {
-    if (startTimer_) {
-        startTimer_(interval, repeating, std::move(fire));
-        return;
-    }
-    auto* timer = new QTimer(this);
-    timer->setInterval(interval);
-    timer->setSingleShot(!repeating);
-    connect(timer, &QTimer::timeout, this, std::move(fire));
-    if (!repeating)
-        connect(timer, &QTimer::timeout, timer, &QObject::deleteLater);
-    timer->start();
+    pollTask_.start(kPollInterval, this, [this] { poll(); });
 }
 
 void ClipboardMonitor::changeAnnounced() {
     // Owners often announce twice for one copy, and a copy can follow a copy: one look at the
     // pasteboard once the burst is over.
-    if (coalescing_)
+    if (burstEnd_.isActive())
         return;
-    coalescing_ = true;
-    startTimer(kCoalesceDelay, false, [self = QPointer<ClipboardMonitor>(this)] {
-        if (!self)
-            return;
-        self->coalescing_ = false;
-        self->poll();
-    });
+    burstEnd_ = clock_.singleShot(kCoalesceDelay, this, [this] { poll(); });
 }
 
 void ClipboardMonitor::poll() {

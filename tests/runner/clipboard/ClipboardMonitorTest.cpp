@@ -22,6 +22,7 @@
 
 using namespace zorvik;
 using test::ClipboardMonitorRig;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -335,14 +336,14 @@ TEST_F(ClipboardMonitorTest, IconNamesFromWindowPropertiesStayInTheIconsFolder) 
 }
 
 TEST_F(ClipboardMonitorTest, PollsEveryFourTenthsOfASecondOnlyWhenChangesAreNotAnnounced) {
-    EXPECT_EQ(rig.pollInterval, std::chrono::milliseconds(400));
+    EXPECT_EQ(rig.clock.requestedDelays(), std::vector{400ms});
 
     FakePasteboard announcing;
     announcing.announces = true;
     ClipboardMonitorRig watcher(announcing, frontmost);
-    EXPECT_FALSE(watcher.tick);
+    EXPECT_TRUE(watcher.clock.requestedDelays().empty());
     announcing.setContent({{Pasteboard::kTextType, "first"}});
-    EXPECT_EQ(watcher.burstDelay, std::chrono::milliseconds(20));
+    EXPECT_EQ(watcher.clock.requestedDelays(), std::vector{20ms});
     announcing.setContent({{Pasteboard::kTextType, "second"}});
     ASSERT_TRUE(watcher.settleBurst());
     EXPECT_FALSE(watcher.settleBurst()); // the burst was one
