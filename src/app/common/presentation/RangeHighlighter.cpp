@@ -9,7 +9,10 @@ namespace zorvik {
 
 class RangeFormatter : public QSyntaxHighlighter {
 public:
-    explicit RangeFormatter(QTextDocument* document) : QSyntaxHighlighter(document) {
+    // Not a child of the document: the highlighter owns it, and the document may go first.
+    explicit RangeFormatter(QTextDocument* document)
+        : QSyntaxHighlighter(static_cast<QObject*>(nullptr)) {
+        setDocument(document);
         format_.setBackground(QColor(255, 235, 59, 128));
         format_.setForeground(Qt::black);
     }
