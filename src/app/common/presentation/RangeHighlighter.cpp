@@ -38,13 +38,16 @@ private:
 
 RangeHighlighter::RangeHighlighter(QObject* parent) : QObject(parent) {}
 
-RangeHighlighter::~RangeHighlighter() = default;
+RangeHighlighter::~RangeHighlighter() {
+    delete formatter_.data();
+}
 
 void RangeHighlighter::setDocument(QQuickTextDocument* document) {
     if (document_ == document)
         return;
     document_ = document;
-    formatter_ = document ? std::make_unique<RangeFormatter>(document->textDocument()) : nullptr;
+    delete formatter_.data();
+    formatter_ = document ? new RangeFormatter(document->textDocument()) : nullptr;
     setRanges(ranges_);
     emit documentChanged();
 }

@@ -7,8 +7,6 @@
 #include <QQuickTextDocument>
 #include <QVariantList>
 
-#include <memory>
-
 namespace zorvik {
 
 class RangeFormatter;
@@ -37,7 +35,8 @@ signals:
 private:
     QPointer<QQuickTextDocument> document_;
     QVariantList ranges_;
-    std::unique_ptr<RangeFormatter> formatter_;
+    // A child of the document, which its text field may delete before this object.
+    QPointer<RangeFormatter> formatter_;
 };
 
 } // namespace zorvik
