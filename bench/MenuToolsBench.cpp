@@ -67,7 +67,8 @@ void sampleOnce() {
 
 // The row shown and monitoring for 6 s, a ring hovered and left every second so its fade runs.
 void monitorOpen() {
-    SystemMonitorMenuView view({}, {}, [](const QString&, const QMap<QString, QString>&) {});
+    SystemMonitorMenuView view({}, Clock::system(),
+                               [](const QString&, const QMap<QString, QString>&) {});
     view.show();
     view.startMonitoring();
     QCoreApplication::processEvents();

@@ -15,15 +15,37 @@ std::optional<qint64> ChannelArguments::integerValue(const QVariant& value) {
     return std::nullopt;
 }
 
+std::optional<double> ChannelArguments::numberValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::Double)
+        return value.toDouble();
+    if (const std::optional<qint64> integer = integerValue(value))
+        return double(*integer);
+    return std::nullopt;
+}
+
+std::optional<QString> ChannelArguments::stringValue(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<QRectF> ChannelArguments::rectangleValue(const QVariant& value) {
+    const ChannelArguments rect(value);
+    const auto x = rect.optionalNumber(QStringLiteral("x")),
+               y = rect.optionalNumber(QStringLiteral("y")),
+               w = rect.optionalNumber(QStringLiteral("w")),
+               h = rect.optionalNumber(QStringLiteral("h"));
+    if (!x || !y || !w || !h)
+        return std::nullopt;
+    return QRectF(*x, *y, *w, *h);
+}
+
 QString ChannelArguments::string(const QString& key, const QString& fallback) const {
     return optionalString(key).value_or(fallback);
 }
 
 std::optional<QString> ChannelArguments::optionalString(const QString& key) const {
-    const QVariant value = map_.value(key);
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
+    return stringValue(map_.value(key));
 }
 
 qint64 ChannelArguments::integer(const QString& key, qint64 fallback) const {
@@ -35,13 +57,39 @@ std::optional<qint64> ChannelArguments::optionalInteger(const QString& key) cons
 }
 
 bool ChannelArguments::boolean(const QString& key, bool fallback) const {
+    return optionalBoolean(key).value_or(fallback);
+}
+
+std::optional<bool> ChannelArguments::optionalBoolean(const QString& key) const {
     const QVariant value = map_.value(key);
-    return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
+    if (value.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return value.toBool();
+}
+
+double ChannelArguments::number(const QString& key, double fallback) const {
+    return optionalNumber(key).value_or(fallback);
+}
+
+std::optional<double> ChannelArguments::optionalNumber(const QString& key) const {
+    return numberValue(map_.value(key));
 }
 
 QVariantMap ChannelArguments::map(const QString& key) const {
     const QVariant value = map_.value(key);
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+QVariantList ChannelArguments::list(const QString& key) const {
+    const QVariant value = map_.value(key);
+    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+}
+
+QList<std::optional<QRectF>> ChannelArguments::rectangles(const QString& key) const {
+    QList<std::optional<QRectF>> result;
+    for (const QVariant& element : list(key))
+        result.append(rectangleValue(element));
+    return result;
 }
 
 } // namespace zorvik

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
@@ -17,6 +20,12 @@ public:
     // The one integer rule of the channel: the codec gives 64-bit integers, host code may hand
     // over plain ints; nothing else (no double, no numeric string) is an integer.
     static std::optional<qint64> integerValue(const QVariant& value);
+    // Numbers where fractions make sense (coordinates, radii): a double or an integer.
+    static std::optional<double> numberValue(const QVariant& value);
+    // A bare string argument; no other type is turned into one.
+    static std::optional<QString> stringValue(const QVariant& value);
+    // A map of numeric "x", "y", "w" and "h", as screens report their card frames.
+    static std::optional<QRectF> rectangleValue(const QVariant& value);
 
     bool isMap() const { return isMap_; }
     bool contains(const QString& key) const { return map_.contains(key); }
@@ -25,7 +34,13 @@ public:
     qint64 integer(const QString& key, qint64 fallback = 0) const;
     std::optional<qint64> optionalInteger(const QString& key) const;
     bool boolean(const QString& key, bool fallback = false) const;
+    std::optional<bool> optionalBoolean(const QString& key) const;
+    double number(const QString& key, double fallback = 0) const;
+    std::optional<double> optionalNumber(const QString& key) const;
     QVariantMap map(const QString& key) const;
+    QVariantList list(const QString& key) const;
+    // One entry per element of the list under key, none where an element is no rectangle.
+    QList<std::optional<QRectF>> rectangles(const QString& key) const;
 
 private:
     QVariantMap map_;

@@ -210,7 +210,7 @@ void AppDelegate::createMenuTools() {
     audioInput_ = std::make_unique<PulseAudioInput>();
     micMute_ = std::make_unique<MicrophoneMuteController>(*audioInput_);
     systemMonitorView_ = std::make_unique<SystemMonitorMenuView>(
-        nullptr, nullptr, [this](const QString& name, const QMap<QString, QString>& props) {
+        nullptr, Clock::system(), [this](const QString& name, const QMap<QString, QString>& props) {
             telemetryRelay_.track(name, props);
         });
     brightnessView_ = std::make_unique<BrightnessMenuItemView>(*brightness_);

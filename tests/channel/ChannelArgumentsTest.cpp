@@ -15,28 +15,37 @@ struct ValueCase {
     QVariant value;
     QString expectedString; // with the default "fallback"
     qint64 expectedInteger; // with the default -1
+    double expectedNumber;  // with the default -1
+    std::optional<bool> expectedBoolean;
 };
 
 } // namespace
 
 TEST(ChannelArgumentsTest, AValueOfAnotherTypeTakesTheDefault) {
     const ValueCase cases[] = {
-        {"string", QStringLiteral("hola"), "hola", -1},
-        {"empty string", QString(), "", -1},
-        {"64-bit int", QVariant(qint64(1) << 40), "fallback", qint64(1) << 40},
-        {"int", QVariant(7), "fallback", 7},
-        {"double", QVariant(3.0), "fallback", -1},
-        {"bool", QVariant(true), "fallback", -1},
-        {"null", QVariant(), "fallback", -1},
-        {"bytes", QVariant(QByteArray("hola")), "fallback", -1},
-        {"numeric string", QStringLiteral("12"), "12", -1},
-        {"list", QVariantList{1, 2}, "fallback", -1},
-        {"map", QVariantMap{{"k", 1}}, "fallback", -1},
+        {"string", QStringLiteral("hola"), "hola", -1, -1, std::nullopt},
+        {"empty string", QString(), "", -1, -1, std::nullopt},
+        {"64-bit int", QVariant(qint64(1) << 40), "fallback", qint64(1) << 40, double(1LL << 40),
+         std::nullopt},
+        {"int", QVariant(7), "fallback", 7, 7, std::nullopt},
+        {"double", QVariant(3.0), "fallback", -1, 3.0, std::nullopt},
+        {"fraction", QVariant(2.5), "fallback", -1, 2.5, std::nullopt},
+        {"bool", QVariant(true), "fallback", -1, -1, true},
+        {"null", QVariant(), "fallback", -1, -1, std::nullopt},
+        {"bytes", QVariant(QByteArray("hola")), "fallback", -1, -1, std::nullopt},
+        {"numeric string", QStringLiteral("12"), "12", -1, -1, std::nullopt},
+        {"list", QVariantList{1, 2}, "fallback", -1, -1, std::nullopt},
+        {"map", QVariantMap{{"k", 1}}, "fallback", -1, -1, std::nullopt},
     };
     for (const ValueCase& c : cases) {
         const ChannelArguments args(QVariantMap{{"key", c.value}});
         EXPECT_EQ(args.string("key", "fallback"), c.expectedString) << c.name;
         EXPECT_EQ(args.integer("key", -1), c.expectedInteger) << c.name;
+        EXPECT_EQ(args.number("key", -1), c.expectedNumber) << c.name;
+        EXPECT_EQ(args.optionalBoolean("key"), c.expectedBoolean) << c.name;
+        // A bare argument follows the same rules as a value in the map.
+        EXPECT_EQ(ChannelArguments::stringValue(c.value).value_or("fallback"), c.expectedString)
+            << c.name;
     }
 }
 
@@ -47,7 +56,26 @@ TEST(ChannelArgumentsTest, AMissingKeyOrAnArgumentThatIsNoMapGivesEveryDefault) 
         const ChannelArguments args(argument);
         EXPECT_EQ(args.string("key", "fallback"), "fallback") << argument.typeName();
         EXPECT_EQ(args.integer("key", 9), 9) << argument.typeName();
+        EXPECT_EQ(args.number("key", 9.5), 9.5) << argument.typeName();
+        EXPECT_TRUE(args.list("key").isEmpty()) << argument.typeName();
+        EXPECT_TRUE(args.boolean("key", true)) << argument.typeName();
     }
+}
+
+TEST(ChannelArgumentsTest, RectanglesNeedFourNumericCoordinates) {
+    const QVariantMap whole{{"x", 1}, {"y", qint64(2)}, {"w", 3.5}, {"h", 4.0}};
+    QVariantMap textual = whole;
+    textual["y"] = "2";
+    QVariantMap missing = whole;
+    missing.remove("h");
+    const ChannelArguments args(
+        QVariantMap{{"rects", QVariantList{whole, textual, missing, QVariantList{1, 2, 3, 4}, 7}},
+                    {"one", whole}});
+    EXPECT_EQ(args.rectangles("rects"),
+              (QList<std::optional<QRectF>>{QRectF(1, 2, 3.5, 4), std::nullopt, std::nullopt,
+                                            std::nullopt, std::nullopt}));
+    EXPECT_TRUE(args.rectangles("one").isEmpty());
+    EXPECT_TRUE(args.rectangles("missing").isEmpty());
 }
 
 TEST(StrictChannelArgumentsTest, ReadsPresentValuesAndRefusesMissingOrMistypedOnes) {

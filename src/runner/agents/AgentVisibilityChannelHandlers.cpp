@@ -1,5 +1,6 @@
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "platform/KeyValueStore.h"
 #include "runner/agents/AgentRegistry.h"
@@ -40,19 +41,18 @@ QVariantList AgentVisibilityChannelHandlers::list() const {
 
 void AgentVisibilityChannelHandlers::set(const QVariant& arguments,
                                          const MethodChannel::Reply& answer) {
-    const QVariantMap map = arguments.toMap();
-    const QVariant id = map.value(QStringLiteral("id"));
-    const QVariant visible = map.value(QStringLiteral("visible"));
-    if (arguments.typeId() != QMetaType::QVariantMap || id.typeId() != QMetaType::QString ||
-        !AgentRegistry::contains(id.toString()) || visible.typeId() != QMetaType::Bool) {
+    const ChannelArguments args(arguments);
+    const std::optional<QString> id = args.optionalString(QStringLiteral("id"));
+    const std::optional<bool> visible = args.optionalBoolean(QStringLiteral("visible"));
+    if (!id || !AgentRegistry::contains(*id) || !visible) {
         answer(MethodResult::error(
             QStringLiteral("invalid"),
             QStringLiteral(
                 "agentVisibilitySet requiere un id de agente válido y visible booleano")));
         return;
     }
-    const QString agentId = id.toString();
-    if (!userDefaults_.setValue(AgentRegistry::visibilityKey(agentId), visible.toBool()))
+    const QString& agentId = *id;
+    if (!userDefaults_.setValue(AgentRegistry::visibilityKey(agentId), *visible))
         qCWarning(lcAgentUsage).noquote()
             << "[AgentUsage] no se pudo guardar la visibilidad de" << agentId;
     // The value that is stored now: after a failed write that is still the previous one, so the

@@ -57,9 +57,7 @@ void NotesChannelHandler::openUrl(const QVariant& argument,
                                   const MethodChannel::Reply& answer) const {
     // Only web and mail links: the text may come from the clipboard, and a file or script URL
     // must never reach a desktop handler.
-    const QUrl url = argument.typeId() == QMetaType::QString
-                         ? QUrl(argument.toString(), QUrl::StrictMode)
-                         : QUrl();
+    const QUrl url(ChannelArguments::stringValue(argument).value_or(QString()), QUrl::StrictMode);
     if (!UrlOpener::isOpenable(url)) {
         answer(MethodResult::error(kBadArgsCode, QString::fromUtf8(kOpenUrlMessage)));
         return;

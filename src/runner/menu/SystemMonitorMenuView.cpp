@@ -1,21 +1,18 @@
 #include "runner/menu/SystemMonitorMenuView.h"
 
 #include "runner/menu/GaugeColors.h"
-#include "runner/tools/QtRepeatingTimer.h"
 #include "runner/tools/SystemStatsSampler.h"
-
-#include <QPointer>
 
 #include <cmath>
 
 namespace zorvik {
 
 SystemMonitorMenuView::SystemMonitorMenuView(std::unique_ptr<SystemStatsSampler> sampler,
-                                             std::unique_ptr<RepeatingTimer> timer,
-                                             StatRingView::Tracker tracker, QWidget* parent)
+                                             Clock& clock, StatRingView::Tracker tracker,
+                                             QWidget* parent)
     : QWidget(parent),
       sampler_(sampler ? std::move(sampler) : std::make_unique<SystemStatsSampler>()),
-      refreshTimer_(timer ? std::move(timer) : std::make_unique<QtRepeatingTimer>()),
+      refreshTask_(clock),
       cpuRing_(new StatRingView(QStringLiteral("CPU"), QStringLiteral("cpu"), {}, this)),
       tempRing_(new StatRingView(QStringLiteral("TEMP"), QStringLiteral("thermometer"),
                                  GaugeColors::forTemperature, this)),
@@ -36,20 +33,15 @@ SystemMonitorMenuView::SystemMonitorMenuView(std::unique_ptr<SystemStatsSampler>
 SystemMonitorMenuView::~SystemMonitorMenuView() = default;
 
 void SystemMonitorMenuView::startMonitoring() {
-    // Opening twice without a close in between must not leave a second timer behind.
-    refreshTimer_->stop();
     if (const auto ticks = sampler_->readCpuTicks())
         sampler_->previousTicks = ticks;
     refresh();
-    QPointer<SystemMonitorMenuView> self(this);
-    refreshTimer_->start(kRefreshInterval, [self] {
-        if (self)
-            self->refresh();
-    });
+    // Opening twice without a close in between replaces the running tick.
+    refreshTask_.start(kRefreshInterval, this, [this] { refresh(); });
 }
 
 void SystemMonitorMenuView::stopMonitoring() {
-    refreshTimer_->stop();
+    refreshTask_.stop();
     for (StatRingView* ring : {cpuRing_, tempRing_, memRing_, diskRing_})
         ring->setHovered(false);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/async/RepeatingTask.h"
 #include "runner/menu/StatRingView.h"
-#include "runner/tools/RepeatingTimer.h"
 #include "runner/tools/SystemStatsSampler.h"
 
 #include <QWidget>
@@ -23,9 +23,9 @@ public:
     static constexpr double kSmoothing = 0.35;
     static constexpr std::chrono::milliseconds kRefreshInterval{1000};
 
-    // Without arguments: the machine's own files, a Qt timer and no telemetry.
+    // Without arguments: the machine's own files, the system clock and no telemetry.
     explicit SystemMonitorMenuView(std::unique_ptr<SystemStatsSampler> sampler = {},
-                                   std::unique_ptr<RepeatingTimer> timer = {},
+                                   Clock& clock = Clock::system(),
                                    StatRingView::Tracker tracker = {}, QWidget* parent = nullptr);
     ~SystemMonitorMenuView() override;
 
@@ -50,7 +50,7 @@ private:
     void layoutRings();
 
     std::unique_ptr<SystemStatsSampler> sampler_;
-    std::unique_ptr<RepeatingTimer> refreshTimer_;
+    RepeatingTask refreshTask_;
     std::optional<double> smoothedCpu_;
     StatRingView* cpuRing_;
     StatRingView* tempRing_;

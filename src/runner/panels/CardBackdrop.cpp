@@ -1,39 +1,16 @@
 #include "runner/panels/CardBackdrop.h"
 
+#include "channel/ChannelArguments.h"
+
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <optional>
 
 namespace zorvik {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcBackdrop, "zorvik.clipboard.panel")
-
-std::optional<double> number(const QVariantMap& map, const char* key) {
-    const QVariant value = map.value(QLatin1String(key));
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return value.toDouble();
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<QRectF> frameOf(const QVariant& rect) {
-    if (rect.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QVariantMap map = rect.toMap();
-    const auto x = number(map, "x"), y = number(map, "y"), w = number(map, "w"),
-               h = number(map, "h");
-    if (!x || !y || !w || !h)
-        return std::nullopt;
-    return QRectF(*x, *y, *w, *h);
-}
 
 } // namespace
 
@@ -43,16 +20,14 @@ CardBackdrop::CardBackdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void CardBackdrop::update(const QVariant& arguments) {
-    const QVariantMap args = arguments.toMap();
-    QVariantList rects = args.value(QStringLiteral("rects")).toList();
-    if (args.value(QStringLiteral("rects")).typeId() != QMetaType::QVariantList)
-        rects.clear();
-    const double radius = number(args, "cornerRadius").value_or(kDefaultCornerRadius);
+    const ChannelArguments args(arguments);
+    const QList<std::optional<QRectF>> rects = args.rectangles(QStringLiteral("rects"));
+    const double radius = args.number(QStringLiteral("cornerRadius"), kDefaultCornerRadius);
     while (cards_.size() < rects.size())
         cards_.append(Card{});
     for (qsizetype i = 0; i < rects.size(); ++i) {
-        if (const std::optional<QRectF> frame = frameOf(rects[i]))
-            cards_[i] = Card{*frame, radius, true};
+        if (rects[i])
+            cards_[i] = Card{*rects[i], radius, true};
     }
     for (qsizetype i = rects.size(); i < cards_.size(); ++i)
         cards_[i].visible = false;

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QQuickPaintedItem>
-#include <QVariant>
-
-#include <optional>
 
 namespace zorvik {
 
@@ -16,10 +13,6 @@ public:
     static inline const QColor kFill{0, 0, 0, 153}; // black at 60 %
 
     explicit TranslateCardBackdrop(QQuickItem* parent = nullptr);
-
-    // The first rectangle of a "translateUpdateCardFrames" report; none when the list is empty
-    // or it lacks a numeric "x", "y", "w" or "h".
-    static std::optional<QRectF> firstFrame(const QVariantList& rects);
 
     void show(const QRectF& frame, qreal cornerRadius);
     void paint(QPainter* painter) override;

@@ -1,5 +1,6 @@
 #include "runner/panels/TranslatePanelController.h"
 
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "platform/UrlOpener.h"
 #include "runner/channel/HostMethodRouter.h"
@@ -13,7 +14,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 
 namespace zorvik {
 
@@ -21,22 +21,6 @@ namespace {
 
 const char* boolWord(bool value) {
     return value ? "true" : "false";
-}
-
-QVariantMap argumentMap(const QVariant& arguments) {
-    return arguments.typeId() == QMetaType::QVariantMap ? arguments.toMap() : QVariantMap();
-}
-
-std::optional<QString> stringAt(const QVariantMap& map, const char* key) {
-    const QVariant value = map.value(QLatin1String(key));
-    return value.typeId() == QMetaType::QString ? std::optional(value.toString()) : std::nullopt;
-}
-
-qint64 integerAt(const QVariantMap& map, const char* key) {
-    const QVariant value = map.value(QLatin1String(key));
-    return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int
-               ? value.toLongLong()
-               : 0;
 }
 
 // Only web and mail links leave the panel.
@@ -54,18 +38,9 @@ MethodResult badArgs(const char* message) {
 TranslatePanelController::TranslatePanelController(const PlatformServices& platform,
                                                    TranslationRelay& relay,
                                                    TelemetryRelay& telemetry, Actions actions,
-                                                   Delay delay, Clock clock, QObject* parent)
+                                                   Clock& clock, QObject* parent)
     : QObject(parent), platform_(platform), relay_(relay), telemetry_(telemetry),
-      actions_(std::move(actions)), delay_(std::move(delay)), clock_(std::move(clock)) {
-    if (!delay_) {
-        delay_ = [](std::chrono::milliseconds wait, QObject* context, std::function<void()> run) {
-            QTimer::singleShot(wait, context, std::move(run));
-        };
-    }
-    if (!clock_)
-        clock_ = [] { return std::chrono::steady_clock::now(); };
-    lastShowAt_ = std::chrono::steady_clock::time_point::min();
-}
+      actions_(std::move(actions)), clock_(clock) {}
 
 TranslatePanelController::~TranslatePanelController() {
     // A window going away reports a loss of focus: no hide may run on a half-destroyed panel.
@@ -132,7 +107,7 @@ void TranslatePanelController::showPanel(bool restore,
         endContentBlackout();
     else
         beginContentBlackout();
-    lastShowAt_ = clock_();
+    lastShowAtMs_ = clock_.elapsedMs();
     panel_->show();
     focusPanel();
     if (restore)
@@ -226,19 +201,21 @@ void TranslatePanelController::deliver(const std::optional<QString>& text, qint6
 void TranslatePanelController::beginContentBlackout() {
     contentBlackedOut_ = true;
     panel_->contentItem()->setOpacity(0);
-    const quint64 number = ++blackoutNumber_;
-    delay_(kBlackoutFailsafe, this,
-           [this, number] {
-               if (number != blackoutNumber_ || !contentBlackedOut_)
-                   return;
-               qCInfo(lcTranslate)
-                   << "[Translate] blackout: failsafe 250ms — revelando sin translatePanelReady";
-               endContentBlackout();
-           });
+    // The failsafe of an older blackout does nothing.
+    blackoutFailsafe_.stop();
+    blackoutFailsafe_ =
+        clock_.singleShot(
+            kBlackoutFailsafe, this, [this] {
+                if (!contentBlackedOut_)
+                    return;
+                qCInfo(lcTranslate)
+                    << "[Translate] blackout: failsafe 250ms — revelando sin translatePanelReady";
+                endContentBlackout();
+            });
 }
 
 void TranslatePanelController::endContentBlackout() {
-    ++blackoutNumber_; // cancels the pending failsafe
+    blackoutFailsafe_.stop();
     if (!contentBlackedOut_)
         return;
     contentBlackedOut_ = false;
@@ -250,7 +227,7 @@ void TranslatePanelController::panelDidResignKey() {
     if (!panel_ || !panel_->isVisible())
         return;
     const bool appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    if (appActive && clock_() - lastShowAt_ < kResignGrace) {
+    if (appActive && lastShowAtMs_ && clock_.elapsedMs() - *lastShowAtMs_ < kResignGrace.count()) {
         qCInfo(lcTranslate)
             << "[Translate] panelDidResignKey: resign transitorio dentro de la gracia — "
                "reafirmando key";
@@ -302,39 +279,33 @@ void TranslatePanelController::updateCardBlur(const QVariant& arguments) {
     }
     if (panel_->height() <= 0)
         return;
-    const QVariantMap args = argumentMap(arguments);
-    const QVariant rects = args.value(QStringLiteral("rects"));
-    const QVariant radius = args.value(QStringLiteral("cornerRadius"));
-    const bool numericRadius = radius.typeId() == QMetaType::Double ||
-                               radius.typeId() == QMetaType::LongLong ||
-                               radius.typeId() == QMetaType::Int;
-    const std::optional<QRectF> frame = TranslateCardBackdrop::firstFrame(
-        rects.typeId() == QMetaType::QVariantList ? rects.toList() : QVariantList());
-    if (!frame) {
+    // The panel has one card: the first rectangle, none when it lacks a numeric coordinate.
+    const ChannelArguments args(arguments);
+    const QList<std::optional<QRectF>> rects = args.rectangles(QStringLiteral("rects"));
+    if (rects.isEmpty() || !rects.first()) {
         backdrop_->setVisible(false);
         return;
     }
-    backdrop_->show(*frame, numericRadius ? radius.toDouble() : 16.0);
+    backdrop_->show(*rects.first(), args.number(QStringLiteral("cornerRadius"), 16.0));
 }
 
 bool TranslatePanelController::handle(const MethodCall& call, const MethodChannel::Reply& answer) {
     const QString& method = call.method;
-    const QVariantMap args = argumentMap(call.arguments);
+    const ChannelArguments args(call.arguments);
     if (method == MenuMethods::kTranslateRequest) {
-        const std::optional<QString> text = stringAt(args, "text");
-        const std::optional<QString> direction = stringAt(args, "direction");
+        const std::optional<QString> text = args.optionalString(QStringLiteral("text"));
+        const std::optional<QString> direction = args.optionalString(QStringLiteral("direction"));
         if (!text || !direction) {
             answer(badArgs("translateRequest requiere {text, direction}"));
             return true;
         }
         relay_.requestTranslation(
-            *text, *direction, stringAt(args, "mode").value_or(QStringLiteral("translate")),
-            stringAt(args, "tone").value_or(QString()), integerAt(args, "gen"));
+            *text, *direction, args.string(QStringLiteral("mode"), QStringLiteral("translate")),
+            args.string(QStringLiteral("tone")), args.integer(QStringLiteral("gen")));
     } else if (method == MenuMethods::kTranslateUpdateCardFrames) {
         updateCardBlur(call.arguments);
     } else if (method == MenuMethods::kTranslateSetPanelWide) {
-        const QVariant wide = args.value(QStringLiteral("wide"));
-        setPanelWide(wide.typeId() == QMetaType::Bool && wide.toBool());
+        setPanelWide(args.boolean(QStringLiteral("wide")));
     } else if (method == MenuMethods::kTranslatePanelReady) {
         endContentBlackout();
     } else if (method == MenuMethods::kTranslateCancel) {
@@ -352,16 +323,15 @@ bool TranslatePanelController::handle(const MethodCall& call, const MethodChanne
         return true;
     } else if (method == MenuMethods::kTranslateAcceptToEditor) {
         sessionOutcome_ = QStringLiteral("accepted");
-        relay_.acceptToEditor(stringAt(args, "text").value_or(QString()));
+        relay_.acceptToEditor(args.string(QStringLiteral("text")));
     } else if (method == MenuMethods::kTranslateCheckAccessibility) {
         answer(MethodResult::success(actions_.isTrusted && actions_.isTrusted()));
         return true;
     } else if (method == MenuMethods::kTranslateRequestAccessibility) {
         qCInfo(lcTranslate) << "[Translate] se necesita XTEST en el servidor X para pegar";
     } else if (method == MenuMethods::kOpenUrl) {
-        const QUrl url = call.arguments.typeId() == QMetaType::QString
-                             ? QUrl(call.arguments.toString(), QUrl::StrictMode)
-                             : QUrl();
+        const QUrl url(ChannelArguments::stringValue(call.arguments).value_or(QString()),
+                       QUrl::StrictMode);
         if (!isPanelLink(url)) {
             answer(badArgs("openUrl requiere una URL válida"));
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "channel/MethodChannel.h"
 #include "platform/PlatformServices.h"
 
@@ -29,11 +30,6 @@ class TranslationRelay;
 class TranslatePanelController : public QObject {
     Q_OBJECT
 public:
-    // Runs the action once, after the delay, unless the context is gone by then.
-    using Delay = std::function<void(std::chrono::milliseconds, QObject* context,
-                                     std::function<void()> action)>;
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-
     // What the panel does through other parts of the host.
     struct Actions {
         std::function<bool()> isTrusted; // keystrokes can be posted
@@ -47,8 +43,8 @@ public:
     static constexpr int kScreenMargin = 40;
 
     TranslatePanelController(const PlatformServices& platform, TranslationRelay& relay,
-                             TelemetryRelay& telemetry, Actions actions, Delay delay = {},
-                             Clock clock = {}, QObject* parent = nullptr);
+                             TelemetryRelay& telemetry, Actions actions,
+                             Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~TranslatePanelController() override;
 
     // Builds window, engine, channel and handlers once; false when the engine did not start.
@@ -90,17 +86,16 @@ private:
     TranslationRelay& relay_;
     TelemetryRelay& telemetry_;
     Actions actions_;
-    Delay delay_;
-    Clock clock_;
+    Clock& clock_;
 
     std::unique_ptr<TranslatePanelWindow> panel_;
     std::unique_ptr<EngineHost> engine_;
     TranslateCardBackdrop* backdrop_ = nullptr; // owned by the panel's content item
     bool isInitialized_ = false;
     bool contentBlackedOut_ = false;
-    quint64 blackoutNumber_ = 0; // the failsafe of an older blackout does nothing
+    TimerHandle blackoutFailsafe_;
     qint64 captureEpoch_ = 0;
-    std::chrono::steady_clock::time_point lastShowAt_;
+    std::optional<qint64> lastShowAtMs_;
     std::optional<QString> sessionOutcome_;
 };
 

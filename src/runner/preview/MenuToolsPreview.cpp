@@ -44,7 +44,7 @@ MenuToolsPreview::MenuToolsPreview()
       inputGrab_(std::make_unique<X11InputGrab>(*keyNames_)),
       inputLock_(std::make_unique<InputLockController>(*inputGrab_, *hotkeys_)),
       monitor_(new SystemMonitorMenuView(
-          {}, {}, [](const QString&, const QMap<QString, QString>&) {}, this)),
+          {}, Clock::system(), [](const QString&, const QMap<QString, QString>&) {}, this)),
       brightnessRow_(new BrightnessMenuItemView(*brightness_, this)), keyboardLockRow_(nullptr) {
     hotkeys_->loadConfigs();
     keyboardLockRow_ = new InputLockMenuItemView(

@@ -11,6 +11,7 @@
 #include "platform/fake/TempAppDirectories.h"
 #include "support/FakeModelRuntime.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -24,6 +25,7 @@ namespace {
 using test::FakeModelRuntime;
 using test::waitFor;
 using test::waitUntil;
+using namespace std::chrono_literals;
 
 // The fake runtime, with a download and an opening that wait for the test to let them go.
 class HeldRuntime : public FakeModelRuntime {
@@ -92,13 +94,8 @@ protected:
             MenuChannelRouter::instance(app), engine,
             std::make_shared<LlmTranslationService>(engine, ModelProfile::gemma(model)),
             std::make_shared<LlmSpellingCorrectionService>(engine, ModelProfile::gemma(model)),
-            std::make_shared<LlmImprovementService>(engine, ModelProfile::gemma(model)),
-            [this](int milliseconds) {
-                delays << milliseconds;
-                return settleDelay.future();
-            });
+            std::make_shared<LlmImprovementService>(engine, ModelProfile::gemma(model)), clock);
         controller->onInit();
-        settleDelay.start();
     }
 
     void installModel() {
@@ -141,8 +138,7 @@ protected:
     ModelDescriptor model{"model.gguf", QUrl("https://models.test/model.gguf"), 64, {}};
     std::shared_ptr<GemmaInferenceEngine> engine;
     std::unique_ptr<HeadlessTranslationController> controller;
-    QPromise<void> settleDelay;
-    QList<int> delays;
+    test::ManualClock clock;
 };
 
 TEST_F(HeadlessTranslationControllerTest, StreamsTheAnswerStampedWithItsGeneration) {
@@ -260,7 +256,7 @@ TEST_F(HeadlessTranslationControllerTest, ARequestDuringAGenerationIsBusyUnlessC
     // No cancel: refused at once.
     auto busy = translate({{"text", "b"}, {"gen", 2}});
     ASSERT_TRUE(waitUntil([&] { return *busy; }));
-    EXPECT_TRUE(delays.isEmpty());
+    EXPECT_TRUE(clock.requestedDelays().empty());
 
     // Cancel, then at once a new request: it waits for the stopping generation, then runs.
     runtime.releasePieces(1);
@@ -272,7 +268,7 @@ TEST_F(HeadlessTranslationControllerTest, ARequestDuringAGenerationIsBusyUnlessC
     runtime.releasePieces(10);
     ASSERT_TRUE(waitUntil([&] { return *next; }));
 
-    EXPECT_EQ(delays, QList<int>({3000}));
+    EXPECT_EQ(clock.requestedDelays(), (std::vector{HeadlessTranslationController::kSettleWait}));
     // The cancelled request sends neither done nor error.
     EXPECT_EQ(sent(), QStringList({"headlessTranslateError 2 The AI is busy",
                                    "headlessTranslateToken 1 Hello",
@@ -292,10 +288,11 @@ TEST_F(HeadlessTranslationControllerTest, AfterACancelTheWaitIsBoundedThenBusy) 
     call("headlessTranslateCancel");
     auto next = translate({{"text", "c"}, {"gen", 2}});
     ASSERT_TRUE(waitUntil([&] { return runtime.callCount("sendQuery other") == 1; }));
+    EXPECT_EQ(clock.requestedDelays(), (std::vector{HeadlessTranslationController::kSettleWait}));
+    clock.advance(HeadlessTranslationController::kSettleWait - 1ms);
     EXPECT_FALSE(*next);
-    settleDelay.finish();
+    clock.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return *next; }));
-    EXPECT_EQ(delays, QList<int>({3000}));
     EXPECT_EQ(sent(), QStringList({"headlessTranslateError 2 The AI is busy"}));
     EXPECT_TRUE(*first);
 }

@@ -58,6 +58,7 @@ TEST(UpdateBadgeControllerTest, TheStartUpAnswerAndLaterPushesSetTheVersion) {
         {"none", [](auto r) { r(MethodResult::success()); }, ""},
         {"no update methods", [](auto r) { r(MethodResult::notImplemented()); }, ""},
         {"an error", [](auto r) { r(MethodResult::error("BAD_ARGS", "no")); }, ""},
+        {"a version that is no string", [](auto r) { r(MethodResult::success(qint64(3))); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +69,11 @@ TEST(UpdateBadgeControllerTest, TheStartUpAnswerAndLaterPushesSetTheVersion) {
         EXPECT_EQ(badge.availableVersion(), c.version);
         b.push(QVariantMap{{"version", "2.0.0"}});
         EXPECT_EQ(badge.availableVersion(), "2.0.0");
+        b.push(QVariantList{"3.0.0"}); // neither a map nor null: ignored
+        EXPECT_EQ(badge.availableVersion(), "2.0.0");
+        b.push(QVariantMap{{"version", qint64(3)}});
+        EXPECT_EQ(badge.availableVersion(), "");
+        b.push(QVariantMap{{"version", "2.0.0"}});
         b.push(QVariantMap{{"version", QVariant()}});
         EXPECT_EQ(badge.availableVersion(), "");
         EXPECT_EQ(&UpdateBadgeController::install(b.engine), &badge);

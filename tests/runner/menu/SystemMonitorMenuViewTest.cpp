@@ -2,7 +2,7 @@
 #include "runner/menu/GaugeColors.h"
 #include "runner/tools/SystemStatsSampler.h"
 #include "support/FixtureTree.h"
-#include "support/ManualRepeatingTimer.h"
+#include "support/ManualClock.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -12,7 +12,7 @@ namespace zorvik {
 namespace {
 
 using test::FixtureTree;
-using test::ManualRepeatingTimer;
+using namespace std::chrono_literals;
 
 class SystemMonitorMenuViewTest : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
             auto sampler = std::make_unique<SystemStatsSampler>(
                 SystemStatsSampler::Roots{proc.path(), sys.path(), proc.path()});
             view_ = std::make_unique<SystemMonitorMenuView>(
-                std::move(sampler), std::make_unique<ManualRepeatingTimer>(timer),
+                std::move(sampler), clock,
                 [this](const QString& name, const QMap<QString, QString>& props) {
                     events.append({name, props});
                 });
@@ -61,8 +61,7 @@ protected:
     }
 
     FixtureTree proc, sys;
-    std::shared_ptr<ManualRepeatingTimer::State> timer =
-        std::make_shared<ManualRepeatingTimer::State>();
+    test::ManualClock clock;
     QList<std::pair<QString, QMap<QString, QString>>> events;
     std::unique_ptr<SystemMonitorMenuView> view_;
 };
@@ -70,7 +69,7 @@ protected:
 TEST_F(SystemMonitorMenuViewTest, LoadIsSmoothedAndSampledEverySecondWhileOpen) {
     SystemMonitorMenuView& v = view();
     v.startMonitoring();
-    EXPECT_EQ(timer->interval, std::chrono::milliseconds(1000));
+    EXPECT_EQ(clock.requestedDelays(), (std::vector{1000ms}));
     EXPECT_DOUBLE_EQ(v.memRing()->progress(), 0.75);
     EXPECT_FALSE(v.smoothedCpu()); // primed just now: nothing advanced yet
 
@@ -80,14 +79,14 @@ TEST_F(SystemMonitorMenuViewTest, LoadIsSmoothedAndSampledEverySecondWhileOpen) 
     } ticks[] = {{20, 80, 0.2}, {100, 100, 0.41}};
     for (const auto& t : ticks) {
         setTicks(t.busy, t.idle);
-        ManualRepeatingTimer::fire(*timer);
+        clock.advance(1s);
         EXPECT_NEAR(v.cpuRing()->progress(), t.progress, 1e-12);
     }
     EXPECT_EQ(v.cpuRing()->text(), "41%");
     EXPECT_EQ(v.cpuRing()->toolTip(), "CPU 41%");
 
     v.stopMonitoring();
-    EXPECT_FALSE(timer->tick);
+    EXPECT_EQ(clock.pendingCount(), 0);
     // Reopening primes the counters again: the ticks of the closed time do not count.
     setTicks(1100, 100);
     v.startMonitoring();
@@ -98,15 +97,16 @@ TEST_F(SystemMonitorMenuViewTest, OpeningTwiceLeavesOneTimerThatTheCloseStops) {
     SystemMonitorMenuView& v = view();
     v.startMonitoring();
     v.startMonitoring();
+    EXPECT_EQ(clock.pendingCount(), 1);
     v.stopMonitoring();
-    EXPECT_FALSE(timer->tick);
+    EXPECT_EQ(clock.pendingCount(), 0);
 }
 
 TEST_F(SystemMonitorMenuViewTest, WithoutSensorsThreeRingsAreCentred) {
     SystemMonitorMenuView& v = view();
     EXPECT_EQ(v.sizeHint(), QSize(320, 84));
     v.startMonitoring();
-    ManualRepeatingTimer::fire(*timer);
+    clock.advance(1s);
     EXPECT_TRUE(v.tempRing()->isHidden());
     EXPECT_EQ(ringLefts(v), (QList<int>{54, 130, 206}));
     EXPECT_EQ(v.cpuRing()->y(), 12);
@@ -122,11 +122,11 @@ TEST_F(SystemMonitorMenuViewTest, TemperatureRingAppearsWithTheFirstReadingAndSt
     EXPECT_EQ(v.tempRing()->progressColor(), GaugeColors::green());
 
     setTemperature("93000\n");
-    ManualRepeatingTimer::fire(*timer);
+    clock.advance(1s);
     EXPECT_EQ(v.tempRing()->progressColor(), GaugeColors::red());
 
     sys.remove("class/hwmon/hwmon0/temp1_input");
-    ManualRepeatingTimer::fire(*timer);
+    clock.advance(1s);
     EXPECT_FALSE(v.tempRing()->isHidden());
     EXPECT_EQ(v.tempRing()->text(), "93°C");
 }

@@ -13,24 +13,24 @@
 #include "runner/relays/TranslationRelay.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 #include "support/QStringPrinter.h"
 #include "support/RecordingChannel.h"
 
 #include <QScreen>
 #include <gtest/gtest.h>
 
-#include <deque>
-
 using namespace zorvik;
 using test::RecordingChannel;
 using test::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 
 using Panel = TranslateShortcutController;
 
-// The translate panel with its real engine; the main engine is a recording stand-in, and
-// delayed steps run only when the test says so.
+// The translate panel with its real engine; the main engine is a recording stand-in, and time
+// moves only when the test says so.
 struct PanelHostRig {
     PanelHostRig() {
         MethodChannel::link(notesHost, notes.channel);
@@ -47,11 +47,8 @@ struct PanelHostRig {
             hide();
             answer(MethodResult::success(pasteAnswer));
         };
-        controller = std::make_unique<TranslatePanelController>(
-            platform, relay, telemetry, std::move(actions),
-            [this](std::chrono::milliseconds wait, QObject*, std::function<void()> run) {
-                delayed.push_back({wait, std::move(run)});
-            });
+        controller = std::make_unique<TranslatePanelController>(platform, relay, telemetry,
+                                                                std::move(actions), clock);
         EXPECT_TRUE(controller->initialize());
     }
 
@@ -79,14 +76,7 @@ struct PanelHostRig {
         return events;
     }
 
-    void runDelayed() {
-        while (!delayed.empty()) {
-            auto step = std::move(delayed.front());
-            delayed.pop_front();
-            step.second();
-        }
-    }
-
+    test::ManualClock clock;
     TempAppDirectories directories;
     MemoryKeyValueStore preferences;
     FakePasteboard pasteboard;
@@ -98,7 +88,6 @@ struct PanelHostRig {
     TelemetryRelay telemetry;
     bool trusted = true;
     QString pasteAnswer = QStringLiteral("pasted"); // what the paste-back answers
-    std::deque<std::pair<std::chrono::milliseconds, std::function<void()>>> delayed;
     std::unique_ptr<TranslatePanelController> controller;
 };
 
@@ -111,16 +100,15 @@ TEST(TranslatePanelControllerTest, FreshShowBlacksOutUntilTheFailsafeOfTheLastSh
     EXPECT_EQ(rig.controller->panelWindow()->size(), TranslatePanelWindow::kCompactSize);
     EXPECT_TRUE(rig.controller->contentBlackedOut());
     EXPECT_EQ(rig.controller->panelWindow()->contentItem()->opacity(), 0.0);
-    ASSERT_EQ(rig.delayed.size(), 1u);
-    EXPECT_EQ(rig.delayed.front().first, TranslatePanelController::kBlackoutFailsafe);
+    EXPECT_EQ(rig.clock.requestedDelays(),
+              (std::vector{TranslatePanelController::kBlackoutFailsafe}));
 
     // A second show replaces the failsafe: the first one no longer reveals anything.
+    rig.clock.advance(100ms);
     rig.controller->showPanel(false);
-    auto first = std::move(rig.delayed.front().second);
-    rig.delayed.pop_front();
-    first();
+    rig.clock.advance(TranslatePanelController::kBlackoutFailsafe - 100ms);
     EXPECT_TRUE(rig.controller->contentBlackedOut());
-    rig.runDelayed();
+    rig.clock.advance(100ms);
     EXPECT_FALSE(rig.controller->contentBlackedOut());
     EXPECT_EQ(rig.controller->panelWindow()->contentItem()->opacity(), 1.0);
     ASSERT_TRUE(waitUntil([&] { return rig.mainMethods().count("headlessTranslateCancel") == 2; }));
@@ -306,3 +294,26 @@ TEST(TranslatePanelControllerTest, WideKeepsTheCentreInsideTheScreenAndEveryShow
 }
 
 } // namespace
+
+// Right after a show the focus can bounce away while the window manager settles: the panel takes
+// it back. Once the grace is over, a focus lost for good hides it.
+TEST(TranslatePanelControllerTest, AFocusLossWithinTheGraceIsTakenBackAndLaterHides) {
+    PanelHostRig rig;
+    QWindow elsewhere;
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    rig.controller->showPanel(false);
+    QWindow* panel = rig.controller->panelWindow();
+    ASSERT_TRUE(waitUntil([&] { return panel->isActive(); }));
+    int losses = 0;
+    QObject::connect(panel, &QWindow::activeChanged, panel, [&] { losses += !panel->isActive(); });
+
+    rig.clock.advance(TranslatePanelController::kResignGrace - 1ms);
+    elsewhere.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return losses == 1 && panel->isActive(); }));
+    EXPECT_TRUE(panel->isVisible());
+
+    rig.clock.advance(1ms);
+    elsewhere.requestActivate();
+    EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+}

@@ -16,7 +16,7 @@
 #include "runner/tools/ExternalDisplayBrightness.h"
 #include "runner/tools/InputLockController.h"
 #include "support/HotkeyRig.h"
-#include "support/ManualRepeatingTimer.h"
+#include "support/ManualClock.h"
 #include "support/QStringPrinter.h"
 #include "support/RecordingChannel.h"
 #include "support/RecordingUsageProvider.h"
@@ -65,10 +65,9 @@ protected:
     ExternalDisplayBrightness brightness{gamma, ddc, userDefaults};
     FakeInputGrab grab;
     InputLockController inputLock{grab, rig.manager, [](const QString&, const QString&) {}};
-    std::shared_ptr<test::ManualRepeatingTimer::State> monitorTimer =
-        std::make_shared<test::ManualRepeatingTimer::State>();
-    std::unique_ptr<SystemMonitorMenuView> monitor = std::make_unique<SystemMonitorMenuView>(
-        nullptr, std::make_unique<test::ManualRepeatingTimer>(monitorTimer));
+    test::ManualClock monitorClock;
+    std::unique_ptr<SystemMonitorMenuView> monitor =
+        std::make_unique<SystemMonitorMenuView>(nullptr, monitorClock);
     std::unique_ptr<BrightnessMenuItemView> brightnessRow =
         std::make_unique<BrightnessMenuItemView>(brightness);
     std::unique_ptr<InputLockMenuItemView> lockRow = std::make_unique<InputLockMenuItemView>(
@@ -94,7 +93,7 @@ protected:
 TEST_F(StatusMenuTest, OpeningBringsTheToolsUpToDateAndClosingStopsTheMonitor) {
     openMenu();
     ASSERT_TRUE(menu->isOpen());
-    EXPECT_TRUE(monitorTimer->tick) << "sampling every second while open";
+    EXPECT_EQ(monitorClock.pendingCount(), 1) << "sampling every second while open";
     EXPECT_EQ(brightnessRow->slider()->value(), 400) << "the stored brightness, not applied";
     EXPECT_EQ(usageFetches->fetches, QList<bool>{false}) << "a routine usage fetch";
     EXPECT_EQ(menu->popup().line(StatusCommand::toggleMainWindow)->title(), "Show");
@@ -104,7 +103,7 @@ TEST_F(StatusMenuTest, OpeningBringsTheToolsUpToDateAndClosingStopsTheMonitor) {
 
     QTest::keyClick(&menu->popup(), Qt::Key_Escape);
     EXPECT_FALSE(menu->isOpen());
-    EXPECT_FALSE(monitorTimer->tick);
+    EXPECT_EQ(monitorClock.pendingCount(), 0);
 
     mainWindow.show();
     openMenu();

@@ -36,8 +36,8 @@ void AiAssistBinding::dependencies(AppEngine& engine) {
 
     auto headless = std::make_shared<HeadlessTranslationController>(
         MenuChannelRouter::instance(engine), inference, services.findShared<TranslationService>(),
-        services.findShared<SpellingCorrectionService>(),
-        services.findShared<ImprovementService>());
+        services.findShared<SpellingCorrectionService>(), services.findShared<ImprovementService>(),
+        engine.clock());
     services.putPermanent(headless).onInit();
 }
 

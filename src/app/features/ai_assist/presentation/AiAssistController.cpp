@@ -6,6 +6,7 @@
 #include "app/core/engine/EngineSingleton.h"
 #include "app/features/ai_assist/domain/LocalInferenceEngine.h"
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "platform/Pasteboard.h"
 
@@ -16,20 +17,6 @@
 namespace zorvik {
 
 Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
-
-namespace {
-
-QVariantMap argumentsOf(const MethodCall& call) {
-    return call.arguments.typeId() == QMetaType::QVariantMap ? call.arguments.toMap()
-                                                             : QVariantMap();
-}
-
-QString stringArgument(const QVariantMap& arguments, const char* key) {
-    const QVariant value = arguments.value(QString::fromLatin1(key));
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
-} // namespace
 
 AiAssistController::AiAssistController(AppEngine& engine,
                                        std::shared_ptr<LocalInferenceEngine> inference)
@@ -158,10 +145,8 @@ std::optional<QString> AiAssistController::getInputText() {
 }
 
 QFuture<void> AiAssistController::onHeadlessCaptureEditor(const MethodCall& call) {
-    const QVariantMap arguments = argumentsOf(call);
-    QString mode = stringArgument(arguments, "mode");
-    if (!arguments.contains(QStringLiteral("mode")) || mode.isNull())
-        mode = QStringLiteral("translate");
+    const QString mode = ChannelArguments(call.arguments)
+                             .string(QStringLiteral("mode"), QStringLiteral("translate"));
     const QString text = getInputText().value_or(QString());
     return MenuChannelRouter::instance(engine_)
         .invoke(MenuMethods::kHeadlessShowEditorText,
@@ -173,7 +158,7 @@ QFuture<void> AiAssistController::onHeadlessCaptureEditor(const MethodCall& call
 }
 
 QFuture<void> AiAssistController::onHeadlessAcceptToEditor(const MethodCall& call) {
-    acceptOutput(stringArgument(argumentsOf(call), "text"));
+    acceptOutput(ChannelArguments(call.arguments).string(QStringLiteral("text")));
     return QtFuture::makeReadyFuture();
 }
 

@@ -7,7 +7,6 @@
 #include "channel/MenuMethods.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
 
 namespace zorvik {
 namespace {
@@ -26,18 +25,10 @@ HeadlessTranslationController::HeadlessTranslationController(
     MenuChannelRouter& router, std::shared_ptr<LocalInferenceEngine> engine,
     std::shared_ptr<TranslationService> translation,
     std::shared_ptr<SpellingCorrectionService> spelling,
-    std::shared_ptr<ImprovementService> improvement, Delay delay, QObject* parent)
+    std::shared_ptr<ImprovementService> improvement, Clock& clock, QObject* parent)
     : QObject(parent), router_(&router), engine_(std::move(engine)),
       translation_(std::move(translation)), spelling_(std::move(spelling)),
-      improvement_(std::move(improvement)), delay_(std::move(delay)) {
-    if (!delay_) {
-        delay_ = [this](int milliseconds) {
-            auto elapsed = startedPromise();
-            QTimer::singleShot(milliseconds, this, [elapsed] { elapsed->finish(); });
-            return elapsed->future();
-        };
-    }
-}
+      improvement_(std::move(improvement)), clock_(clock) {}
 
 HeadlessTranslationController::~HeadlessTranslationController() {
     onClose();
@@ -238,8 +229,14 @@ QFuture<void> HeadlessTranslationController::waitForEngineToSettle() {
             settled->finish();
     };
     FutureCallbacks::whenFinished(engine_->generationChain(), this, finish);
-    FutureCallbacks::whenFinished(delay_(kSettleWaitMs), this, finish);
+    FutureCallbacks::whenFinished(settleTimeout(), this, finish);
     return settled->future();
+}
+
+QFuture<void> HeadlessTranslationController::settleTimeout() {
+    auto elapsed = startedPromise();
+    clock_.singleShot(kSettleWait, this, [elapsed] { elapsed->finish(); });
+    return elapsed->future();
 }
 
 void HeadlessTranslationController::refuse(const RequestPtr& request, const QString& message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "app/features/ai_assist/domain/ImprovementService.h"
 #include "app/features/ai_assist/domain/LocalInferenceEngine.h"
 #include "app/features/ai_assist/domain/SpellingCorrectionService.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPromise>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -24,18 +26,15 @@ class MenuChannelRouter;
 class HeadlessTranslationController : public QObject {
     Q_OBJECT
 public:
-    // Resolves after the given number of milliseconds.
-    using Delay = std::function<QFuture<void>(int milliseconds)>;
-
-    static constexpr int kSettleWaitMs = 3000;
+    static constexpr std::chrono::milliseconds kSettleWait{3000};
     static constexpr const char* kGenerationFailed = "Generation failed. Please try again.";
 
     HeadlessTranslationController(MenuChannelRouter& router,
                                   std::shared_ptr<LocalInferenceEngine> engine,
                                   std::shared_ptr<TranslationService> translation,
                                   std::shared_ptr<SpellingCorrectionService> spelling,
-                                  std::shared_ptr<ImprovementService> improvement, Delay delay = {},
-                                  QObject* parent = nullptr);
+                                  std::shared_ptr<ImprovementService> improvement,
+                                  Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~HeadlessTranslationController() override;
 
     void onInit();
@@ -69,6 +68,7 @@ private:
     void onStreamEnded(const RequestPtr& request, GenerationStream* stream);
     void cancelActiveSubscription();
     QFuture<void> waitForEngineToSettle();
+    QFuture<void> settleTimeout();
     bool engineBusy() const { return engine_->preparing() || engine_->generating(); }
 
     // A refusal: completes the request once the host has taken the message.
@@ -80,7 +80,7 @@ private:
     std::shared_ptr<TranslationService> translation_;
     std::shared_ptr<SpellingCorrectionService> spelling_;
     std::shared_ptr<ImprovementService> improvement_;
-    Delay delay_;
+    Clock& clock_;
 
     bool cancelRequested_ = false;
     // The request between its acceptance and the start of its stream.

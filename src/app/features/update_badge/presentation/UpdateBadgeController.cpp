@@ -5,6 +5,7 @@
 #include "app/core/channels/MissingImplementationException.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EngineSingleton.h"
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 
 #include <QLoggingCategory>
@@ -17,18 +18,19 @@ Q_LOGGING_CATEGORY(lcUpdate, "zorvik.update")
 } // namespace
 
 UpdateBadgeController::UpdateBadgeController(MenuChannelRouter& router) : router_(router) {
-    router_.addHandler(
-        QString::fromLatin1(MenuMethods::kUpdateAvailable), [this](const MethodCall& call) {
-            const QVariant arguments = call.arguments;
-            if (arguments.typeId() == QMetaType::QVariantMap) {
-                pushed_ = true;
-                setAvailableVersion(arguments.toMap().value(QStringLiteral("version")).toString());
-            } else if (arguments.isNull()) {
-                pushed_ = true;
-                setAvailableVersion({});
-            }
-            return QtFuture::makeReadyFuture();
-        });
+    router_.addHandler(QString::fromLatin1(MenuMethods::kUpdateAvailable),
+                       [this](const MethodCall& call) {
+                           // A map or null; a version that is no string counts as none.
+                           const ChannelArguments arguments(call.arguments);
+                           if (arguments.isMap()) {
+                               pushed_ = true;
+                               setAvailableVersion(arguments.string(QStringLiteral("version")));
+                           } else if (call.arguments.isNull()) {
+                               pushed_ = true;
+                               setAvailableVersion({});
+                           }
+                           return QtFuture::makeReadyFuture();
+                       });
     requestInitialState();
 }
 
@@ -52,7 +54,8 @@ void UpdateBadgeController::requestInitialState() {
         .then(this,
               [this](const QVariant& answer) {
                   if (!pushed_)
-                      setAvailableVersion(answer.toString());
+                      setAvailableVersion(
+                          ChannelArguments::stringValue(answer).value_or(QString()));
               })
         .onFailed(this, [](const ChannelException&) {})
         .onFailed(this, [](const MissingImplementationException&) {})
