@@ -17,6 +17,7 @@
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,8 +70,8 @@ struct Panel {
     FakeSyntheticKeys keys;
     RecordingFileManager files;
     QuickLookCoordinator quickLook;
-    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(),
-                             [](auto, bool, auto) {}};
+    test::ManualClock clock; // the monitor never polls
+    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), clock};
     PasteBack pasteBack{keys, activation, frontmost, [this] { return monitor.rememberedApp; }};
     std::unique_ptr<ClipboardPanelController> controller;
 

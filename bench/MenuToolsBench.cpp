@@ -4,15 +4,14 @@
 #include "platform/fake/FakeDisplayGamma.h"
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "runner/menu/SystemMonitorMenuView.h"
+#include "runner/tools/ClockedWorkQueue.h"
 #include "runner/tools/ExternalDisplayBrightness.h"
 #include "runner/tools/SystemStatsSampler.h"
-#include "runner/tools/ThreadWorkQueue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <time.h>
@@ -110,12 +110,22 @@ public:
     std::vector<std::chrono::steady_clock::time_point> times;
 };
 
+// Between slider moves the GUI thread runs its event loop, as it does in the menu: the delays of
+// the writes end there.
+void runEventsFor(int milliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents,
+                                        milliseconds - int(elapsed.elapsed()));
+}
+
 void sliderDrag() {
     FakeDisplayGamma gamma;
     TimedDdc ddc;
     MemoryKeyValueStore defaults;
-    auto queue = std::make_unique<ThreadWorkQueue>();
-    ThreadWorkQueue* queued = queue.get();
+    auto queue = std::make_unique<ClockedWorkQueue>(QStringLiteral("display-brightness"));
+    ClockedWorkQueue* queued = queue.get();
     ExternalDisplayBrightness brightness(gamma, ddc, defaults, std::move(queue));
     brightness.rescan();
     QElapsedTimer wait;
@@ -127,9 +137,9 @@ void sliderDrag() {
     for (int step = 1; step <= 100; ++step) {
         brightness.setBrightness(0.3 + step * 0.007);
         mostQueued = std::max(mostQueued, queued->waiting());
-        QThread::msleep(10);
+        runEventsFor(10);
     }
-    QThread::msleep(200);
+    runEventsFor(200);
     std::vector<std::chrono::steady_clock::time_point> times;
     {
         std::lock_guard lock(ddc.mutex);

@@ -2,10 +2,10 @@
 
 namespace zorvik {
 
-ChannelArguments::ChannelArguments(const QVariant& arguments)
-    : isMap_(arguments.typeId() == QMetaType::QVariantMap) {
-    if (isMap_)
-        map_ = arguments.toMap();
+ChannelArguments::ChannelArguments(const QVariant& arguments) {
+    const std::optional<QVariantMap> map = mapValue(arguments);
+    isMap_ = map.has_value();
+    map_ = map.value_or(QVariantMap());
 }
 
 std::optional<qint64> ChannelArguments::integerValue(const QVariant& value) {
@@ -27,6 +27,12 @@ std::optional<QString> ChannelArguments::stringValue(const QVariant& value) {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
+}
+
+std::optional<QVariantMap> ChannelArguments::mapValue(const QVariant& value) {
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value.toMap();
 }
 
 std::optional<QRectF> ChannelArguments::rectangleValue(const QVariant& value) {
@@ -76,8 +82,7 @@ std::optional<double> ChannelArguments::optionalNumber(const QString& key) const
 }
 
 QVariantMap ChannelArguments::map(const QString& key) const {
-    const QVariant value = map_.value(key);
-    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+    return mapValue(map_.value(key)).value_or(QVariantMap());
 }
 
 QVariantList ChannelArguments::list(const QString& key) const {

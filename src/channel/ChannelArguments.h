@@ -24,6 +24,7 @@ public:
     static std::optional<double> numberValue(const QVariant& value);
     // A bare string argument; no other type is turned into one.
     static std::optional<QString> stringValue(const QVariant& value);
+    static std::optional<QVariantMap> mapValue(const QVariant& value);
     // A map of numeric "x", "y", "w" and "h", as screens report their card frames.
     static std::optional<QRectF> rectangleValue(const QVariant& value);
 

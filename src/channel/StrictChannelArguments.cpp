@@ -3,6 +3,8 @@
 #include "channel/ChannelArguments.h"
 #include "channel/PayloadFormatException.h"
 
+#include <QStringList>
+
 namespace zorvik {
 namespace {
 
@@ -12,8 +14,9 @@ bool isAbsent(const QVariant& value) {
 
 } // namespace
 
-StrictChannelArguments::StrictChannelArguments(QString payloadName, QVariantMap map)
-    : payloadName_(std::move(payloadName)), map_(std::move(map)) {}
+StrictChannelArguments::StrictChannelArguments(QString payloadName, QVariantMap map,
+                                               Refusal refusal)
+    : payloadName_(std::move(payloadName)), map_(std::move(map)), refusal_(refusal) {}
 
 QString StrictChannelArguments::typeName(const QVariant& value) {
     if (isAbsent(value))
@@ -37,12 +40,37 @@ QString StrictChannelArguments::typeName(const QVariant& value) {
     }
 }
 
+QString StrictChannelArguments::textForm(const QVariant& value) {
+    if (isAbsent(value))
+        return QStringLiteral("null");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::QVariantList: {
+        QStringList parts;
+        for (const QVariant& item : value.toList())
+            parts << textForm(item);
+        return "[" + parts.join(", ") + "]";
+    }
+    case QMetaType::QVariantMap: {
+        QStringList parts;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            parts << it.key() + ": " + textForm(it.value());
+        return "{" + parts.join(", ") + "}";
+    }
+    default:
+        return value.toString();
+    }
+}
+
 void StrictChannelArguments::wrongType(const QString& key, const char* expected) const {
     const QVariant value = map_.value(key);
-    // Only the type is named: the value may be clipboard text.
-    throw PayloadFormatException(
-        QStringLiteral("%1 payload inválido: se esperaba %2 en \"%3\", se recibió %4")
-            .arg(payloadName_, QLatin1String(expected), key, typeName(value)));
+    QString message = QStringLiteral("%1 payload inválido: se esperaba %2 en \"%3\", se recibió %4")
+                          .arg(payloadName_, QLatin1String(expected), key, typeName(value));
+    if (refusal_ == Refusal::NamesTypeAndValue)
+        message += QStringLiteral(" (%1)").arg(textForm(value));
+    throw PayloadFormatException(message);
 }
 
 std::optional<QString> StrictChannelArguments::optionalString(const QString& key) const {
@@ -71,11 +99,49 @@ std::optional<qint64> StrictChannelArguments::optionalInteger(const QString& key
     return integer;
 }
 
+bool StrictChannelArguments::requiredBoolean(const QString& key) const {
+    const QVariant value = map_.value(key);
+    if (value.typeId() != QMetaType::Bool)
+        wrongType(key, "bool");
+    return value.toBool();
+}
+
 qint64 StrictChannelArguments::requiredInteger(const QString& key) const {
     const std::optional<qint64> value = optionalInteger(key);
     if (!value)
         wrongType(key, "int");
     return *value;
+}
+
+QVariantList StrictChannelArguments::listOrEmpty(const QVariant& answer, const QString& what) {
+    if (isAbsent(answer))
+        return {};
+    if (answer.typeId() != QMetaType::QVariantList)
+        throw PayloadFormatException(
+            QStringLiteral("%1: se esperaba List, se recibió %2").arg(what, typeName(answer)));
+    return answer.toList();
+}
+
+QVariantMap StrictChannelArguments::mapOr(const QVariant& answer, const QString& what,
+                                          const QVariantMap& fallback) {
+    if (isAbsent(answer))
+        return fallback;
+    if (answer.typeId() != QMetaType::QVariantMap)
+        throw PayloadFormatException(
+            QStringLiteral("%1: se esperaba Map, se recibió %2").arg(what, typeName(answer)));
+    return answer.toMap();
+}
+
+QList<QVariantMap> StrictChannelArguments::maps(const QVariantList& list, const QString& what) {
+    QList<QVariantMap> result;
+    for (const QVariant& element : list) {
+        if (element.typeId() != QMetaType::QVariantMap)
+            throw PayloadFormatException(
+                QStringLiteral("%1: se esperaba Map en la lista, se recibió %2")
+                    .arg(what, typeName(element)));
+        result.append(element.toMap());
+    }
+    return result;
 }
 
 } // namespace zorvik

@@ -6,6 +6,9 @@
 #include <QVariantList>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 using namespace zorvik;
 
 namespace {
@@ -46,6 +49,9 @@ TEST(ChannelArgumentsTest, AValueOfAnotherTypeTakesTheDefault) {
         // A bare argument follows the same rules as a value in the map.
         EXPECT_EQ(ChannelArguments::stringValue(c.value).value_or("fallback"), c.expectedString)
             << c.name;
+        const bool isMap = std::string_view(c.name) == "map";
+        EXPECT_EQ(ChannelArguments::mapValue(c.value).has_value(), isMap) << c.name;
+        EXPECT_EQ(args.map("key").isEmpty(), !isMap) << c.name;
     }
 }
 
@@ -90,33 +96,77 @@ TEST(StrictChannelArgumentsTest, ReadsPresentValuesAndRefusesMissingOrMistypedOn
     EXPECT_EQ(args.requiredString("s"), "x");
     EXPECT_EQ(args.requiredInteger("i"), 7);
     EXPECT_EQ(args.requiredInteger("l"), qint64(1) << 40);
+    EXPECT_TRUE(args.requiredBoolean("b"));
     EXPECT_EQ(args.optionalString("null"), std::nullopt);
     EXPECT_EQ(args.optionalInteger("missing"), std::nullopt);
 
     const struct {
         const char* key;
-        bool asString;
+        char reader; // 's'tring, 'i'nteger or 'b'oolean
         const char* message;
     } refused[] = {
-        {"missing", true,
+        {"missing", 's',
          "Payload payload inválido: se esperaba String en \"missing\", se recibió Null"},
-        {"null", false, "Payload payload inválido: se esperaba int en \"null\", se recibió Null"},
-        {"i", true, "Payload payload inválido: se esperaba String en \"i\", se recibió int"},
-        {"d", false, "Payload payload inválido: se esperaba int en \"d\", se recibió double"},
-        {"n", false, "Payload payload inválido: se esperaba int en \"n\", se recibió String"},
-        {"b", false, "Payload payload inválido: se esperaba int en \"b\", se recibió bool"},
-        {"list", true, "Payload payload inválido: se esperaba String en \"list\", se recibió List"},
+        {"null", 'i', "Payload payload inválido: se esperaba int en \"null\", se recibió Null"},
+        {"i", 's', "Payload payload inválido: se esperaba String en \"i\", se recibió int"},
+        {"d", 'i', "Payload payload inválido: se esperaba int en \"d\", se recibió double"},
+        {"n", 'i', "Payload payload inválido: se esperaba int en \"n\", se recibió String"},
+        {"b", 'i', "Payload payload inválido: se esperaba int en \"b\", se recibió bool"},
+        {"list", 's', "Payload payload inválido: se esperaba String en \"list\", se recibió List"},
+        {"i", 'b', "Payload payload inválido: se esperaba bool en \"i\", se recibió int"},
+        {"missing", 'b',
+         "Payload payload inválido: se esperaba bool en \"missing\", se recibió Null"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.key);
         try {
-            if (c.asString)
+            if (c.reader == 's')
                 args.requiredString(c.key);
-            else
+            else if (c.reader == 'i')
                 args.requiredInteger(c.key);
+            else
+                args.requiredBoolean(c.key);
             ADD_FAILURE() << "accepted";
         } catch (const PayloadFormatException& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+}
+
+// Payloads without user text name the value too; answers that must be a list or a map refuse
+// anything else, and null takes the fallback.
+TEST(StrictChannelArgumentsTest, SettingsPayloadsNameTheValueAndAnswersMustHaveTheirShape) {
+    const StrictChannelArguments args("Hotkey",
+                                      {{"n", "12"}, {"l", QVariantList{1, true, QVariant()}}},
+                                      StrictChannelArguments::Refusal::NamesTypeAndValue);
+    const auto messageOf = [](const std::function<void()>& read) -> std::string {
+        try {
+            read();
+        } catch (const PayloadFormatException& e) {
+            return e.what();
+        }
+        return "accepted";
+    };
+    EXPECT_EQ(messageOf([&] { args.requiredInteger("n"); }),
+              "Hotkey payload inválido: se esperaba int en \"n\", se recibió String (12)");
+    EXPECT_EQ(messageOf([&] { args.requiredString("l"); }),
+              "Hotkey payload inválido: se esperaba String en \"l\", se recibió List "
+              "([1, true, null])");
+    EXPECT_EQ(messageOf([&] { args.requiredBoolean("missing"); }),
+              "Hotkey payload inválido: se esperaba bool en \"missing\", se recibió Null (null)");
+
+    using S = StrictChannelArguments;
+    EXPECT_TRUE(S::listOrEmpty(QVariant(), "get").isEmpty());
+    EXPECT_EQ(S::listOrEmpty(QVariantList{1}, "get"), QVariantList{1});
+    EXPECT_EQ(S::mapOr(QVariant(), "set", {{"cancelled", true}}),
+              (QVariantMap{{"cancelled", true}}));
+    EXPECT_EQ(S::maps({QVariantMap{{"a", 1}}}, "Model"), (QList<QVariantMap>{{{"a", 1}}}));
+    EXPECT_EQ(messageOf([] { S::listOrEmpty(QVariantMap{}, "get"); }),
+              "get: se esperaba List, se recibió Map");
+    EXPECT_EQ(messageOf([] { S::mapOr(QStringLiteral("x"), "set"); }),
+              "set: se esperaba Map, se recibió String");
+    EXPECT_EQ(messageOf([] {
+                  S::maps({QVariantMap{}, 3}, "Model");
+              }),
+              "Model: se esperaba Map en la lista, se recibió int");
 }

@@ -3,6 +3,7 @@
 #include "platform/fake/TempAppDirectories.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 #include "support/RecordingChannel.h"
 
 #include <QCoreApplication>
@@ -15,21 +16,11 @@
 namespace zorvik::test {
 
 // A clipboard monitor reporting to a recording clipboard engine, with its data folder in a
-// temporary directory and timers that fire only when the test says so: tick() for the poll,
+// temporary directory and a clock that moves only when the test says so: tick() for the poll,
 // settleBurst() for the end of an announced burst.
 struct ClipboardMonitorRig {
     ClipboardMonitorRig(Pasteboard& pasteboard, const FrontmostApplication& frontmost)
-        : monitor(pasteboard, frontmost, directories.appDataDir(),
-                  [this](std::chrono::milliseconds interval, bool repeating,
-                         std::function<void()> fire) {
-                      if (repeating) {
-                          pollInterval = interval;
-                          tick = std::move(fire);
-                      } else {
-                          burstDelay = interval;
-                          burstEnd = std::move(fire);
-                      }
-                  }) {
+        : monitor(pasteboard, frontmost, directories.appDataDir(), clock) {
         MethodChannel::link(host, engine.channel);
         monitor.methodChannel = &host;
         QObject::connect(&monitor, &ClipboardMonitor::captureFinished, &monitor,
@@ -37,12 +28,15 @@ struct ClipboardMonitorRig {
         monitor.start();
     }
 
-    // Fires the pending end of a burst; false when none was pending.
+    // The next poll of a pasteboard that cannot announce its changes.
+    void tick() { clock.advance(ClipboardMonitor::kPollInterval); }
+
+    // Ends the pending burst on a pasteboard that announces its changes; false when none was
+    // pending.
     bool settleBurst() {
-        if (!burstEnd)
+        if (clock.pendingCount() == 0)
             return false;
-        auto fire = std::exchange(burstEnd, {});
-        fire();
+        clock.advance(ClipboardMonitor::kCoalesceDelay);
         return true;
     }
 
@@ -71,11 +65,8 @@ struct ClipboardMonitorRig {
     TempAppDirectories directories;
     MethodChannel host{QStringLiteral("com.zorvik.app/menu")};
     RecordingChannel engine;
-    std::chrono::milliseconds pollInterval{0};
-    std::function<void()> tick;
-    std::chrono::milliseconds burstDelay{0};
-    std::function<void()> burstEnd;
     int finished = 0;
+    ManualClock clock;
     ClipboardMonitor monitor;
 };
 

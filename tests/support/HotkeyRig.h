@@ -4,6 +4,7 @@
 #include "platform/fake/FakeKeyNames.h"
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "runner/hotkeys/HotkeyManager.h"
+#include "support/ManualClock.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -14,14 +15,9 @@
 
 namespace zorvik::test {
 
-// A hot-key manager on fakes: a US layout, an in-memory user defaults and a scheduler whose
-// time-outs fire only when the test says so.
+// A hot-key manager on fakes: a US layout, an in-memory user defaults and a clock that moves
+// only when the test says so.
 struct HotkeyRig {
-    struct Timeout {
-        std::chrono::milliseconds delay;
-        std::function<void()> task;
-    };
-
     // Native scan codes of the fake layout (X key codes of a pc105 keyboard).
     static constexpr quint32 kNativeA = 38;
     static constexpr quint32 kNativeT = 28;
@@ -50,19 +46,11 @@ struct HotkeyRig {
         return QCoreApplication::sendEvent(&receiver, &event);
     }
 
-    void fireTimeouts() {
-        for (const Timeout& timeout : std::exchange(timeouts, {}))
-            timeout.task();
-    }
-
     MemoryKeyValueStore userDefaults;
     FakeGlobalHotkeys hotkeys;
     FakeKeyNames keyNames;
-    std::vector<Timeout> timeouts;
-    HotkeyManager manager{hotkeys, keyNames, userDefaults,
-                          [this](std::chrono::milliseconds delay, std::function<void()> task) {
-                              timeouts.push_back({delay, std::move(task)});
-                          }};
+    ManualClock clock;
+    HotkeyManager manager{hotkeys, keyNames, userDefaults, clock};
 };
 
 } // namespace zorvik::test

@@ -3,6 +3,7 @@
 #include "app/common/ToastService.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/db/AppDatabase.h"
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 
 #include <QLoggingCategory>
@@ -26,7 +27,8 @@ DatabaseProblemReporter::DatabaseProblemReporter(AppDatabase& database, ToastSer
         });
     }
     router.addHandler(MenuMethods::kDatabaseUnavailable, [this](const MethodCall& call) {
-        const QString message = call.arguments.toMap().value(kMessageKey).toString();
+        const QString message =
+            ChannelArguments(call.arguments).string(QString::fromLatin1(kMessageKey));
         if (!message.isEmpty())
             toasts_.showError(message);
         return QtFuture::makeReadyFuture();

@@ -1,12 +1,12 @@
 #include "app/entry/MainChannelHandlers.h"
 
 #include "app/core/channels/MenuChannelRouter.h"
-#include "app/core/channels/PayloadReader.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/SettingsDrawerOpener.h"
 #include "app/core/telemetry/TelemetryTracker.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
+#include "channel/StrictChannelArguments.h"
 
 #include <QFuture>
 
@@ -60,12 +60,8 @@ MainChannelHandlers::readTelemetryEvent(const QVariant& arguments) {
     TelemetryEventArgs event{name, {}};
     const QVariantMap entries = args.map("props");
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-        event.properties.insert(it.key(), textForm(it.value()));
+        event.properties.insert(it.key(), StrictChannelArguments::textForm(it.value()));
     return event;
-}
-
-QString MainChannelHandlers::textForm(const QVariant& value) {
-    return PayloadReader::textForm(value);
 }
 
 } // namespace zorvik

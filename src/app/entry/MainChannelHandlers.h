@@ -25,8 +25,6 @@ public:
     static std::optional<int> readShortcutId(const QVariant& arguments);
     // The event of a "telemetryEvent" call, when the arguments name one.
     static std::optional<TelemetryEventArgs> readTelemetryEvent(const QVariant& arguments);
-    // The text form of a channel value, as a property value.
-    static QString textForm(const QVariant& value);
 };
 
 } // namespace zorvik

@@ -8,19 +8,15 @@
 namespace zorvik {
 
 ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplication& frontmost,
-                                   const QString& appDataDir, StartTimer startTimer,
-                                   QObject* parent)
+                                   const QString& appDataDir, Clock& clock, QObject* parent)
     : QObject(parent), pasteboard_(pasteboard),
-      capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir)),
-      startTimer_(std::move(startTimer)) {
-    worker_.setMaxThreadCount(1);
-    worker_.setExpiryTimeout(-1); // a fresh thread would add its start-up to a capture
-}
+      capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir)), clock_(clock),
+      pollTask_(clock) {}
 
 ClipboardMonitor::~ClipboardMonitor() {
     pasteboard_.watchChanges({});
-    worker_.clear();
-    worker_.waitForDone();
+    // A capture nobody will receive is not worth waiting for: only the running one ends.
+    worker_.stop();
 }
 
 void ClipboardMonitor::start() {
@@ -32,39 +28,15 @@ void ClipboardMonitor::start() {
     });
     if (announced)
         return;
-    startTimer(kPollInterval, true, [self] {
-        if (self)
-            self->poll();
-    });
-}
-
-void ClipboardMonitor::startTimer(std::chrono::milliseconds interval, bool repeating,
-                                  std::function<void()> fire) {
-    if (startTimer_) {
-        startTimer_(interval, repeating, std::move(fire));
-        return;
-    }
-    auto* timer = new QTimer(this);
-    timer->setInterval(interval);
-    timer->setSingleShot(!repeating);
-    connect(timer, &QTimer::timeout, this, std::move(fire));
-    if (!repeating)
-        connect(timer, &QTimer::timeout, timer, &QObject::deleteLater);
-    timer->start();
+    pollTask_.start(kPollInterval, this, [this] { poll(); });
 }
 
 void ClipboardMonitor::changeAnnounced() {
     // Owners often announce twice for one copy, and a copy can follow a copy: one look at the
     // pasteboard once the burst is over.
-    if (coalescing_)
+    if (burstEnd_.isActive())
         return;
-    coalescing_ = true;
-    startTimer(kCoalesceDelay, false, [self = QPointer<ClipboardMonitor>(this)] {
-        if (!self)
-            return;
-        self->coalescing_ = false;
-        self->poll();
-    });
+    burstEnd_ = clock_.singleShot(kCoalesceDelay, this, [this] { poll(); });
 }
 
 void ClipboardMonitor::poll() {
@@ -87,8 +59,8 @@ void ClipboardMonitor::poll() {
 }
 
 void ClipboardMonitor::scheduleCapture(qint64 changeCount) {
-    // The destructor waits for the worker, so the job never outlives the monitor.
-    worker_.start([this, changeCount] {
+    // The destructor stops the worker, so neither the job nor its report outlives the monitor.
+    worker_.post([this, changeCount] {
         std::optional<ClipboardCaptureEvent> event;
         try {
             event = capture_.capture(changeCount);
@@ -99,8 +71,7 @@ void ClipboardMonitor::scheduleCapture(qint64 changeCount) {
             qCWarning(lcClipboard).noquote()
                 << "[Clipboard] fallo desconocido al capturar el portapapeles";
         }
-        QMetaObject::invokeMethod(
-            this, [this, event = std::move(event)] { finishCapture(event); }, Qt::QueuedConnection);
+        worker_.deliver([this, event = std::move(event)] { finishCapture(event); });
     });
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/core/async/RepeatingTask.h"
+#include "app/core/async/SerialWorker.h"
 #include "platform/FrontmostApplicationInfo.h"
 #include "runner/clipboard/ClipboardCapture.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -25,15 +25,11 @@ class Pasteboard;
 class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
-    // Starts a timer that runs fire once after interval, or every interval when repeating; tests
-    // drive the timers themselves.
-    using StartTimer =
-        std::function<void(std::chrono::milliseconds, bool repeating, std::function<void()> fire)>;
     static constexpr std::chrono::milliseconds kPollInterval{400};
     static constexpr std::chrono::milliseconds kCoalesceDelay{20};
 
     ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplication& frontmost,
-                     const QString& appDataDir, StartTimer startTimer = {},
+                     const QString& appDataDir, Clock& clock = Clock::system(),
                      QObject* parent = nullptr);
     ~ClipboardMonitor() override;
 
@@ -54,18 +50,18 @@ signals:
 
 private:
     void changeAnnounced();
-    void startTimer(std::chrono::milliseconds interval, bool repeating, std::function<void()> fire);
     void scheduleCapture(qint64 changeCount);
     void finishCapture(const std::optional<ClipboardCaptureEvent>& event);
 
     Pasteboard& pasteboard_;
     const ClipboardCapture capture_;
-    StartTimer startTimer_;
-    bool coalescing_ = false;
+    Clock& clock_;
+    RepeatingTask pollTask_;
+    TimerHandle burstEnd_; // active while a burst of announcements is coalesced
     // One thread, in order: two captures of one copy running side by side would report it
     // twice and could write one icon file at the same time; it also bounds what captures hold
-    // to one capture's data.
-    QThreadPool worker_;
+    // to one capture's data. Last, so that it stops before the rest goes.
+    SerialWorker worker_{QStringLiteral("clipboard-capture")};
 };
 
 } // namespace zorvik

@@ -8,8 +8,6 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -57,15 +55,9 @@ std::optional<int> decimalName(const QString& name) {
 } // namespace
 
 HotkeyManager::HotkeyManager(GlobalHotkeys& hotkeys, const KeyNames& keyNames,
-                             KeyValueStore& userDefaults, Scheduler scheduler, QObject* parent)
+                             KeyValueStore& userDefaults, Clock& clock, QObject* parent)
     : QObject(parent), hotkeys_(hotkeys), keyNames_(keyNames), userDefaults_(userDefaults),
-      scheduler_(std::move(scheduler)) {
-    if (!scheduler_) {
-        scheduler_ = [this](std::chrono::milliseconds delay, std::function<void()> task) {
-            QTimer::singleShot(delay, this, std::move(task));
-        };
-    }
-}
+      clock_(clock) {}
 
 HotkeyManager::~HotkeyManager() = default;
 
@@ -214,11 +206,9 @@ void HotkeyManager::startRecording(std::chrono::milliseconds timeout, RecordingH
     // A bound combination pressed now is captured instead of firing.
     pauseAll();
     QCoreApplication::instance()->installEventFilter(this);
-    scheduler_(timeout, [self = QPointer<HotkeyManager>(this), token = recordingToken_] {
-        if (!self)
-            return;
+    clock_.singleShot(timeout, this, [this, token = recordingToken_] {
         try {
-            self->resolveRecording(token, HotkeyRecordingResult::cancellation());
+            resolveRecording(token, HotkeyRecordingResult::cancellation());
         } catch (const std::exception& e) {
             qCWarning(lcHotkeys).noquote()
                 << "[HotkeyManager] fin de grabación fallido:" << e.what();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "platform/GlobalHotkeys.h"
 #include "channel/hotkeys/HotkeyConfig.h"
 #include "runner/hotkeys/HotkeyError.h"
@@ -29,17 +30,14 @@ class HotkeyManager : public QObject {
 public:
     using Configs = QMap<HotkeyId, HotkeyConfig>;
     using Statuses = QMap<HotkeyId, GlobalHotkeys::Status>;
-    // Runs the task once after the delay, on the GUI thread.
-    using Scheduler = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
     using RecordingHandler = std::function<void(const HotkeyRecordingResult&)>;
 
     static constexpr const char* kDefaultsKey = "hotkeys.v1";
     static constexpr quint32 kEscapeKeyCode = 53;
     static constexpr quint32 kSpaceKeyCode = 49;
 
-    // Without a scheduler the recording's time-out runs on a Qt timer.
     HotkeyManager(GlobalHotkeys& hotkeys, const KeyNames& keyNames, KeyValueStore& userDefaults,
-                  Scheduler scheduler = {}, QObject* parent = nullptr);
+                  Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~HotkeyManager() override;
 
     static const Configs& defaults();
@@ -86,7 +84,7 @@ private:
     GlobalHotkeys& hotkeys_;
     const KeyNames& keyNames_;
     KeyValueStore& userDefaults_;
-    Scheduler scheduler_;
+    Clock& clock_;
     Configs configs_;
     QUuid recordingToken_;
     RecordingHandler recordingHandler_;

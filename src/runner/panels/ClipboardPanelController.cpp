@@ -1,5 +1,6 @@
 #include "runner/panels/ClipboardPanelController.h"
 
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "platform/FileManager.h"
 #include "platform/FrontmostApplication.h"
@@ -183,7 +184,7 @@ bool ClipboardPanelController::handle(const MethodCall& call, const MethodChanne
     } else if (method == M::kClipboardSetPasteboard) {
         setPasteboard(call.arguments, answer);
     } else if (method == M::kClipboardPaste) {
-        if (call.arguments.typeId() != QMetaType::QVariantMap) {
+        if (!ChannelArguments(call.arguments).isMap()) {
             answer(badArgs("clipboardPaste requiere un mapa"));
             return true;
         }
@@ -201,11 +202,12 @@ bool ClipboardPanelController::handle(const MethodCall& call, const MethodChanne
             << "[Clipboard] permiso pedido: el servidor X no ofrece XTEST, no se puede pegar";
         answer(MethodResult::success());
     } else if (method == M::kClipboardShowInFinder) {
-        if (call.arguments.typeId() != QMetaType::QString) {
+        const std::optional<QString> path = ChannelArguments::stringValue(call.arguments);
+        if (!path) {
             answer(badArgs("clipboardShowInFinder requiere un String"));
             return true;
         }
-        if (!services_.fileManager.revealFile(call.arguments.toString()))
+        if (!services_.fileManager.revealFile(*path))
             qCWarning(lcPanel).noquote() << "[Clipboard] ningún gestor de archivos respondió";
         answer(MethodResult::success());
     } else if (method == M::kClipboardQuickLook) {
@@ -220,7 +222,7 @@ bool ClipboardPanelController::handle(const MethodCall& call, const MethodChanne
 
 void ClipboardPanelController::setPasteboard(const QVariant& arguments,
                                              const MethodChannel::Reply& answer) {
-    if (arguments.typeId() != QMetaType::QVariantMap) {
+    if (!ChannelArguments(arguments).isMap()) {
         answer(badArgs("clipboardSetPasteboard requiere un mapa"));
         return;
     }
@@ -240,7 +242,8 @@ void ClipboardPanelController::setPasteboard(const QVariant& arguments,
 
 void ClipboardPanelController::quickLook(const QVariant& argument,
                                          const MethodChannel::Reply& answer) {
-    if (argument.typeId() != QMetaType::QString) {
+    const std::optional<QString> path = ChannelArguments::stringValue(argument);
+    if (!path) {
         answer(badArgs("clipboardQuickLook requiere un String"));
         return;
     }
@@ -250,7 +253,7 @@ void ClipboardPanelController::quickLook(const QVariant& argument,
         if (self)
             self->restoreAfterQuickLook();
     };
-    services_.quickLook.present(argument.toString(), panel_.get());
+    services_.quickLook.present(*path, panel_.get());
     answer(MethodResult::success());
 }
 
@@ -264,9 +267,7 @@ void ClipboardPanelController::restoreAfterQuickLook() {
 
 void ClipboardPanelController::openUrl(const QVariant& argument,
                                        const MethodChannel::Reply& answer) {
-    const QUrl url = argument.typeId() == QMetaType::QString
-                         ? QUrl(argument.toString(), QUrl::StrictMode)
-                         : QUrl();
+    const QUrl url(ChannelArguments::stringValue(argument).value_or(QString()), QUrl::StrictMode);
     if (!isOpenableLink(url)) {
         answer(badArgs("openUrl requiere una URL válida"));
         return;

@@ -6,7 +6,6 @@
 #include "platform/WindowActivation.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
 
 namespace zorvik {
 
@@ -25,17 +24,10 @@ void answerWith(const MethodChannel::Reply& answer, const char* outcome) {
 } // namespace
 
 PasteBack::PasteBack(SyntheticKeys& keys, WindowActivation& activation,
-                     const FrontmostApplication& frontmost, Target target, Delay delay,
+                     const FrontmostApplication& frontmost, Target target, Clock& clock,
                      QObject* parent)
     : QObject(parent), keys_(keys), activation_(activation), frontmost_(frontmost),
-      target_(std::move(target)), delay_(std::move(delay)) {
-    if (!delay_) {
-        delay_ = [](std::chrono::milliseconds after, QObject* context,
-                    std::function<void()> action) {
-            QTimer::singleShot(after, context, std::move(action));
-        };
-    }
-}
+      target_(std::move(target)), clock_(clock) {}
 
 std::optional<FrontmostApplicationInfo>
 PasteBack::aiPasteTarget(const std::optional<FrontmostApplicationInfo>& previous,
@@ -58,11 +50,11 @@ void PasteBack::run(std::function<void()> hide, MethodChannel::Reply answer) {
         answerWith(answer, kNotTrusted);
         return;
     }
-    delay_(std::chrono::milliseconds(0), this, [hide = std::move(hide)] {
+    clock_.singleShot(std::chrono::milliseconds(0), this, [hide = std::move(hide)] {
         if (hide)
             hide();
     });
-    delay_(kHideDelay, this, [this, answer] {
+    clock_.singleShot(kHideDelay, this, [this, answer] {
         switch (activatePasteTarget()) {
         case Delivery::editor:
             answerWith(answer, kPasted);
@@ -73,7 +65,7 @@ void PasteBack::run(std::function<void()> hide, MethodChannel::Reply answer) {
         case Delivery::keystroke:
             break;
         }
-        delay_(kKeystrokeDelay, this, [this, answer] {
+        clock_.singleShot(kKeystrokeDelay, this, [this, answer] {
             synthesizePasteWhenTargetActive(
                 0, [answer](bool posted) { answerWith(answer, posted ? kPasted : kCopiedOnly); });
         });
@@ -127,9 +119,10 @@ void PasteBack::synthesizePasteWhenTargetActive(int attempt,
     if (target && !isActive(*target)) {
         if (attempt < kMaxActivationRetries) {
             requestActivation(*target);
-            delay_(kRetryInterval, this, [this, attempt, completion = std::move(completion)] {
-                synthesizePasteWhenTargetActive(attempt + 1, completion);
-            });
+            clock_.singleShot(kRetryInterval, this,
+                              [this, attempt, completion = std::move(completion)] {
+                                  synthesizePasteWhenTargetActive(attempt + 1, completion);
+                              });
             return;
         }
         qCInfo(lcPasteBack).noquote()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "channel/MethodChannel.h"
 #include "platform/FrontmostApplicationInfo.h"
 
@@ -24,9 +25,6 @@ class WindowActivation;
 class PasteBack : public QObject {
     Q_OBJECT
 public:
-    // Runs the action once, after the delay, unless the context is gone by then.
-    using Delay = std::function<void(std::chrono::milliseconds, QObject* context,
-                                     std::function<void()> action)>;
     using Target = std::function<std::optional<FrontmostApplicationInfo>()>;
 
     static constexpr std::chrono::milliseconds kHideDelay{150};
@@ -47,7 +45,7 @@ public:
 
     // target reads the remembered application at the moment each step runs.
     PasteBack(SyntheticKeys& keys, WindowActivation& activation,
-              const FrontmostApplication& frontmost, Target target, Delay delay = {},
+              const FrontmostApplication& frontmost, Target target, Clock& clock = Clock::system(),
               QObject* parent = nullptr);
 
     // The notes window and the main engine's channel.
@@ -80,7 +78,7 @@ private:
     WindowActivation& activation_;
     const FrontmostApplication& frontmost_;
     Target target_;
-    Delay delay_;
+    Clock& clock_;
 };
 
 } // namespace zorvik

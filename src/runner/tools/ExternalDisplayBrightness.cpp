@@ -2,7 +2,7 @@
 
 #include "platform/DisplayGamma.h"
 #include "platform/KeyValueStore.h"
-#include "runner/tools/ThreadWorkQueue.h"
+#include "runner/tools/ClockedWorkQueue.h"
 
 #include <QPointer>
 
@@ -26,7 +26,8 @@ ExternalDisplayBrightness::ExternalDisplayBrightness(DisplayGamma& gamma, DdcDis
                                                      Clock clock, QObject* parent)
     : QObject(parent), gamma_(gamma), ddc_(ddc), userDefaults_(userDefaults),
       clock_(clock ? std::move(clock) : steadySeconds),
-      queue_(queue ? std::move(queue) : std::make_unique<ThreadWorkQueue>()) {}
+      queue_(queue ? std::move(queue)
+                   : std::make_unique<ClockedWorkQueue>(QStringLiteral("display-brightness"))) {}
 
 ExternalDisplayBrightness::~ExternalDisplayBrightness() {
     // Drops what has not started; the queue's destructor waits for a running write.

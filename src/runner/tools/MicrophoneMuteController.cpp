@@ -4,7 +4,6 @@
 
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
-#include <QTimer>
 
 namespace zorvik {
 namespace {
@@ -17,14 +16,8 @@ const char* word(bool value) {
 
 } // namespace
 
-MicrophoneMuteController::MicrophoneMuteController(AudioInput& input, Scheduler scheduler,
-                                                   QObject* parent)
-    : QObject(parent), input_(input), scheduler_(std::move(scheduler)) {
-    if (!scheduler_) {
-        scheduler_ = [this](std::chrono::milliseconds delay, std::function<void()> task) {
-            QTimer::singleShot(delay, this, std::move(task));
-        };
-    }
+MicrophoneMuteController::MicrophoneMuteController(AudioInput& input, Clock& clock, QObject* parent)
+    : QObject(parent), input_(input), clock_(clock) {
     // The mute of the input itself is not watched: the menu reads it when it opens.
     input_.setChangeHandler([this](AudioInput::Change change) {
         if (change == AudioInput::Change::DefaultDevice && onStateChange)
@@ -96,7 +89,7 @@ void MicrophoneMuteController::finish(bool requested, int error,
 
 void MicrophoneMuteController::showHud(bool muted) {
     hud_.reset();
-    const quint64 generation = ++hudGeneration_;
+    hudStep_.stop();
     hud_ = std::make_unique<MicrophoneHud>(muted);
     hud_->setWindowOpacity(0);
     hud_->present();
@@ -104,25 +97,17 @@ void MicrophoneMuteController::showHud(bool muted) {
     fadeIn->setDuration(200);
     fadeIn->setEndValue(1.0);
     fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
-    QPointer<MicrophoneMuteController> self(this);
-    scheduler_(kHudVisible, [self, generation] {
-        if (self)
-            self->fadeOut(generation);
-    });
+    hudStep_ = clock_.singleShot(kHudVisible, this, [this] { fadeOut(); });
 }
 
-void MicrophoneMuteController::fadeOut(quint64 generation) {
-    if (!hud_ || generation != hudGeneration_)
+void MicrophoneMuteController::fadeOut() {
+    if (!hud_)
         return;
     auto* fade = new QPropertyAnimation(hud_.get(), "windowOpacity", hud_.get());
     fade->setDuration(int(kHudFadeOut.count()));
     fade->setEndValue(0.0);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    QPointer<MicrophoneMuteController> self(this);
-    scheduler_(kHudFadeOut, [self, generation] {
-        if (self && generation == self->hudGeneration_)
-            self->hud_.reset();
-    });
+    hudStep_ = clock_.singleShot(kHudFadeOut, this, [this] { hud_.reset(); });
 }
 
 } // namespace zorvik

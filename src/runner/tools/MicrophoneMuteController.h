@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "platform/AudioInput.h"
 
 #include <QObject>
@@ -20,15 +21,11 @@ class MicrophoneHud;
 class MicrophoneMuteController : public QObject {
     Q_OBJECT
 public:
-    // Runs the task once after the delay, on the GUI thread.
-    using Scheduler = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
-
     static constexpr std::chrono::milliseconds kHudVisible{1200};
     static constexpr std::chrono::milliseconds kHudFadeOut{250};
     static constexpr double kSilentVolume = 0.0001;
 
-    // Without a scheduler the HUD's timings run on Qt timers.
-    explicit MicrophoneMuteController(AudioInput& input, Scheduler scheduler = {},
+    explicit MicrophoneMuteController(AudioInput& input, Clock& clock = Clock::system(),
                                       QObject* parent = nullptr);
     ~MicrophoneMuteController() override;
 
@@ -49,14 +46,14 @@ private:
     void finish(bool requested, int error, const std::optional<AudioInputState>& readBack,
                 const std::function<void(bool)>& applied);
     void showHud(bool muted);
-    void fadeOut(quint64 generation);
+    void fadeOut();
 
     AudioInput& input_;
-    Scheduler scheduler_;
+    Clock& clock_;
     float savedInputVolume_ = 1.0f;
     std::unique_ptr<MicrophoneHud> hud_;
-    // Counts the HUDs shown, so a late fade of a replaced HUD does nothing.
-    quint64 hudGeneration_ = 0;
+    // The HUD's next step, fade or close; a new HUD stops the old one's.
+    TimerHandle hudStep_;
 };
 
 } // namespace zorvik

@@ -11,21 +11,21 @@ Q_LOGGING_CATEGORY(lcUpdate, "zorvik.update")
 
 UpdaterService::UpdaterService(QUrl feed, QString currentVersion,
                                std::unique_ptr<UpdateFeedReader> reader,
-                               std::unique_ptr<UpdatePrompt> prompt, QObject* parent)
+                               std::unique_ptr<UpdatePrompt> prompt, Clock& clock, QObject* parent)
     : QObject(parent), feed_(std::move(feed)), currentVersion_(std::move(currentVersion)),
-      reader_(std::move(reader)), prompt_(std::move(prompt)) {
-    connect(&schedule_, &QTimer::timeout, this, [this] {
-        schedule_.setInterval(kCheckIntervalMs);
-        check(false);
-    });
-}
+      reader_(std::move(reader)), prompt_(std::move(prompt)), clock_(clock), dailyCheck_(clock) {}
 
 UpdaterService::~UpdaterService() = default;
 
 void UpdaterService::startScheduledChecks() {
     if (feed_.isEmpty())
         return;
-    schedule_.start(kFirstCheckDelayMs);
+    firstCheck_.stop();
+    dailyCheck_.stop();
+    firstCheck_ = clock_.singleShot(kFirstCheckDelay, this, [this] {
+        dailyCheck_.start(kCheckInterval, this, [this] { check(false); });
+        check(false);
+    });
 }
 
 void UpdaterService::checkForUpdates() {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "app/core/async/RepeatingTask.h"
 #include "runner/update/UpdateFeedReader.h"
 #include "runner/update/UpdatePrompt.h"
 
 #include <QList>
 #include <QObject>
-#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,13 +23,14 @@ class MethodChannel;
 class UpdaterService : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kFirstCheckDelayMs = 60 * 1000;
-    static constexpr int kCheckIntervalMs = 24 * 60 * 60 * 1000;
+    static constexpr std::chrono::milliseconds kFirstCheckDelay = std::chrono::minutes(1);
+    static constexpr std::chrono::milliseconds kCheckInterval = std::chrono::hours(24);
 
     using ChannelSource = std::function<MethodChannel*()>;
 
     UpdaterService(QUrl feed, QString currentVersion, std::unique_ptr<UpdateFeedReader> reader,
-                   std::unique_ptr<UpdatePrompt> prompt, QObject* parent = nullptr);
+                   std::unique_ptr<UpdatePrompt> prompt, Clock& clock = Clock::system(),
+                   QObject* parent = nullptr);
     ~UpdaterService() override;
 
     // The engines in the order they hear of an update: main, translate, clipboard.
@@ -50,7 +52,9 @@ private:
     std::unique_ptr<UpdatePrompt> prompt_;
     QList<ChannelSource> channels_;
     std::optional<QString> availableVersion_;
-    QTimer schedule_;
+    Clock& clock_;
+    TimerHandle firstCheck_;
+    RepeatingTask dailyCheck_;
     bool checking_ = false;
 };
 

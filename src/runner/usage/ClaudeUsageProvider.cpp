@@ -4,7 +4,6 @@
 #include "runner/usage/InternetDateTime.h"
 #include "runner/usage/LocalModelBreakdown.h"
 #include "runner/usage/NetworkUsageTransport.h"
-#include "runner/usage/SerialWorkQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,8 +83,7 @@ QString upperFirst(const QString& text) {
 } // namespace
 
 ClaudeUsageProvider::ClaudeUsageProvider(Environment environment, QObject* parent)
-    : QObject(parent), environment_(std::move(environment)),
-      queue_(std::make_unique<SerialWorkQueue>(QStringLiteral("net.zorvik.app.agent-usage"))) {
+    : QObject(parent), environment_(std::move(environment)) {
     Q_ASSERT(environment_.secrets);
     if (environment_.home.isEmpty())
         environment_.home = QDir::homePath();
@@ -98,8 +96,9 @@ ClaudeUsageProvider::ClaudeUsageProvider(Environment environment, QObject* paren
 }
 
 ClaudeUsageProvider::~ClaudeUsageProvider() {
-    // The transport's network objects belong to the queue's thread.
-    queue_->finish([this] { transport_.reset(); });
+    // A fetch nobody will receive is dropped; the transport's network objects belong to the
+    // worker's thread.
+    worker_.stop([this] { transport_.reset(); });
 }
 
 QString ClaudeUsageProvider::providerID() const {
@@ -117,13 +116,13 @@ QUrl ClaudeUsageProvider::defaultUsageUrl() {
 
 void ClaudeUsageProvider::fetchUsage(bool interactive, Completion completion) {
     const Fetch fetch{interactive, generation_.load(), std::move(completion)};
-    queue_->post([this, fetch] { startFetch(fetch); });
+    worker_.post([this, fetch] { startFetch(fetch); });
 }
 
 void ClaudeUsageProvider::invalidateCredentials() {
     // At once, so that any answer still on its way is dropped, even one already posted back.
     ++generation_;
-    queue_->post([this] {
+    worker_.post([this] {
         cachedToken_.reset();
         deleteOwnToken();
     });
@@ -228,13 +227,10 @@ void ClaudeUsageProvider::onSuccess(const ParsedUtilization& parsed, const Fetch
 }
 
 void ClaudeUsageProvider::post(const Fetch& fetch, const UsageFetchResult& result) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, fetch, result] {
-            if (!isStale(fetch))
-                fetch.completion(result);
-        },
-        Qt::QueuedConnection);
+    worker_.deliver([this, fetch, result] {
+        if (!isStale(fetch))
+            fetch.completion(result);
+    });
 }
 
 bool ClaudeUsageProvider::isStale(const Fetch& fetch) const {

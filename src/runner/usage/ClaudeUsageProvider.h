@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/SerialWorker.h"
 #include "runner/usage/AgentUsage.h"
 #include "runner/usage/UsageProvider.h"
 
@@ -16,7 +17,6 @@
 namespace zorvik {
 
 class SecretStore;
-class SerialWorkQueue;
 class UsageTransport;
 
 // Claude Code's session and weekly limits from the usage service, with the per-model token
@@ -28,8 +28,8 @@ class UsageTransport;
 // without a secret store the token stays in memory only. The token goes only over HTTPS to the
 // usage address, never to another origin, and is never logged.
 //
-// All work runs on a serial queue of its own; calls come from and completions go to the GUI
-// thread.
+// All work runs on a serial worker of its own, at low priority; calls come from and completions
+// go to the GUI thread.
 class ClaudeUsageProvider : public QObject, public UsageProvider {
     Q_OBJECT
 public:
@@ -93,10 +93,11 @@ private:
     std::optional<QByteArray> readClaudeCodeToken() const;
 
     Environment environment_;
-    std::optional<QByteArray> cachedToken_;     // the queue's only
+    std::optional<QByteArray> cachedToken_;     // the worker's only
     std::atomic<quint64> generation_{0};        // bumped by every disconnect
-    std::unique_ptr<UsageTransport> transport_; // used and destroyed on the queue
-    std::unique_ptr<SerialWorkQueue> queue_;    // last: it stops before the rest goes
+    std::unique_ptr<UsageTransport> transport_; // used and destroyed on the worker
+    // Last: it stops before the rest goes.
+    SerialWorker worker_{QStringLiteral("net.zorvik.app.agent-usage"), QThread::LowPriority};
 };
 
 } // namespace zorvik

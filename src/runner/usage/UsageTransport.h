@@ -8,7 +8,7 @@
 
 namespace zorvik {
 
-// Sends the usage request. Used on the provider's queue only; the answer comes back there too.
+// Sends the usage request. Used on the provider's worker only; the answer comes back there too.
 class UsageTransport {
 public:
     struct Response {

@@ -92,8 +92,8 @@ TEST_F(DatabaseProblemReporterTest, AnUnusableFileIsShownHereAndToldToTheHostOnc
     EXPECT_EQ(toHost(), QStringList{message});
 }
 
-// What another engine ran into reaches this window through the host; a call without a message
-// shows nothing.
+// What another engine ran into reaches this window through the host; a call without a message,
+// or with one that is no string, shows nothing.
 TEST_F(DatabaseProblemReporterTest, TheHostsReportOfAnotherEngineShowsAsAToast) {
     int answered = 0;
     const auto tell = [&](const QVariantMap& arguments) {
@@ -101,8 +101,9 @@ TEST_F(DatabaseProblemReporterTest, TheHostsReportOfAnotherEngineShowsAsAToast) 
                           [&answered](const MethodResult&) { ++answered; });
     };
     tell({});
+    tell({{"message", qint64(5)}});
     tell({{"message", "The database /elsewhere cannot be used: the disk is full."}});
-    ASSERT_TRUE(waitUntil([&] { return answered == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answered == 3; }));
     EXPECT_EQ(toasts.shown,
               (RecordingToastService::Shown{
                   {"error", "The database /elsewhere cannot be used: the disk is full."}}));

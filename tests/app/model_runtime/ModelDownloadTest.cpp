@@ -3,8 +3,10 @@
 
 #include "app/model_runtime/FutureFailure.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -84,10 +86,19 @@ protected:
         QList<int> progress;
     };
 
-    Result install(LlamaModelRuntime& runtime, const ModelDescriptor& model) {
+    // With a hand-moved clock, each turn of the wait moves it on by step: a stall shows at
+    // once instead of after its window in real time.
+    Result install(LlamaModelRuntime& runtime, const ModelDescriptor& model,
+                   test::ManualClock* clock = nullptr, std::chrono::milliseconds step = {}) {
         Result result;
-        result.failure = failureOf(runtime.installFromNetwork(
-            model, [&result](int percent) { result.progress << percent; }));
+        const auto installed = runtime.installFromNetwork(
+            model, [&result](int percent) { result.progress << percent; });
+        for (QDeadlineTimer deadline(30000);
+             clock && !installed.isFinished() && !deadline.hasExpired();) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            clock->advance(step);
+        }
+        result.failure = failureOf(installed);
         return result;
     }
 
@@ -199,9 +210,11 @@ TEST_F(ModelDownloadTest, AFailedDownloadSaysWhyAndKeepsNoFile) {
     const qint64 size = ModelServer::kSize;
     using Tweak = std::function<void(DownloadPolicy&)>;
     const Tweak none = [](DownloadPolicy&) {};
-    const Tweak shortWindow = [](DownloadPolicy& p) {
+    test::ManualClock stallClock;
+    const Tweak shortWindow = [&](DownloadPolicy& p) {
         p.stallWindow = 200ms;
         p.resumeDelays = {10ms};
+        p.clock = &stallClock;
     };
     struct Case {
         const char* name;
@@ -276,7 +289,9 @@ TEST_F(ModelDownloadTest, AFailedDownloadSaysWhyAndKeepsNoFile) {
         DownloadPolicy policy = testPolicy();
         c.tweak(policy);
         LlamaModelRuntime runtime(appData.path(), policy);
-        const Result result = install(runtime, {"model.gguf", c.url, c.expectedSize, c.sha256});
+        test::ManualClock* clock = policy.clock == &stallClock ? &stallClock : nullptr;
+        const Result result = install(runtime, {"model.gguf", c.url, c.expectedSize, c.sha256},
+                                      clock, policy.stallWindow);
         ASSERT_FALSE(result.failure.isEmpty());
         EXPECT_TRUE(result.failure.contains(c.message)) << result.failure.toStdString();
         EXPECT_FALSE(result.progress.contains(100));

@@ -66,8 +66,7 @@ TEST(SettingsDrawerScreenTest, TheFirstOpeningWaitsForTheHotKeysAndShowsItsSecti
 TEST(SettingsDrawerScreenTest, PrivacyIsShownWhenTelemetryIsSetUp) {
     DrawerRig rig;
     TelemetryService::Sources sources{[] { return QtFuture::makeReadyFuture(QString("1.0")); },
-                                      [] { return QString("Debian"); },
-                                      [] { return QDateTime::currentDateTimeUtc(); }};
+                                      [] { return QString("Debian"); }};
     // A build without a backend address sends nothing.
     auto telemetry =
         std::make_shared<TelemetryService>(std::make_shared<PrefsTelemetryStore>(rig.preferences),

@@ -1,15 +1,17 @@
-#include "app/features/telemetry/data/PrefsTelemetryStore.h"
 #include "app/features/telemetry/domain/TelemetryService.h"
+#include "app/features/telemetry/data/PrefsTelemetryStore.h"
 #include "app/features/telemetry/presentation/TelemetrySettingsController.h"
 
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 
 #include <QPromise>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
 using zorvik::test::waitFor;
+using zorvik::test::waitUntil;
 
 namespace {
 
@@ -42,6 +44,7 @@ struct ScriptedApi : TelemetryApi {
 };
 
 struct Telemetry {
+    test::ManualClock clock;
     MemoryKeyValueStore preferences;
     std::shared_ptr<PrefsTelemetryStore> store = std::make_shared<PrefsTelemetryStore>(preferences);
     std::shared_ptr<ScriptedApi> api = std::make_shared<ScriptedApi>();
@@ -52,13 +55,14 @@ struct Telemetry {
         service = std::make_unique<TelemetryService>(
             store, api,
             TelemetryService::Sources{[] { return QtFuture::makeReadyFuture(QString("1.0")); },
-                                      [] { return QString("Debian 12"); },
-                                      [] { return QDateTime::currentDateTimeUtc(); }});
+                                      [] { return QString("Debian 12"); }},
+            clock);
     }
     void storeQueue(int count) {
         QList<TelemetryEvent> events;
         for (int i = 0; i < count; ++i)
-            events.append({QString("stored-%1").arg(i), "old", {}, QDateTime::currentDateTimeUtc()});
+            events.append(
+                {QString("stored-%1").arg(i), "old", {}, QDateTime::currentDateTimeUtc()});
         store->saveQueue(events);
         store->saveInstallId("install");
     }
@@ -196,4 +200,26 @@ TEST(TelemetryServiceTest, SwitchingOffEmptiesTheQueueEverywhereAndOnTakesEffect
     controller.toggle(true);
     t.service->track("counted");
     EXPECT_EQ(t.names(), QStringList{"counted"});
+}
+
+TEST(TelemetryServiceTest, EventsBearTheClocksTimeAndTheQueueGoesOutEveryFifteenMinutes) {
+    using namespace std::chrono_literals;
+    Telemetry t;
+    t.clock.setEpochMs(
+        QDateTime::fromString("2026-03-01T10:00:00.250Z", Qt::ISODateWithMs).toMSecsSinceEpoch());
+    ASSERT_TRUE(waitFor(t.service->bootstrap()));
+    ASSERT_EQ(t.api->batches.size(), 1); // the launch, at once
+    EXPECT_EQ(TelemetryEvent::formatTime(t.api->batches[0][0].occurredAt),
+              "2026-03-01T10:00:00.250Z");
+
+    t.clock.advance(1min);
+    t.service->track("later");
+    t.clock.advance(TelemetryService::kFlushInterval - 1min - 1ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.api->batches.size(), 1);
+    t.clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return t.api->batches.size() == 2; }));
+    EXPECT_EQ(t.api->batches[1][0].name, "later");
+    EXPECT_EQ(TelemetryEvent::formatTime(t.api->batches[1][0].occurredAt),
+              "2026-03-01T10:01:00.250Z");
 }

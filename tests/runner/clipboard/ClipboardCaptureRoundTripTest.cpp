@@ -11,6 +11,7 @@
 #include "platform/fake/TempAppDirectories.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -76,11 +77,8 @@ protected:
     MethodChannel host{QStringLiteral("com.zorvik.app/menu")};
     FakePasteboard pasteboard;
     FakeFrontmostApplication frontmost;
-    std::function<void()> tick;
-    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(),
-                             [this](std::chrono::milliseconds, bool, std::function<void()> fire) {
-                                 tick = std::move(fire);
-                             }};
+    test::ManualClock clock;
+    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), clock};
 };
 
 } // namespace
@@ -123,7 +121,7 @@ TEST_F(ClipboardCaptureRoundTripTest, EveryKindOfCopyArrivesAsItsRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pasteboard.setContent(c.content);
-        tick();
+        clock.advance(ClipboardMonitor::kPollInterval);
         ASSERT_TRUE(waitUntil([&] { return stored() == count + 1; }));
         ++count;
         QStringList row = newestRow(columns);

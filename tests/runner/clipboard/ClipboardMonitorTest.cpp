@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 
 using namespace zorvik;
 using test::ClipboardMonitorRig;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -334,14 +336,14 @@ TEST_F(ClipboardMonitorTest, IconNamesFromWindowPropertiesStayInTheIconsFolder) 
 }
 
 TEST_F(ClipboardMonitorTest, PollsEveryFourTenthsOfASecondOnlyWhenChangesAreNotAnnounced) {
-    EXPECT_EQ(rig.pollInterval, std::chrono::milliseconds(400));
+    EXPECT_EQ(rig.clock.requestedDelays(), std::vector{400ms});
 
     FakePasteboard announcing;
     announcing.announces = true;
     ClipboardMonitorRig watcher(announcing, frontmost);
-    EXPECT_FALSE(watcher.tick);
+    EXPECT_TRUE(watcher.clock.requestedDelays().empty());
     announcing.setContent({{Pasteboard::kTextType, "first"}});
-    EXPECT_EQ(watcher.burstDelay, std::chrono::milliseconds(20));
+    EXPECT_EQ(watcher.clock.requestedDelays(), std::vector{20ms});
     announcing.setContent({{Pasteboard::kTextType, "second"}});
     ASSERT_TRUE(watcher.settleBurst());
     EXPECT_FALSE(watcher.settleBurst()); // the burst was one
@@ -480,6 +482,33 @@ TEST_F(ClipboardMonitorTest, ACopyDuringARunningCaptureIsReportedOnce) {
     ASSERT_TRUE(rig.waitForCaptures(2));
     ASSERT_EQ(rig.events().size(), 1);
     EXPECT_EQ(rig.events()[0].value("text"), "second");
+}
+
+TEST_F(ClipboardMonitorTest, ClosingDuringACaptureReportsNothingAndDropsTheQueuedOne) {
+    QSemaphore entered;
+    std::atomic<int> reads = 0;
+    pasteboard.onTypesRead = [&] {
+        if (reads++ > 0)
+            return;
+        entered.release();
+        // Held until the monitor's destructor asks the capture to end.
+        while (!QThread::currentThread()->isInterruptionRequested())
+            QThread::yieldCurrentThread();
+    };
+    auto closing = std::make_unique<ClipboardMonitorRig>(pasteboard, frontmost);
+    int finished = 0;
+    QObject::connect(&closing->monitor, &ClipboardMonitor::captureFinished,
+                     [&finished] { ++finished; });
+    pasteboard.setContent({{Pasteboard::kTextType, "running"}});
+    closing->tick();
+    ASSERT_TRUE(entered.tryAcquire(1, 5000));
+    pasteboard.setContent({{Pasteboard::kTextType, "queued"}});
+    closing->tick();
+
+    closing.reset();
+    test::runQueuedEvents();
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(reads, 1);
 }
 
 TEST_F(ClipboardMonitorTest, EventsCarryOnlyTheKeysOfTheirKind) {

@@ -190,8 +190,7 @@ TEST_F(HotkeyChannelHandlersTest, RecordingAnswersLaterExactlyOnce) {
     const Call first = call("hotkeyStartRecording", QVariantMap{{"id", qint64(3)}});
     ASSERT_TRUE(first.handled);
     EXPECT_TRUE(first.answers->empty());
-    ASSERT_EQ(rig.timeouts.size(), 1u);
-    EXPECT_EQ(rig.timeouts[0].delay, 6000ms);
+    EXPECT_EQ(rig.clock.requestedDelays(), std::vector{6000ms});
 
     const Call second = call("hotkeyStartRecording", QVariantMap{{"id", qint64(1)}});
     ASSERT_EQ(first.answers->size(), 1u);
@@ -205,7 +204,7 @@ TEST_F(HotkeyChannelHandlersTest, RecordingAnswersLaterExactlyOnce) {
                            {"modifiers", qint64(2304)},
                            {"display", QString::fromUtf8("⌥⌘N")}}));
 
-    rig.fireTimeouts();
+    rig.clock.advance(6s);
     EXPECT_EQ(first.answers->size(), 1u);
     EXPECT_EQ(second.answers->size(), 1u);
 }

@@ -220,7 +220,7 @@ TEST_F(HotkeyManagerTest, RecordingCapturesTheNextKeyWithAllHotkeysPaused) {
 
     // Over: keys pass on again and the late time-out changes nothing.
     EXPECT_FALSE(HotkeyRig::sendKey(HotkeyRig::kNativeT, Qt::ControlModifier));
-    rig.fireTimeouts();
+    rig.clock.advance(6s);
     EXPECT_EQ(results.size(), 1u);
 }
 
@@ -262,10 +262,11 @@ TEST_F(HotkeyManagerTest, RecordingOutcomes) {
 TEST_F(HotkeyManagerTest, RecordingTimesOut) {
     std::vector<HotkeyRecordingResult> results;
     rig.manager.startRecording(6s, [&](const HotkeyRecordingResult& r) { results.push_back(r); });
-    ASSERT_EQ(rig.timeouts.size(), 1u);
-    EXPECT_EQ(rig.timeouts[0].delay, 6000ms);
+    EXPECT_EQ(rig.clock.requestedDelays(), std::vector{6000ms});
 
-    rig.fireTimeouts();
+    rig.clock.advance(6000ms - 1ms);
+    EXPECT_TRUE(results.empty());
+    rig.clock.advance(1ms);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].captured);
     EXPECT_EQ(rig.hotkeys.registered, registeredDefaults());
@@ -277,6 +278,7 @@ TEST_F(HotkeyManagerTest, ANewerRecordingAnswersTheOlderFirst) {
         answers.push_back(r.captured ? "first captured" : "first cancelled");
     });
     const std::optional<QUuid> firstToken = rig.manager.recordingToken();
+    rig.clock.advance(1s);
     rig.manager.startRecording(6s, [&](const HotkeyRecordingResult& r) {
         answers.push_back(r.captured ? "second captured" : "second cancelled");
     });
@@ -285,7 +287,7 @@ TEST_F(HotkeyManagerTest, ANewerRecordingAnswersTheOlderFirst) {
 
     // The older recording's time-out and token no longer end anything.
     rig.manager.resolveRecording(*firstToken, HotkeyRecordingResult::cancellation());
-    rig.timeouts.front().task();
+    rig.clock.advance(5s); // the first time-out, not the second's
     EXPECT_EQ(answers.size(), 1u);
 
     EXPECT_TRUE(HotkeyRig::sendKey(HotkeyRig::kNativeN, Qt::ControlModifier | Qt::AltModifier));

@@ -12,6 +12,7 @@
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/quicklook/QuickLookWindow.h"
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -57,7 +58,8 @@ protected:
     FakeSyntheticKeys keys;
     RecordingFileManager files;
     QuickLookCoordinator quickLook;
-    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), [](auto, bool, auto) {}};
+    test::ManualClock clock; // the monitor never polls
+    ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), clock};
     PasteBack pasteBack{keys, activation, frontmost, [this] { return monitor.rememberedApp; }};
     PlatformServices platform;
     std::unique_ptr<ClipboardPanelController> controller;

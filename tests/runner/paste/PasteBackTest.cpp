@@ -3,8 +3,8 @@
 #include "platform/fake/FakeFrontmostApplication.h"
 #include "platform/fake/FakeSyntheticKeys.h"
 #include "platform/fake/FakeWindowActivation.h"
+#include "support/ManualClock.h"
 #include "support/RecordingChannel.h"
-#include "support/VirtualDelays.h"
 
 #include <QCoreApplication>
 #include <QWindow>
@@ -64,9 +64,9 @@ TEST_P(PasteBackTest, AnswersAndDeliversAsTheTargetAllows) {
         remembered = FrontmostApplicationInfo{0x600001, QCoreApplication::applicationPid(),
                                               "zorvik", "zorvik"};
 
-    test::VirtualDelays clock;
+    test::ManualClock clock;
     PasteBack pasteBack(
-        keys, activation, frontmost, [&] { return remembered; }, clock.delay());
+        keys, activation, frontmost, [&] { return remembered; }, clock);
     QWindow mainWindow;
     if (c.mainWindowShown)
         mainWindow.show();
@@ -84,9 +84,9 @@ TEST_P(PasteBackTest, AnswersAndDeliversAsTheTargetAllows) {
     pasteBack.run([&] { ++hides; },
                   [&](const MethodResult& r) {
                       answer = r;
-                      answeredAt = clock.now;
+                      answeredAt = std::chrono::milliseconds(clock.elapsedMs());
                   });
-    clock.run();
+    clock.advance(std::chrono::minutes(1));
 
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->value.toString(), c.answer);

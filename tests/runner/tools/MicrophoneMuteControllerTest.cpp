@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeAudioInput.h"
 #include "runner/hud/MicrophoneHud.h"
+#include "support/ManualClock.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -13,11 +14,6 @@ using namespace std::chrono_literals;
 
 class MicrophoneMuteControllerTest : public ::testing::Test {
 protected:
-    struct Task {
-        std::chrono::milliseconds delay;
-        std::function<void()> run;
-    };
-
     MicrophoneMuteControllerTest() {
         controller.onStateChange = [this] { ++stateChanges; };
     }
@@ -29,11 +25,8 @@ protected:
     }
 
     FakeAudioInput input;
-    QList<Task> tasks;
-    MicrophoneMuteController controller{
-        input, [this](std::chrono::milliseconds delay, std::function<void()> task) {
-            tasks.append({delay, std::move(task)});
-        }};
+    test::ManualClock clock;
+    MicrophoneMuteController controller{input, clock};
     int stateChanges = 0;
 };
 
@@ -94,19 +87,18 @@ TEST_F(MicrophoneMuteControllerTest, ANewHudReplacesTheOldAndOnlyItFadesOut) {
     input.state = AudioInputState{"mic", false, 1.0};
     toggle(true);
     QPointer<MicrophoneHud> first = controller.hud();
-    toggle(false); // 0.5 s later: the first goes at once
+    clock.advance(500ms);
+    toggle(false); // the first goes at once
     EXPECT_FALSE(first);
     QPointer<MicrophoneHud> second = controller.hud();
-    ASSERT_EQ(tasks.size(), 2);
-    EXPECT_EQ(tasks[0].delay, 1200ms);
 
-    tasks[0].run(); // the first HUD's fade: nothing left to fade
-    EXPECT_EQ(tasks.size(), 2);
-    tasks[1].run();
-    ASSERT_EQ(tasks.size(), 3);
-    EXPECT_EQ(tasks[2].delay, 250ms);
+    clock.advance(700ms); // the first HUD's fade would be due: nothing fades
+    EXPECT_EQ(clock.requestedDelays(), (std::vector{1200ms, 1200ms}));
+    clock.advance(500ms);
+    EXPECT_EQ(clock.requestedDelays(), (std::vector{1200ms, 1200ms, 250ms}));
+    clock.advance(249ms);
     EXPECT_TRUE(second);
-    tasks[2].run();
+    clock.advance(1ms);
     EXPECT_FALSE(second);
     EXPECT_FALSE(controller.hud());
 }

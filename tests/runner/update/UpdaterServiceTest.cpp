@@ -4,6 +4,7 @@
 #include "runner/update/UpdateFeedReader.h"
 
 #include "support/FutureWait.h"
+#include "support/ManualClock.h"
 #include "support/RecordingChannel.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -164,4 +165,39 @@ TEST(UpdaterServiceTest, TheChannelMethodsAnswerTheStateAndStartTheCheckAfterAns
     ASSERT_TRUE(waitUntil([&] { return !u.prompt->shown.isEmpty(); }));
     UpdateChannelHandlers::handle(*u.service, {"updateState", {}}, reply);
     EXPECT_EQ(state->value, "2.0");
+}
+
+namespace {
+
+// Counts the checks and answers each at once with the running version.
+struct CountingReader : UpdateFeedReader {
+    int fetches = 0;
+    QFuture<Result> fetch(const QUrl&) override {
+        ++fetches;
+        return QtFuture::makeReadyFuture(Result(*UpdateFeed::parse(R"({"version":"1.2"})")));
+    }
+};
+
+} // namespace
+
+TEST(UpdaterServiceTest, ScheduledChecksStartAMinuteInThenRunDailyAndStayQuiet) {
+    using namespace std::chrono_literals;
+    ManualClock clock;
+    auto* reader = new CountingReader;
+    auto* prompt = new RecordingPrompt;
+    UpdaterService service(QUrl("https://updates.example/feed.json"), "1.2.0",
+                           std::unique_ptr<UpdateFeedReader>(reader),
+                           std::unique_ptr<UpdatePrompt>(prompt), clock);
+    service.startScheduledChecks();
+    const struct Step {
+        std::chrono::milliseconds advance;
+        int fetches;
+    } steps[] = {{1min - 1ms, 0}, {1ms, 1}, {24h - 1ms, 1}, {1ms, 2}, {24h, 3}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.fetches);
+        clock.advance(step.advance);
+        QCoreApplication::processEvents(); // the check's answer: it is over
+        EXPECT_EQ(reader->fetches, step.fetches);
+    }
+    EXPECT_TRUE(prompt->shown.isEmpty()); // no newer version: nothing to say
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,11 +20,14 @@ namespace zorvik {
 // one thread (its home, usually the GUI thread): the futures of run() finish there, through its
 // event loop, so their continuations never race with the job's end (Qt 6.4 may run a
 // continuation twice when it is attached on one thread while the future finishes on another).
-// Jobs run on the worker: capture values, not GUI objects.
+// Jobs run on the worker: capture values, not GUI objects. The thread has an event loop, so a
+// job may start network requests or timers that answer there later.
 class SerialWorker {
 public:
-    explicit SerialWorker(const QString& name);
-    // Runs every job submitted before, finishes their futures, then ends the thread.
+    explicit SerialWorker(const QString& name,
+                          QThread::Priority priority = QThread::InheritPriority);
+    // Unless stopped: runs every job submitted before, finishes their futures, then ends the
+    // thread.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
@@ -65,14 +69,25 @@ public:
     // Runs call() on the home thread; from the worker, this is how a job reports back.
     void deliver(std::function<void()> call);
 
+    // The shutdown that gives up what is left, for work that is worthless once its owner goes:
+    // the running job ends (a long one may check QThread::isInterruptionRequested() to end
+    // early), jobs not started are dropped (their futures cancelled) and so are calls not yet
+    // delivered; then last() runs on the worker, to release what belongs to its thread, and the
+    // thread ends. Later submissions are dropped. Call it on the home thread.
+    void stop(std::function<void()> last = {});
+
     bool isWorkerThread() const { return QThread::currentThread() == &thread_; }
 
 private:
+    void endThread(std::function<void()> last);
+    bool isStopping() const { return thread_.isInterruptionRequested(); }
+
     QThread thread_;
     // Lives on the home thread; completions are posted to it. Deleted later, since the last
     // owner of a worker may let go inside one of these completions.
     QObject* home_;
     std::unique_ptr<QObject> inbox_; // lives on thread_; jobs are posted to it
+    std::atomic<bool> stopped_{false};
 };
 
 } // namespace zorvik

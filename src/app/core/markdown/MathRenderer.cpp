@@ -1,6 +1,6 @@
 #include "app/core/markdown/MathRenderer.h"
 
-#include "app/core/markdown/MathJaxWorker.h"
+#include "app/core/markdown/MathJax.h"
 
 #include <QRegularExpression>
 
@@ -8,19 +8,11 @@ namespace zorvik {
 
 MathRenderer::MathRenderer(QString bundlePath, double fontPixels, QColor colour)
     : fontPixels_(fontPixels), colour_(std::move(colour)),
-      worker_(new MathJaxWorker(std::move(bundlePath))) {
-    thread_.setObjectName(QStringLiteral("MathJax"));
-    worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    connect(this, &MathRenderer::renderRequested, worker_, &MathJaxWorker::render);
-    connect(worker_, &MathJaxWorker::rendered, this, &MathRenderer::onRendered);
-    connect(worker_, &MathJaxWorker::loadFinished, this, &MathRenderer::loadFinished);
-    thread_.start();
-}
+      mathJax_(std::make_unique<MathJax>(std::move(bundlePath))) {}
 
 MathRenderer::~MathRenderer() {
-    thread_.quit();
-    thread_.wait();
+    // The running formula ends; the engine goes on the thread it was made on.
+    worker_.stop([this] { mathJax_.reset(); });
 }
 
 void MathRenderer::request(const QString& tex, bool display) {
@@ -29,6 +21,14 @@ void MathRenderer::request(const QString& tex, bool display) {
         return;
     requested_.insert(id);
     emit renderRequested(id, tex, display);
+    worker_.post([this, id, tex, display] {
+        const QString svg = mathJax_->render(tex, display);
+        worker_.deliver([this, id, svg, load = mathJax_->takeLoad()] {
+            if (load)
+                emit loadFinished(load->ok, load->milliseconds);
+            onRendered(id, svg);
+        });
+    });
 }
 
 std::optional<RenderedFormula> MathRenderer::find(const QString& tex, bool display) const {

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "app/core/async/SerialWorker.h"
 #include "app/core/markdown/FormulaCache.h"
 
 #include <QColor>
 #include <QObject>
 #include <QSet>
-#include <QThread>
 
 #include <memory>
 #include <optional>
 
 namespace zorvik {
 
-class MathJaxWorker;
+class MathJax;
 
 // TeX formulas to SVG images through MathJax on a worker thread, cached per formula. request()
-// never blocks; formulaReady() says that find() knows more.
+// never blocks; formulaReady() says that find() knows more. Formulas still waiting when the
+// renderer goes are dropped.
 class MathRenderer : public QObject {
     Q_OBJECT
 public:
@@ -44,8 +45,8 @@ private:
     QColor colour_;
     std::shared_ptr<FormulaCache> cache_ = std::make_shared<FormulaCache>();
     QSet<QString> requested_;
-    QThread thread_;
-    MathJaxWorker* worker_;
+    std::unique_ptr<MathJax> mathJax_; // the worker's only: its engine lives on that thread
+    SerialWorker worker_{QStringLiteral("MathJax")};
 };
 
 } // namespace zorvik

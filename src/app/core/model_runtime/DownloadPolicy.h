@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,6 +25,8 @@ struct DownloadPolicy {
     std::function<qint64(const QString& folder)> freeBytes = defaultFreeBytes;
     // Plain http to 127.0.0.1 or localhost, for tests against a local server; https otherwise.
     bool allowLoopbackHttp = false;
+    // What the stall checks and the waits before a resume run on.
+    Clock* clock = &Clock::system();
 
     static qint64 defaultFreeBytes(const QString& folder);
 };

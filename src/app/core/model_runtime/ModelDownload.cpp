@@ -70,10 +70,8 @@ ModelDownload::ModelDownload(QNetworkAccessManager* network, ModelDescriptor mod
                              ModelRuntime::Progress onProgress, QObject* parent)
     : QObject(parent), network_(network), model_(std::move(model)),
       targetPath_(std::move(targetPath)), policy_(std::move(policy)),
-      onProgress_(std::move(onProgress)), partial_(targetPath_ + ".partial") {
-    stallTimer_.setInterval(policy_.stallWindow);
-    connect(&stallTimer_, &QTimer::timeout, this, &ModelDownload::onStallCheck);
-}
+      onProgress_(std::move(onProgress)), partial_(targetPath_ + ".partial"),
+      stallCheck_(*policy_.clock) {}
 
 ModelDownload::~ModelDownload() {
     // The runtime and its network manager may be going too: the reply goes without signals.
@@ -139,7 +137,7 @@ void ModelDownload::sendRequest() {
     connect(reply_, &QNetworkReply::readyRead, this, &ModelDownload::onReadyRead);
     connect(reply_, &QNetworkReply::redirected, this, &ModelDownload::onRedirected);
     connect(reply_, &QNetworkReply::finished, this, &ModelDownload::onFinished);
-    stallTimer_.start();
+    stallCheck_.start(policy_.stallWindow, this, [this] { onStallCheck(); });
 }
 
 // Checks the headers of the answer once, before its first byte is stored.
@@ -322,11 +320,11 @@ void ModelDownload::resumeOrFail(const QString& reason) {
     const auto delay = policy_.resumeDelays[resumes_++];
     qCInfo(lcModel).noquote() << "[Model]" << reason + where + "; continuing in" << delay.count()
                               << "ms";
-    QTimer::singleShot(delay, this, &ModelDownload::sendRequest);
+    policy_.clock->singleShot(delay, this, [this] { sendRequest(); });
 }
 
 void ModelDownload::dropReply() {
-    stallTimer_.stop();
+    stallCheck_.stop();
     if (reply_) {
         reply_->disconnect(this);
         reply_->abort();

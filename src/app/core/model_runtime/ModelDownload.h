@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/RepeatingTask.h"
 #include "app/core/model_runtime/DownloadPolicy.h"
 #include "app/core/model_runtime/ModelDescriptor.h"
 #include "app/core/model_runtime/ModelRuntime.h"
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QPromise>
 #include <QSet>
-#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -67,7 +67,7 @@ private:
     QPointer<QNetworkReply> reply_;
     QFile partial_;
     QCryptographicHash hash_{QCryptographicHash::Sha256};
-    QTimer stallTimer_;
+    RepeatingTask stallCheck_;
     // The file's full size, once known (expected, or stated by the server); -1 until then.
     qint64 total_ = -1;
     qint64 received_ = 0;

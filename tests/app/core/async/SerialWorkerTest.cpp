@@ -78,6 +78,58 @@ TEST(SerialWorkerTest, DestructionRunsAndFinishesWhatWasSubmitted) {
         EXPECT_TRUE(future.isFinished());
 }
 
+// Stopping is the shutdown of work that is worthless once its owner goes: nothing but the running
+// job and the last one runs, and nothing reports back.
+TEST(SerialWorkerTest, StopEndsTheRunningJobDropsTheRestAndRunsTheLastOnTheWorker) {
+    SerialWorker worker(QStringLiteral("test-worker"));
+    QSemaphore entered;
+    std::vector<int> ran; // written on the worker only, read once it has ended
+    QThread* lastThread = nullptr;
+    int delivered = 0;
+    QFuture<int> running = worker.run([&] {
+        entered.release();
+        while (!QThread::currentThread()->isInterruptionRequested())
+            QThread::yieldCurrentThread();
+        ran.push_back(1);
+        worker.deliver([&delivered] { ++delivered; });
+        return 1;
+    });
+    QFuture<int> waiting = worker.run([&ran] {
+        ran.push_back(2);
+        return 2;
+    });
+    worker.post([&ran] { ran.push_back(3); });
+    ASSERT_TRUE(entered.tryAcquire(1, 5000));
+
+    worker.stop([&] {
+        ran.push_back(0);
+        lastThread = QThread::currentThread();
+    });
+    EXPECT_EQ(ran, (std::vector<int>{1, 0}));
+    EXPECT_NE(lastThread, QThread::currentThread());
+    ASSERT_NE(lastThread, nullptr);
+
+    QFuture<int> late = worker.run([] { return 4; });
+    worker.deliver([&delivered] { ++delivered; });
+    test::runQueuedEvents();
+    EXPECT_EQ(delivered, 0);
+    for (const QFuture<int>& future : {running, waiting, late}) {
+        EXPECT_TRUE(future.isFinished());
+        EXPECT_TRUE(future.isCanceled());
+    }
+}
+
+TEST(SerialWorkerTest, JobsRunAtTheWorkersPriority) {
+    for (const QThread::Priority priority : {QThread::LowPriority, QThread::HighPriority}) {
+        SCOPED_TRACE(priority);
+        SerialWorker worker(QStringLiteral("test-worker"), priority);
+        QFuture<QThread::Priority> seen =
+            worker.run([] { return QThread::currentThread()->priority(); });
+        ASSERT_TRUE(waitFor(seen));
+        EXPECT_EQ(seen.result(), priority);
+    }
+}
+
 // The last owner of a worker may let go inside one of its own completions.
 TEST(SerialWorkerTest, AContinuationMayDestroyTheWorker) {
     auto worker = std::make_shared<SerialWorker>(QStringLiteral("test-worker"));

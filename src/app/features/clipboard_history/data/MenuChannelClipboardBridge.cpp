@@ -1,6 +1,7 @@
 #include "app/features/clipboard_history/data/MenuChannelClipboardBridge.h"
 
 #include "app/core/channels/MenuChannelRouter.h"
+#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 
 #include <QPointer>
@@ -25,9 +26,10 @@ ClipboardEvents& MenuChannelClipboardBridge::changes() {
 void MenuChannelClipboardBridge::installCaptureHandler() {
     QPointer<ClipboardEvents> events(&events_);
     router_.addHandler(MenuMethods::kClipboardEntryCaptured, [events](const MethodCall& call) {
-        if (call.arguments.typeId() != QMetaType::QVariantMap)
+        const std::optional<QVariantMap> arguments = ChannelArguments::mapValue(call.arguments);
+        if (!arguments)
             return QtFuture::makeReadyFuture();
-        const RawClipboardEvent event = RawClipboardEvent::fromMap(call.arguments.toMap());
+        const RawClipboardEvent event = RawClipboardEvent::fromMap(*arguments);
         if (events)
             emit events->captured(event);
         return QtFuture::makeReadyFuture();

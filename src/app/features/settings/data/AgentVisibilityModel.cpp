@@ -1,7 +1,5 @@
 #include "app/features/settings/data/AgentVisibilityModel.h"
 
-#include "app/core/channels/PayloadReader.h"
-#include "channel/PayloadFormatException.h"
 #include "channel/StrictChannelArguments.h"
 
 namespace zorvik {
@@ -9,31 +7,31 @@ namespace {
 
 const QString kPayload = QStringLiteral("AgentVisibilityModel");
 
+StrictChannelArguments reader(const QVariantMap& map) {
+    return StrictChannelArguments(kPayload, map,
+                                  StrictChannelArguments::Refusal::NamesTypeAndValue);
+}
+
 } // namespace
 
 AgentVisibility AgentVisibilityModel::fromMap(const QVariantMap& map) {
-    const PayloadReader read(kPayload, map);
+    const StrictChannelArguments read = reader(map);
     AgentVisibility agent;
-    agent.id = read.string(QStringLiteral("id"));
-    agent.name = read.string(QStringLiteral("name"));
-    agent.visible = read.boolean(QStringLiteral("visible"));
+    agent.id = read.requiredString(QStringLiteral("id"));
+    agent.name = read.requiredString(QStringLiteral("name"));
+    agent.visible = read.requiredBoolean(QStringLiteral("visible"));
     return agent;
 }
 
 QList<AgentVisibility> AgentVisibilityModel::listFromChannel(const QVariantList& list) {
     QList<AgentVisibility> agents;
-    for (const QVariant& element : list) {
-        if (element.typeId() != QMetaType::QVariantMap)
-            throw PayloadFormatException(
-                QStringLiteral("%1: se esperaba Map en la lista, se recibió %2")
-                    .arg(kPayload, StrictChannelArguments::typeName(element)));
-        agents.append(fromMap(element.toMap()));
-    }
+    for (const QVariantMap& element : StrictChannelArguments::maps(list, kPayload))
+        agents.append(fromMap(element));
     return agents;
 }
 
 bool AgentVisibilityModel::visibleOf(const QVariantMap& answer) {
-    return PayloadReader(kPayload, answer).boolean(QStringLiteral("visible"));
+    return reader(answer).requiredBoolean(QStringLiteral("visible"));
 }
 
 } // namespace zorvik

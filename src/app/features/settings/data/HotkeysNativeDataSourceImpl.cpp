@@ -1,15 +1,16 @@
 #include "app/features/settings/data/HotkeysNativeDataSourceImpl.h"
 
 #include "app/core/channels/MenuChannelRouter.h"
-#include "app/core/channels/PayloadReader.h"
 #include "channel/MenuMethods.h"
+#include "channel/StrictChannelArguments.h"
 
 namespace zorvik {
 
 QFuture<QVariantList> HotkeysNativeDataSourceImpl::list(const char* method) {
     const QString name = QString::fromLatin1(method);
-    return router_.invoke(name).then(
-        [name](const QVariant& answer) { return PayloadReader::listOrEmpty(answer, name); });
+    return router_.invoke(name).then([name](const QVariant& answer) {
+        return StrictChannelArguments::listOrEmpty(answer, name);
+    });
 }
 
 QFuture<QVariantMap> HotkeysNativeDataSourceImpl::map(const char* method,
@@ -17,7 +18,7 @@ QFuture<QVariantMap> HotkeysNativeDataSourceImpl::map(const char* method,
                                                       const QVariantMap& whenNull) {
     const QString name = QString::fromLatin1(method);
     return router_.invoke(name, arguments).then([name, whenNull](const QVariant& answer) {
-        return PayloadReader::mapOr(answer, name, whenNull);
+        return StrictChannelArguments::mapOr(answer, name, whenNull);
     });
 }
 

@@ -1,10 +1,11 @@
 #include "app/features/settings/data/HotkeysRepositoryImpl.h"
 
 #include "app/core/channels/ChannelException.h"
-#include "app/core/channels/PayloadReader.h"
 #include "app/features/settings/data/HotkeyModel.h"
 #include "app/features/settings/data/HotkeysNativeDataSource.h"
 #include "app/features/settings/domain/HotkeySetException.h"
+#include "channel/ChannelArguments.h"
+#include "channel/StrictChannelArguments.h"
 
 namespace zorvik {
 namespace {
@@ -30,13 +31,13 @@ QFuture<QList<Hotkey>> HotkeysRepositoryImpl::getAll() {
 }
 
 HotkeyRecordingOutcome HotkeysRepositoryImpl::outcomeFromMap(const QVariantMap& answer) {
-    const QVariant cancelled = answer.value(QStringLiteral("cancelled"));
-    if (cancelled.typeId() == QMetaType::Bool && cancelled.toBool())
+    if (ChannelArguments(answer).boolean(QStringLiteral("cancelled")))
         return HotkeyRecordingCancelled{};
-    const PayloadReader read(QStringLiteral("HotkeyRecording"), answer);
-    return HotkeyRecordingCaptured{int(read.integer(QStringLiteral("keyCode"))),
-                                   int(read.integer(QStringLiteral("modifiers"))),
-                                   read.string(QStringLiteral("display"))};
+    const StrictChannelArguments read(QStringLiteral("HotkeyRecording"), answer,
+                                      StrictChannelArguments::Refusal::NamesTypeAndValue);
+    return HotkeyRecordingCaptured{int(read.requiredInteger(QStringLiteral("keyCode"))),
+                                   int(read.requiredInteger(QStringLiteral("modifiers"))),
+                                   read.requiredString(QStringLiteral("display"))};
 }
 
 QFuture<HotkeyRecordingOutcome> HotkeysRepositoryImpl::startRecording(int id) {

@@ -34,12 +34,11 @@ void TelemetryBinding::dependencies(AppEngine& engine) {
         [] { return std::make_shared<SupabaseTelemetryApi>(configuredBaseUrl()); });
     services.lazyPut<TelemetryService>([owner, &services] {
         const QString version = owner->platform().version.version;
-        TelemetryService::Sources sources{
-            [version] { return QtFuture::makeReadyFuture(version); },
-            [] { return QSysInfo::prettyProductName(); },
-            [] { return QDateTime::currentDateTimeUtc(); }};
+        TelemetryService::Sources sources{[version] { return QtFuture::makeReadyFuture(version); },
+                                          [] { return QSysInfo::prettyProductName(); }};
         return std::make_shared<TelemetryService>(services.findShared<TelemetryStore>(),
-                                                  services.findShared<TelemetryApi>(), sources);
+                                                  services.findShared<TelemetryApi>(), sources,
+                                                  owner->clock());
     });
     services.lazyPut<TelemetryTracker>(
         [&services] { return services.findShared<TelemetryService>(); });

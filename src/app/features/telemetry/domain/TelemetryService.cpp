@@ -3,19 +3,17 @@
 #include "app/features/telemetry/domain/UuidV4.h"
 #include "channel/hotkeys/HotkeyTable.h"
 
+#include <QDateTime>
 #include <QPromise>
 #include <QSet>
 
 namespace zorvik {
 
 TelemetryService::TelemetryService(std::shared_ptr<TelemetryStore> store,
-                                   std::shared_ptr<TelemetryApi> api, Sources sources,
+                                   std::shared_ptr<TelemetryApi> api, Sources sources, Clock& clock,
                                    QObject* parent)
-    : QObject(parent), store_(std::move(store)), api_(std::move(api)),
-      sources_(std::move(sources)) {
-    flushTimer_.setInterval(kFlushIntervalMs);
-    connect(&flushTimer_, &QTimer::timeout, this, [this] { flush(); });
-}
+    : QObject(parent), store_(std::move(store)), api_(std::move(api)), sources_(std::move(sources)),
+      clock_(clock), flushTask_(clock) {}
 
 QFuture<void> TelemetryService::bootstrap() {
     try {
@@ -31,7 +29,7 @@ QFuture<void> TelemetryService::bootstrap() {
         if (firstRun)
             track(QStringLiteral("app_first_run"));
         track(QStringLiteral("app_launch"));
-        flushTimer_.start();
+        flushTask_.start(kFlushInterval, this, [this] { flush(); });
         return flush();
     } catch (const std::exception&) {
         // Telemetry never troubles the user: a failing step ends the start-up quietly.
@@ -42,7 +40,8 @@ QFuture<void> TelemetryService::bootstrap() {
 void TelemetryService::track(const QString& name, const QMap<QString, QString>& props) {
     if (!enabled_ || !installId_)
         return;
-    queue_.append(TelemetryEvent{UuidV4::generate(), name, props, sources_.clock()});
+    queue_.append(TelemetryEvent{UuidV4::generate(), name, props,
+                                 QDateTime::fromMSecsSinceEpoch(clock_.epochMs(), Qt::UTC)});
     if (queue_.size() > kQueueLimit)
         queue_.remove(0, queue_.size() - kQueueLimit);
     save();

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "app/core/async/RepeatingTask.h"
 #include "app/core/telemetry/TelemetryTracker.h"
 #include "app/features/telemetry/domain/TelemetryApi.h"
 #include "app/features/telemetry/domain/TelemetryStore.h"
 
-#include <QDateTime>
 #include <QFuture>
 #include <QObject>
-#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,18 +20,17 @@ namespace zorvik {
 class TelemetryService : public QObject, public TelemetryTracker {
     Q_OBJECT
 public:
-    static constexpr int kFlushIntervalMs = 900 * 1000;
+    static constexpr std::chrono::milliseconds kFlushInterval = std::chrono::minutes(15);
     static constexpr int kBatchSize = 500;
     static constexpr int kQueueLimit = 5000;
 
     struct Sources {
         std::function<QFuture<QString>()> appVersion;
         std::function<QString()> osVersion;
-        std::function<QDateTime()> clock;
     };
 
     TelemetryService(std::shared_ptr<TelemetryStore> store, std::shared_ptr<TelemetryApi> api,
-                     Sources sources, QObject* parent = nullptr);
+                     Sources sources, Clock& clock = Clock::system(), QObject* parent = nullptr);
 
     // Reads the stored state, records the launch, starts the periodic flush and flushes once.
     QFuture<void> bootstrap();
@@ -54,11 +53,12 @@ private:
     std::shared_ptr<TelemetryStore> store_;
     std::shared_ptr<TelemetryApi> api_;
     Sources sources_;
+    Clock& clock_;
     QList<TelemetryEvent> queue_;
     bool enabled_ = true;
     std::optional<QString> installId_;
     bool flushing_ = false;
-    QTimer flushTimer_;
+    RepeatingTask flushTask_;
 };
 
 } // namespace zorvik

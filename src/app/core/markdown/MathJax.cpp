@@ -1,4 +1,4 @@
-#include "app/core/markdown/MathJaxWorker.h"
+#include "app/core/markdown/MathJax.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,11 +9,11 @@ namespace zorvik {
 
 Q_LOGGING_CATEGORY(lcMath, "zorvik.markdown")
 
-MathJaxWorker::MathJaxWorker(QString bundlePath) : bundlePath_(std::move(bundlePath)) {}
+MathJax::MathJax(QString bundlePath) : bundlePath_(std::move(bundlePath)) {}
 
-MathJaxWorker::~MathJaxWorker() = default;
+MathJax::~MathJax() = default;
 
-bool MathJaxWorker::load() {
+bool MathJax::load() {
     if (js_ || failed_)
         return bool(js_);
     QElapsedTimer clock;
@@ -21,37 +21,35 @@ bool MathJaxWorker::load() {
     QFile file(bundlePath_);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcMath).noquote() << "[Markdown] no MathJax bundle at" << bundlePath_;
-        failed_ = true;
-        emit loadFinished(false, clock.elapsed());
-        return false;
+        return loaded(false, clock.elapsed());
     }
     auto js = std::make_unique<QJSEngine>();
     js->installExtensions(QJSEngine::ConsoleExtension);
     const QJSValue result = js->evaluate(QString::fromUtf8(file.readAll()), bundlePath_);
     if (result.isError() || !js->globalObject().property("ZorvikMath").isObject()) {
         qCWarning(lcMath).noquote() << "[Markdown] MathJax did not load:" << result.toString();
-        failed_ = true;
-        emit loadFinished(false, clock.elapsed());
-        return false;
+        return loaded(false, clock.elapsed());
     }
     js_ = std::move(js);
-    emit loadFinished(true, clock.elapsed());
-    return true;
+    return loaded(true, clock.elapsed());
 }
 
-void MathJaxWorker::render(const QString& id, const QString& tex, bool display) {
-    if (!load()) {
-        emit rendered(id, QString());
-        return;
-    }
+bool MathJax::loaded(bool ok, qint64 milliseconds) {
+    failed_ = !ok;
+    load_ = Load{ok, milliseconds};
+    return ok;
+}
+
+QString MathJax::render(const QString& tex, bool display) {
+    if (!load())
+        return {};
     QJSValue renderer = js_->globalObject().property("ZorvikMath").property("render");
     const QJSValue svg = renderer.call({QJSValue(tex), QJSValue(display)});
     if (svg.isError() || !svg.isString()) {
         qCWarning(lcMath) << "[Markdown] a formula could not be drawn";
-        emit rendered(id, QString());
-        return;
+        return {};
     }
-    emit rendered(id, svg.toString());
+    return svg.toString();
 }
 
 } // namespace zorvik
