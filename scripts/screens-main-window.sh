@@ -52,7 +52,8 @@ typed ">[science]"; key Return
 typed "| Quantity | Formula |"; key Return
 typed "|---|---|"; key Return
 typed "| Energy | \$E = mc^2\$ |"; key Return
-typed "| Force | \$F = ma\$ |"; key Return; key Return
+typed "| Force | \$F = ma\$ |"; key Return
+typed "| Mean | \$\\bar{x} = \\frac{1}{n}\\sum_{i=1}^{n} x_i\$ |"; key Return; key Return
 typed "The Gaussian integral:"; key Return; key Return
 typed "\$\$\\int_{-\\infty}^{\\infty} e^{-x^2} dx = \\sqrt{\\pi}\$\$"; key Return; key Return
 typed "See [the notes](https://example.org) and the week's plan."

@@ -35,6 +35,12 @@ std::optional<QVariantMap> ChannelArguments::mapValue(const QVariant& value) {
     return value.toMap();
 }
 
+std::optional<bool> ChannelArguments::booleanValue(const QVariant& value) {
+    if (value.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return value.toBool();
+}
+
 std::optional<QRectF> ChannelArguments::rectangleValue(const QVariant& value) {
     const ChannelArguments rect(value);
     const auto x = rect.optionalNumber(QStringLiteral("x")),
@@ -67,10 +73,7 @@ bool ChannelArguments::boolean(const QString& key, bool fallback) const {
 }
 
 std::optional<bool> ChannelArguments::optionalBoolean(const QString& key) const {
-    const QVariant value = map_.value(key);
-    if (value.typeId() != QMetaType::Bool)
-        return std::nullopt;
-    return value.toBool();
+    return booleanValue(map_.value(key));
 }
 
 double ChannelArguments::number(const QString& key, double fallback) const {

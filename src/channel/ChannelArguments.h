@@ -25,6 +25,7 @@ public:
     // A bare string argument; no other type is turned into one.
     static std::optional<QString> stringValue(const QVariant& value);
     static std::optional<QVariantMap> mapValue(const QVariant& value);
+    static std::optional<bool> booleanValue(const QVariant& value);
     // A map of numeric "x", "y", "w" and "h", as screens report their card frames.
     static std::optional<QRectF> rectangleValue(const QVariant& value);
 

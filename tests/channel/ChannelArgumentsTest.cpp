@@ -51,6 +51,7 @@ TEST(ChannelArgumentsTest, AValueOfAnotherTypeTakesTheDefault) {
             << c.name;
         const bool isMap = std::string_view(c.name) == "map";
         EXPECT_EQ(ChannelArguments::mapValue(c.value).has_value(), isMap) << c.name;
+        EXPECT_EQ(ChannelArguments::booleanValue(c.value), c.expectedBoolean) << c.name;
         EXPECT_EQ(args.map("key").isEmpty(), !isMap) << c.name;
     }
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "runner/tools/SerialWorkQueue.h"
+#include "support/ManualClock.h"
 
 #include <QList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zorvik::test {
 
 // A serial work queue on a clock the test moves: items run only in runUntil(), in order of due
-// time. The state lives behind a pointer the test keeps after handing the queue over.
+// time. The state lives behind a pointer the test keeps after handing the queue over; its clock
+// is the one the queue's user reads.
 class ManualWorkQueue : public SerialWorkQueue {
 public:
     struct Item : Ticket {
@@ -25,8 +28,15 @@ public:
         }
     };
     struct State {
-        double now = 0;
+        ManualClock clock;
         QList<std::shared_ptr<Item>> items;
+
+        // Seconds on the clock.
+        double now() const { return double(clock.elapsedMs()) / 1000; }
+        void setNow(double seconds) {
+            clock.advance(std::chrono::milliseconds(std::llround(seconds * 1000)) -
+                          std::chrono::milliseconds(clock.elapsedMs()));
+        }
 
         QList<std::shared_ptr<Item>> waiting() const {
             QList<std::shared_ptr<Item>> result;
@@ -45,11 +55,11 @@ public:
                 const auto first =
                     *std::min_element(due.begin(), due.end(),
                                       [](const auto& a, const auto& b) { return a->due < b->due; });
-                now = std::max(now, first->due);
+                setNow(std::max(now(), first->due));
                 first->started = true;
                 first->work();
             }
-            now = std::max(now, time);
+            setNow(std::max(now(), time));
         }
     };
 
@@ -57,7 +67,7 @@ public:
 
     std::shared_ptr<Ticket> schedule(double delaySeconds, std::function<void()> work) override {
         auto item = std::make_shared<Item>();
-        item->due = state_->now + delaySeconds;
+        item->due = state_->now() + delaySeconds;
         item->work = std::move(work);
         state_->items.append(item);
         return item;

@@ -7,27 +7,17 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace zorvik {
-namespace {
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
-
 ExternalDisplayBrightness::ExternalDisplayBrightness(DisplayGamma& gamma, DdcDisplays& ddc,
                                                      KeyValueStore& userDefaults,
                                                      std::unique_ptr<SerialWorkQueue> queue,
-                                                     Clock clock, QObject* parent)
-    : QObject(parent), gamma_(gamma), ddc_(ddc), userDefaults_(userDefaults),
-      clock_(clock ? std::move(clock) : steadySeconds),
+                                                     Clock& clock, QObject* parent)
+    : QObject(parent), gamma_(gamma), ddc_(ddc), userDefaults_(userDefaults), clock_(clock),
       queue_(queue ? std::move(queue)
-                   : std::make_unique<ClockedWorkQueue>(QStringLiteral("display-brightness"))) {}
+                   : std::make_unique<ClockedWorkQueue>(QStringLiteral("display-brightness"),
+                                                        clock)) {}
 
 ExternalDisplayBrightness::~ExternalDisplayBrightness() {
     // Drops what has not started; the queue's destructor waits for a running write.
@@ -99,14 +89,16 @@ void ExternalDisplayBrightness::scheduleWrite(quint16 value) {
             lastWriteSlot_ = pendingSlot_;
         pendingWrite_.reset();
     }
-    const double now = clock_();
-    const double slot = lastWriteSlot_ ? std::max(now, *lastWriteSlot_ + kWriteSpacing) : now;
+    const qint64 now = clock_.elapsedMs();
+    const qint64 slot =
+        lastWriteSlot_ ? std::max(now, *lastWriteSlot_ + kWriteSpacing.count()) : now;
     const DdcPacket packet = ddcSetVCPPacket(kBrightnessCode, value);
     DdcDisplays& ddc = ddc_;
-    pendingWrite_ = queue_->schedule(slot - now, [&ddc, displays = services_, packet] {
-        for (const int display : displays)
-            ddc.write(display, packet);
-    });
+    pendingWrite_ =
+        queue_->schedule(double(slot - now) / 1000, [&ddc, displays = services_, packet] {
+            for (const int display : displays)
+                ddc.write(display, packet);
+        });
     pendingSlot_ = slot;
 }
 

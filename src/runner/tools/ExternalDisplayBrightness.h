@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/core/async/Clock.h"
 #include "platform/DdcDisplays.h"
 #include "runner/tools/SerialWorkQueue.h"
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,16 +26,13 @@ public:
     static constexpr const char* kDefaultsKey = "externalBrightness.v1";
     static constexpr double kDefaultBrightness = 0.75;
     static constexpr double kSoftwareRange = 0.3;
-    static constexpr double kWriteSpacing = 0.05; // seconds
+    static constexpr std::chrono::milliseconds kWriteSpacing{50};
     static constexpr quint8 kBrightnessCode = 0x10;
 
-    // Seconds of a monotonic clock.
-    using Clock = std::function<double()>;
-
-    // Without a queue and clock: a worker thread and the steady clock.
+    // Without a queue: a worker thread whose waits run on the clock.
     ExternalDisplayBrightness(DisplayGamma& gamma, DdcDisplays& ddc, KeyValueStore& userDefaults,
-                              std::unique_ptr<SerialWorkQueue> queue = {}, Clock clock = {},
-                              QObject* parent = nullptr);
+                              std::unique_ptr<SerialWorkQueue> queue = {},
+                              Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~ExternalDisplayBrightness() override;
 
     // Looks for DDC/CI displays on the worker; `services` changes when the answer is back.
@@ -58,11 +57,12 @@ private:
     DisplayGamma& gamma_;
     DdcDisplays& ddc_;
     KeyValueStore& userDefaults_;
-    Clock clock_;
+    Clock& clock_;
     QList<int> services_;
     std::shared_ptr<SerialWorkQueue::Ticket> pendingWrite_;
-    double pendingSlot_ = 0;
-    std::optional<double> lastWriteSlot_; // of the last write that was not dropped
+    // Milliseconds on the clock.
+    qint64 pendingSlot_ = 0;
+    std::optional<qint64> lastWriteSlot_; // of the last write that was not dropped
     // Last: it finishes its running item before the members above go.
     std::unique_ptr<SerialWorkQueue> queue_;
 };

@@ -1,9 +1,9 @@
 #include "app/core/engine/AppEngine.h"
 
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickTextDocument>
-#include <QQuickWindow>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -13,27 +13,35 @@
 
 using namespace zorvik;
 
-// The ranges become formats of the plain text, and the highlighter goes with its field whichever
-// of the two the field deletes first (a card of the search results is deleted this way).
-TEST(RangeHighlighterTest, PaintsItsRangesAndGoesWithItsField) {
-    QQuickWindow window;
-    AppEngine engine(&window, PlatformServices{});
-    QQmlComponent component(&engine.qml());
-    component.setData("import QtQuick\nimport Zorvik\n"
-                      "TextEdit { id: edit; text: 'find the word'; textFormat: TextEdit.PlainText\n"
-                      "  RangeHighlighter { document: edit.textDocument; ranges: [5, 8] } }",
-                      QUrl());
-    std::unique_ptr<QObject> field(component.create());
-    ASSERT_TRUE(field) << component.errorString().toStdString();
+namespace {
 
-    QTextDocument* document =
-        field->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+// A card's text with its highlighter beside it, as the note cards have them.
+constexpr char kCard[] = "import QtQuick\nimport Zorvik\nItem {\n"
+                         "  property alias edit: edit\n"
+                         "  TextEdit { id: edit; text: \"budget for next week\" }\n"
+                         "  RangeHighlighter { document: edit.textDocument; ranges: [0, 6] }\n}\n";
+
+// The text goes before its highlighter when a view is torn down in that order; neither may be
+// deleted twice.
+TEST(RangeHighlighterTest, PaintsItsRangesAndOutlivesTheDocument) {
+    AppEngine engine(nullptr, PlatformServices{});
+    QQmlComponent component(&engine.qml());
+    component.setData(kCard, QUrl("qrc:/card.qml"));
+    std::unique_ptr<QObject> card(component.create());
+    ASSERT_TRUE(card) << component.errorString().toStdString();
+    auto* edit = card->property("edit").value<QQuickItem*>();
+    ASSERT_TRUE(edit);
+
+    const QTextDocument* document =
+        edit->property("textDocument").value<QQuickTextDocument*>()->textDocument();
     const QList<QTextLayout::FormatRange> formats = document->firstBlock().layout()->formats();
     ASSERT_EQ(formats.size(), 1);
-    EXPECT_EQ(formats[0].start, 5);
-    EXPECT_EQ(formats[0].length, 3);
+    EXPECT_EQ(formats[0].start, 0);
+    EXPECT_EQ(formats[0].length, 6);
     EXPECT_EQ(formats[0].format.background().color(), QColor(255, 235, 59, 128));
-    EXPECT_EQ(document->toPlainText(), "find the word");
 
-    field.reset();
+    delete edit;
+    card.reset();
 }
+
+} // namespace

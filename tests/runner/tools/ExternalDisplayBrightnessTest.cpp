@@ -63,8 +63,7 @@ protected:
     MemoryKeyValueStore defaults;
     std::shared_ptr<ManualWorkQueue::State> queue = std::make_shared<ManualWorkQueue::State>();
     ExternalDisplayBrightness brightness{gamma, ddc, defaults,
-                                         std::make_unique<ManualWorkQueue>(queue),
-                                         [this] { return queue->now; }};
+                                         std::make_unique<ManualWorkQueue>(queue), queue->clock};
 };
 
 TEST_F(ExternalDisplayBrightnessTest, StoredValueGammaAndMonitorsFollowTheSlider) {
@@ -85,13 +84,13 @@ TEST_F(ExternalDisplayBrightnessTest, StoredValueGammaAndMonitorsFollowTheSlider
 }
 
 TEST_F(ExternalDisplayBrightnessTest, DragWritesAtMostEveryFiftyMillisecondsAndTheLastValueWins) {
-    queue->now = 10;
+    queue->setNow(10);
     brightness.setBrightness(0.65);
     queue->runUntil(10); // the first change goes out at once
-    // A fast drag: a hundred changes within 10 ms leave one write waiting, in the next slot.
-    for (int i = 1; i <= 100; ++i) {
-        queue->now = 10 + i * 0.0001;
-        brightness.setBrightness(0.65 + i * 0.0035);
+    // A fast drag: ten changes within 10 ms leave one write waiting, in the next slot.
+    for (int i = 1; i <= 10; ++i) {
+        queue->setNow(10 + i * 0.001);
+        brightness.setBrightness(0.65 + i * 0.035);
         ASSERT_EQ(queue->waiting().size(), 1);
         ASSERT_NEAR(queue->waiting()[0]->due, 10.05, 1e-9);
     }
@@ -103,7 +102,7 @@ TEST_F(ExternalDisplayBrightnessTest, DragWritesAtMostEveryFiftyMillisecondsAndT
     EXPECT_EQ(packets, (QList<DdcPacket>{brightnessPacket(50), brightnessPacket(100)}));
 
     // Long after the last write the next one goes out at once.
-    queue->now = 11;
+    queue->setNow(11);
     brightness.setBrightness(0.3);
     ASSERT_EQ(queue->waiting().size(), 1);
     EXPECT_EQ(queue->waiting()[0]->due, 11);

@@ -9,7 +9,10 @@ namespace zorvik {
 
 class RangeFormatter : public QSyntaxHighlighter {
 public:
-    explicit RangeFormatter(QTextDocument* document) : QSyntaxHighlighter(document) {
+    // Not a child of the document: the highlighter owns it, and the document may go first.
+    explicit RangeFormatter(QTextDocument* document)
+        : QSyntaxHighlighter(static_cast<QObject*>(nullptr)) {
+        setDocument(document);
         format_.setBackground(QColor(255, 235, 59, 128));
         format_.setForeground(Qt::black);
     }
@@ -38,16 +41,13 @@ private:
 
 RangeHighlighter::RangeHighlighter(QObject* parent) : QObject(parent) {}
 
-RangeHighlighter::~RangeHighlighter() {
-    delete formatter_.data();
-}
+RangeHighlighter::~RangeHighlighter() = default;
 
 void RangeHighlighter::setDocument(QQuickTextDocument* document) {
     if (document_ == document)
         return;
     document_ = document;
-    delete formatter_.data();
-    formatter_ = document ? new RangeFormatter(document->textDocument()) : nullptr;
+    formatter_ = document ? std::make_unique<RangeFormatter>(document->textDocument()) : nullptr;
     setRanges(ranges_);
     emit documentChanged();
 }

@@ -7,6 +7,8 @@
 #include <QQuickTextDocument>
 #include <QVariantList>
 
+#include <memory>
+
 namespace zorvik {
 
 class RangeFormatter;
@@ -35,8 +37,7 @@ signals:
 private:
     QPointer<QQuickTextDocument> document_;
     QVariantList ranges_;
-    // A child of the document, which its text field may delete before this object.
-    QPointer<RangeFormatter> formatter_;
+    std::unique_ptr<RangeFormatter> formatter_;
 };
 
 } // namespace zorvik

@@ -64,6 +64,9 @@ void MarkdownBlocksModel::setMathRenderer(MathRenderer* renderer) {
 }
 
 void MarkdownBlocksModel::requestFormulas() {
+    drawnFormulas_.clear();
+    for (const MarkdownBlock& block : blocks_)
+        drawnFormulas_.append(drawnFormulasOf(block));
     if (!renderer_)
         return;
     for (const MarkdownBlock& block : blocks_) {
@@ -74,9 +77,25 @@ void MarkdownBlocksModel::requestFormulas() {
     }
 }
 
+int MarkdownBlocksModel::drawnFormulasOf(const MarkdownBlock& block) const {
+    if (!renderer_)
+        return 0;
+    int drawn = block.kind == Kind::displayMath && renderer_->find(block.text, true) ? 1 : 0;
+    for (const QString& tex : block.formulas)
+        drawn += renderer_->find(tex, false) ? 1 : 0;
+    return drawn;
+}
+
+// Only the blocks that gained a formula change: laying out every block of a long note again for
+// each formula that arrives would keep the GUI thread busy for as long as MathJax works.
 void MarkdownBlocksModel::formulaReady() {
-    if (!blocks_.isEmpty())
-        emit dataChanged(index(0), index(int(blocks_.size()) - 1));
+    for (int row = 0; row < blocks_.size(); ++row) {
+        const int drawn = drawnFormulasOf(blocks_.at(row));
+        if (drawn == drawnFormulas_.at(row))
+            continue;
+        drawnFormulas_[row] = drawn;
+        emit dataChanged(index(row), index(row));
+    }
 }
 
 int MarkdownBlocksModel::rowCount(const QModelIndex& parent) const {

@@ -51,10 +51,12 @@ public:
 private:
     QString formulaHtml(const QString& tex) const;
     void requestFormulas();
+    int drawnFormulasOf(const MarkdownBlock& block) const;
     void formulaReady();
 
     QString markdown_;
     QList<MarkdownBlock> blocks_;
+    QList<int> drawnFormulas_; // per block, as last reported to the views
     QPointer<MathRenderer> renderer_;
 };
 

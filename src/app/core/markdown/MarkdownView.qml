@@ -2,170 +2,202 @@ import QtQuick
 import QtQuick.Controls.Material
 import Zorvik
 
-// The blocks of a MarkdownBlocksModel, one delegate each. Inline text is rich text the parser
-// wrote with the note's characters escaped; links open only through linkActivated.
-Column {
+// The blocks of a MarkdownBlocksModel, one delegate each, scrolled by the view itself. Inline
+// text is rich text the parser wrote with the note's characters escaped; links open only through
+// linkActivated. Delegates exist only for the blocks on screen and a screen's worth around them,
+// so a long note opens as fast as a short one.
+ListView {
     id: view
 
     required property var blocks
     property real fontSize: 18
+    // Links in the light blue of the Material palette: legible on the dark card.
+    property color linkColor: Material.color(Material.Blue, Material.Shade200)
+    readonly property string linkStyle: "<style>a { color: " + linkColor + "; }</style>"
     signal linkActivated(string link)
 
     spacing: 10
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    cacheBuffer: 900
+    model: view.blocks
 
-    Repeater {
-        model: view.blocks
-        delegate: Loader {
-            id: block
-            required property string kind
-            required property int level
-            required property string html
-            required property string text
-            required property string marker
-            required property bool checked
-            required property var rows
-            required property string imageUrl
-            required property string mathUrl
-            required property real mathWidth
-            required property real mathHeight
+    delegate: Loader {
+        id: block
+        required property string kind
+        required property int level
+        required property string html
+        required property string text
+        required property string marker
+        required property bool checked
+        required property var rows
+        required property string imageUrl
+        required property string mathUrl
+        required property real mathWidth
+        required property real mathHeight
 
-            width: view.width
-            sourceComponent: kind === "code" ? codeBlock
-                           : kind === "rule" ? ruleBlock
-                           : kind === "table" ? tableBlock
-                           : kind === "math" ? mathBlock
-                           : kind === "image" ? imageBlock
-                           : textBlock
+        width: view.width
+        sourceComponent: kind === "code" ? codeBlock
+                       : kind === "rule" ? ruleBlock
+                       : kind === "table" ? tableBlock
+                       : kind === "math" ? mathBlock
+                       : kind === "image" ? imageBlock
+                       : textBlock
 
-            Component {
-                id: textBlock
-                Row {
-                    readonly property bool item: ["bullet", "numbered", "task", "radio"].indexOf(block.kind) >= 0
-                    leftPadding: item ? block.level * 24 : (block.kind === "quote" ? 12 : 0)
-                    spacing: 8
-                    Rectangle {
-                        visible: block.kind === "quote"
-                        width: 4
-                        height: inline.height
-                        color: Qt.rgba(1, 1, 1, 0.3)
-                    }
-                    Text {
-                        visible: parent.item
-                        text: block.kind === "bullet" ? "•"
-                            : block.kind === "numbered" ? block.marker
-                            : block.kind === "task" ? (block.checked ? "☑" : "☐")
-                            : (block.checked ? "◉" : "○")
-                        color: "white"
-                        font.pixelSize: view.fontSize
-                        lineHeight: 1.8
-                    }
-                    TextEdit {
-                        id: inline
-                        width: view.width - x - parent.leftPadding
-                        readOnly: true
-                        selectByMouse: true
-                        textFormat: TextEdit.RichText
-                        text: block.html
-                        wrapMode: TextEdit.Wrap
-                        color: "white"
-                        font.pixelSize: block.kind === "heading" ? view.fontSize * (2.2 - block.level * 0.2) : view.fontSize
-                        font.bold: block.kind === "heading"
-                        onLinkActivated: (link) => view.linkActivated(link)
-                        HoverHandler { cursorShape: inline.hoveredLink ? Qt.PointingHandCursor : Qt.IBeamCursor }
-                    }
-                }
-            }
-            Component {
-                id: codeBlock
+        Component {
+            id: textBlock
+            Row {
+                readonly property bool item: ["bullet", "numbered", "task", "radio"].indexOf(block.kind) >= 0
+                leftPadding: item ? block.level * 24 : (block.kind === "quote" ? 12 : 0)
+                spacing: 8
                 Rectangle {
-                    height: code.contentHeight + 24
-                    radius: 6
-                    color: Qt.rgba(1, 1, 1, 0.07)
-                    TextEdit {
-                        id: code
-                        x: 12
-                        y: 12
-                        width: parent.width - 24
-                        readOnly: true
-                        selectByMouse: true
-                        textFormat: TextEdit.PlainText
-                        text: block.text
-                        wrapMode: TextEdit.Wrap
-                        color: "#E0E0E0"
-                        font.family: "DejaVu Sans Mono"
-                        font.pixelSize: view.fontSize * 0.8
+                    visible: block.kind === "quote"
+                    width: 4
+                    height: inline.height
+                    color: Qt.rgba(1, 1, 1, 0.3)
+                }
+                Text {
+                    visible: parent.item
+                    text: block.kind === "bullet" ? "•"
+                        : block.kind === "numbered" ? block.marker
+                        : block.kind === "task" ? (block.checked ? "☑" : "☐")
+                        : (block.checked ? "◉" : "○")
+                    color: "white"
+                    font.pixelSize: view.fontSize
+                    lineHeight: 1.8
+                }
+                TextEdit {
+                    id: inline
+                    width: view.width - x - parent.leftPadding
+                    readOnly: true
+                    selectByMouse: true
+                    textFormat: TextEdit.RichText
+                    text: view.linkStyle + block.html
+                    wrapMode: TextEdit.Wrap
+                    color: "white"
+                    font.pixelSize: block.kind === "heading" ? view.fontSize * (2.2 - block.level * 0.2) : view.fontSize
+                    font.bold: block.kind === "heading"
+                    onLinkActivated: (link) => view.linkActivated(link)
+                    HoverHandler { cursorShape: inline.hoveredLink ? Qt.PointingHandCursor : Qt.IBeamCursor }
+                }
+            }
+        }
+        Component {
+            id: codeBlock
+            Rectangle {
+                height: code.contentHeight + 24
+                radius: 6
+                color: Qt.rgba(1, 1, 1, 0.07)
+                TextEdit {
+                    id: code
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    readOnly: true
+                    selectByMouse: true
+                    textFormat: TextEdit.PlainText
+                    text: block.text
+                    wrapMode: TextEdit.Wrap
+                    color: "#E0E0E0"
+                    font.family: "DejaVu Sans Mono"
+                    font.pixelSize: view.fontSize * 0.8
+                }
+            }
+        }
+        Component {
+            id: ruleBlock
+            Item {
+                height: 17
+                Rectangle { anchors.centerIn: parent; width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.3) }
+            }
+        }
+        Component {
+            id: tableBlock
+            // Every cell of a column as wide as the column's widest, every cell of a row as
+            // high as the row's highest (a formula can be taller than a line of text).
+            Grid {
+                id: table
+                readonly property int columnCount: block.rows.length > 0 ? block.rows[0].length : 1
+                property var columnWidths: []
+                property var rowHeights: []
+                function measure() {
+                    const widths = []
+                    const heights = []
+                    for (let i = 0; i < cells.count; ++i) {
+                        const cell = cells.itemAt(i)
+                        if (!cell)
+                            continue
+                        widths[cell.column] = Math.max(widths[cell.column] || 120, cell.naturalWidth)
+                        heights[cell.row] = Math.max(heights[cell.row] || 0, cell.naturalHeight)
                     }
+                    columnWidths = widths
+                    rowHeights = heights
                 }
-            }
-            Component {
-                id: ruleBlock
-                Item {
-                    height: 17
-                    Rectangle { anchors.centerIn: parent; width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.3) }
-                }
-            }
-            Component {
-                id: tableBlock
-                Grid {
-                    columns: block.rows.length > 0 ? block.rows[0].length : 1
-                    columnSpacing: 0
-                    rowSpacing: 0
-                    Repeater {
-                        model: block.rows.length > 0 ? block.rows.length * block.rows[0].length : 0
-                        delegate: Rectangle {
-                            required property int index
-                            readonly property int row: Math.floor(index / block.rows[0].length)
-                            readonly property int column: index % block.rows[0].length
-                            width: Math.max(120, cell.implicitWidth + 24)
-                            height: cell.implicitHeight + 12
-                            color: row === 0 ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
-                            border.color: Qt.rgba(1, 1, 1, 0.25)
-                            Text {
-                                id: cell
-                                anchors.centerIn: parent
-                                textFormat: Text.RichText
-                                text: block.rows[parent.row][parent.column] || ""
-                                color: "white"
-                                font.pixelSize: view.fontSize * 0.9
-                                font.bold: parent.row === 0
-                            }
+                columns: columnCount
+                columnSpacing: 0
+                rowSpacing: 0
+                Repeater {
+                    id: cells
+                    model: block.rows.length * table.columnCount
+                    delegate: Rectangle {
+                        required property int index
+                        readonly property int row: Math.floor(index / table.columnCount)
+                        readonly property int column: index % table.columnCount
+                        readonly property real naturalWidth: cell.implicitWidth + 24
+                        readonly property real naturalHeight: cell.implicitHeight + 12
+                        onNaturalWidthChanged: Qt.callLater(table.measure)
+                        onNaturalHeightChanged: Qt.callLater(table.measure)
+                        width: table.columnWidths[column] || Math.max(120, naturalWidth)
+                        height: table.rowHeights[row] || naturalHeight
+                        color: row === 0 ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+                        border.color: Qt.rgba(1, 1, 1, 0.25)
+                        Text {
+                            id: cell
+                            anchors.centerIn: parent
+                            textFormat: Text.RichText
+                            text: block.rows[parent.row][parent.column] || ""
+                            color: "white"
+                            linkColor: view.linkColor
+                            font.pixelSize: view.fontSize * 0.9
+                            font.bold: parent.row === 0
+                            onLinkActivated: (link) => view.linkActivated(link)
                         }
                     }
                 }
             }
-            Component {
-                id: mathBlock
-                Item {
-                    height: Math.max(formula.height, fallback.implicitHeight) + 12
-                    Image {
-                        id: formula
-                        anchors.centerIn: parent
-                        visible: block.mathUrl !== ""
-                        source: block.mathUrl
-                        width: block.mathWidth
-                        height: block.mathHeight
-                        sourceSize: Qt.size(block.mathWidth * 2, block.mathHeight * 2)
-                    }
-                    Text {
-                        id: fallback
-                        anchors.centerIn: parent
-                        visible: block.mathUrl === ""
-                        text: "$$" + block.text + "$$"
-                        textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.7)
-                        font.family: "DejaVu Sans Mono"
-                        font.pixelSize: view.fontSize * 0.8
-                    }
+        }
+        Component {
+            id: mathBlock
+            Item {
+                height: Math.max(formula.height, fallback.implicitHeight) + 12
+                Image {
+                    id: formula
+                    anchors.centerIn: parent
+                    visible: block.mathUrl !== ""
+                    source: block.mathUrl
+                    width: block.mathWidth
+                    height: block.mathHeight
+                    sourceSize: Qt.size(block.mathWidth * 2, block.mathHeight * 2)
+                }
+                Text {
+                    id: fallback
+                    anchors.centerIn: parent
+                    visible: block.mathUrl === ""
+                    text: "$$" + block.text + "$$"
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.family: "DejaVu Sans Mono"
+                    font.pixelSize: view.fontSize * 0.8
                 }
             }
-            Component {
-                id: imageBlock
-                Image {
-                    source: block.imageUrl
-                    fillMode: Image.PreserveAspectFit
-                    width: Math.min(implicitWidth, view.width)
-                    height: width > 0 && implicitWidth > 0 ? implicitHeight * width / implicitWidth : 0
-                }
+        }
+        Component {
+            id: imageBlock
+            Image {
+                source: block.imageUrl
+                fillMode: Image.PreserveAspectFit
+                width: Math.min(implicitWidth, view.width)
+                height: width > 0 && implicitWidth > 0 ? implicitHeight * width / implicitWidth : 0
             }
         }
     }

@@ -58,7 +58,7 @@ QFuture<PasteOutcome> MenuChannelClipboardBridge::pasteIntoPreviousApp(bool plai
 QFuture<bool> MenuChannelClipboardBridge::isAccessibilityTrusted() {
     return router_.invoke(MenuMethods::kClipboardCheckAccessibility)
         .then([](const QVariant& answer) {
-            return answer.typeId() == QMetaType::Bool && answer.toBool();
+            return ChannelArguments::booleanValue(answer).value_or(false);
         });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channel/ChannelArguments.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -9,9 +11,7 @@ enum class PasteOutcome { pasted, notTrusted, copiedOnly, failed };
 
 // The host's answer to "clipboardPaste"; anything unknown, null included, is a failure.
 inline PasteOutcome pasteOutcomeFromAnswer(const QVariant& answer) {
-    if (answer.typeId() != QMetaType::QString)
-        return PasteOutcome::failed;
-    const QString text = answer.toString();
+    const QString text = ChannelArguments::stringValue(answer).value_or(QString());
     if (text == QLatin1String("pasted"))
         return PasteOutcome::pasted;
     if (text == QLatin1String("notTrusted"))

@@ -1,6 +1,7 @@
 #include "app/features/clipboard_history/presentation/CardFrameReporter.h"
 
 #include "app/core/engine/AppEngine.h"
+#include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
 
 #include <QPointer>
@@ -47,7 +48,8 @@ void CardFrameReporter::report() {
         return;
     // A report the host cannot take is dropped: the next one replaces it anyway.
     engine->channel().invokeMethod(
-        method_, QVariantMap{{"rects", rects()}, {"cornerRadius", kCornerRadius}});
+        QString::fromLatin1(MenuMethods::kClipboardUpdateCardFrames),
+        QVariantMap{{"rects", rects()}, {"cornerRadius", kCornerRadius}});
 }
 
 } // namespace zorvik

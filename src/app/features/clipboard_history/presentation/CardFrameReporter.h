@@ -6,13 +6,13 @@
 
 namespace zorvik {
 
-// Tells the host where a panel's card-shaped areas are, so it can draw its backdrop behind
-// them: at most one report a frame, however many were asked for, sent on the engine's channel
-// as {"rects": [{"x", "y", "w", "h"}], "cornerRadius": 14.0}, relative to the root item.
+// Tells the host where the clipboard panel's card-shaped areas are, so it can draw its backdrop
+// behind them: at most one report a frame, however many were asked for, sent on the engine's
+// channel as "clipboardUpdateCardFrames" {"rects": [{"x", "y", "w", "h"}], "cornerRadius": 14.0},
+// relative to the root item.
 class CardFrameReporter : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString method MEMBER method_)
     Q_PROPERTY(QQuickItem* root MEMBER root_)
     // The areas in report order; those not shown or without a size are left out.
     Q_PROPERTY(QVariantList areas MEMBER areas_)
@@ -26,7 +26,6 @@ public:
 private:
     void report();
 
-    QString method_;
     QQuickItem* root_ = nullptr;
     QVariantList areas_;
     bool scheduled_ = false;

@@ -54,7 +54,6 @@ FocusScope {
 
     CardFrameReporter {
         id: reporter
-        method: "clipboardUpdateCardFrames"
         root: overlay
         areas: [header, search, emptyState, list]
     }

@@ -7,8 +7,9 @@ Rectangle {
     id: overview
 
     function scrollBy(delta) {
-        const bottom = Math.max(0, scroller.contentHeight - scroller.height)
-        scroller.contentY = Math.max(0, Math.min(bottom, scroller.contentY + delta))
+        const top = scroller.originY
+        const bottom = Math.max(top, scroller.originY + scroller.contentHeight - scroller.height)
+        scroller.contentY = Math.max(top, Math.min(bottom, scroller.contentY + delta))
     }
 
     implicitHeight: header.height + scroller.contentHeight + footer.height + 64
@@ -44,7 +45,7 @@ Rectangle {
         }
     }
 
-    Flickable {
+    MarkdownView {
         id: scroller
         anchors.top: header.bottom
         anchors.topMargin: 8
@@ -52,15 +53,9 @@ Rectangle {
         anchors.bottomMargin: 8
         x: 24
         width: parent.width - 48
-        clip: true
-        contentHeight: markdown.implicitHeight
+        blocks: SearchNotesController.overviewBlocks
+        onLinkActivated: (link) => SearchNotesController.openLink(link)
         Behavior on contentY { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
-        MarkdownView {
-            id: markdown
-            width: scroller.width
-            blocks: SearchNotesController.overviewBlocks
-            onLinkActivated: (link) => SearchNotesController.openLink(link)
-        }
     }
 
     Row {

@@ -37,6 +37,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
                     visible: SearchNotesController.advancedMode
                     width: chip.implicitWidth + 16
                     height: chip.implicitHeight + 8
