@@ -22,7 +22,8 @@ public:
     static std::optional<qint64> integerValue(const QVariant& value);
     // Numbers where fractions make sense (coordinates, radii): a double or an integer.
     static std::optional<double> numberValue(const QVariant& value);
-    // A bare string argument; no other type is turned into one.
+    // Bare values (an argument or an answer that is no map): the value when it has that type;
+    // no other type is turned into one.
     static std::optional<QString> stringValue(const QVariant& value);
     static std::optional<QVariantMap> mapValue(const QVariant& value);
     static std::optional<bool> booleanValue(const QVariant& value);

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
-#include <QtConcurrent>
 
 namespace zorvik {
 
@@ -21,13 +20,16 @@ QuickLookCoordinator::QuickLookCoordinator(QObject* parent)
             &QuickLookCoordinator::visibilityChanged);
 }
 
-QuickLookCoordinator::~QuickLookCoordinator() = default;
+QuickLookCoordinator::~QuickLookCoordinator() {
+    // A preview nobody will see is not worth reading to the end.
+    loader_.stop();
+}
 
 void QuickLookCoordinator::present(const QString& path, QWindow* above) {
     const quint64 generation = ++generation_;
     closeCallbackArmed_ = true;
     QPointer<QWindow> panel(above);
-    QtConcurrent::run([path] { return QuickLookContent::load(path); })
+    loader_.run([path] { return QuickLookContent::load(path); })
         .then(this,
               [this, generation, panel](QuickLookContent content) {
                   if (generation != generation_)

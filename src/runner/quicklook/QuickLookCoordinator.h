@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/async/SerialWorker.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
@@ -38,6 +40,8 @@ private:
     std::unique_ptr<QuickLookWindow> window_;
     quint64 generation_ = 0;
     bool closeCallbackArmed_ = false;
+    // Reads the files; last, so that it stops before the window goes.
+    SerialWorker loader_{QStringLiteral("quick-look")};
 };
 
 } // namespace zorvik

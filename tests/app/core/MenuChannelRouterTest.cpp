@@ -1,4 +1,5 @@
 #include "app/core/channels/MenuChannelRouter.h"
+#include "app/core/async/FailedFuture.h"
 #include "app/core/channels/ChannelException.h"
 #include "app/core/channels/MissingImplementationException.h"
 #include "app/core/engine/AppEngine.h"
@@ -105,10 +106,8 @@ TEST(MenuChannelRouterTest, AFailingHandlerStillGetsANullReply) {
     f.router().addHandler("throws", [](const MethodCall&) -> QFuture<void> {
         throw std::runtime_error("sync failure");
     });
-    f.router().addHandler("fails", [](const MethodCall&) {
-        return QtFuture::makeExceptionalFuture(
-            std::make_exception_ptr(std::runtime_error("async failure")));
-    });
+    f.router().addHandler(
+        "fails", [](const MethodCall&) { return failedFuture(QStringLiteral("async failure")); });
     for (const QString method : {"throws", "fails"}) {
         const MethodResult r = f.call(method);
         EXPECT_TRUE(r.isSuccess()) << method.toStdString();

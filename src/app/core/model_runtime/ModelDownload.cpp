@@ -1,5 +1,6 @@
 #include "app/core/model_runtime/ModelDownload.h"
 
+#include "app/core/async/FailedFuture.h"
 #include "app/core/model_runtime/ModelDownloadResponse.h"
 #include "app/core/model_runtime/ModelDownloadTruncatedException.h"
 
@@ -365,7 +366,7 @@ void ModelDownload::fail(const QString& message, bool truncated) {
     QFile::remove(partial_.fileName());
     promise_.setException(
         truncated ? std::make_exception_ptr(ModelDownloadTruncatedException(message, received_))
-                  : std::make_exception_ptr(std::runtime_error(message.toStdString())));
+                  : messageFailure(message));
     promise_.finish();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/async/FailedFuture.h"
+
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
@@ -9,7 +11,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace zorvik {
 
@@ -51,7 +52,7 @@ public:
     }
 
     template <typename T> static void reject(QPromise<T>& promise, const QString& message) {
-        promise.setException(std::make_exception_ptr(std::runtime_error(message.toStdString())));
+        promise.setException(messageFailure(message));
         promise.finish();
     }
 

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QtConcurrent>
 
 namespace zorvik {
 namespace {
@@ -27,7 +26,7 @@ void deleteIfPresent(const std::optional<QString>& path) {
 
 QFuture<void> ClipboardBlobStorage::deleteFiles(const std::optional<QString>& imagePath,
                                                 const std::optional<QString>& thumbnailPath) {
-    return QtConcurrent::run([imagePath, thumbnailPath] {
+    return worker_.run([imagePath, thumbnailPath] {
         deleteIfPresent(imagePath);
         deleteIfPresent(thumbnailPath);
     });
@@ -35,7 +34,7 @@ QFuture<void> ClipboardBlobStorage::deleteFiles(const std::optional<QString>& im
 
 QFuture<int> ClipboardBlobStorage::deleteOrphans(const std::vector<QString>& named,
                                                  const QDateTime& now) {
-    return QtConcurrent::run([folders = sweptFolders_, named, now] {
+    return worker_.run([folders = sweptFolders_, named, now] {
         QSet<QString> kept;
         for (const QString& path : named)
             kept.insert(QFileInfo(path).absoluteFilePath());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/async/SerialWorker.h"
+
 #include <QDateTime>
 #include <QFuture>
 #include <QString>
@@ -11,7 +13,8 @@
 namespace zorvik {
 
 // Deletes the image and thumbnail files the host wrote for an entry, and the ones no entry
-// names. Application icons are a shared cache and never deleted here.
+// names. Application icons are a shared cache and never deleted here. The files go on a worker,
+// in the order asked; the futures finish on the caller's thread.
 class ClipboardBlobStorage {
 public:
     // How old a file no entry names must be before it goes: younger ones may belong to a
@@ -33,6 +36,7 @@ public:
 
 private:
     QStringList sweptFolders_;
+    SerialWorker worker_{QStringLiteral("clipboard-files")};
 };
 
 } // namespace zorvik

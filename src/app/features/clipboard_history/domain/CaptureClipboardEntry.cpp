@@ -1,5 +1,6 @@
 #include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
 
+#include "app/core/async/FailedFuture.h"
 #include "app/features/clipboard_history/domain/ClipboardHistoryRepository.h"
 #include "app/features/clipboard_history/domain/ContentHasher.h"
 #include "app/features/clipboard_history/domain/UrlDetector.h"
@@ -62,7 +63,7 @@ QFuture<void> CaptureClipboardEntry::call(const RawClipboardEvent& event) {
     try {
         return repository_->saveUnlessRepeat(entityOf(event)).then([](bool) {});
     } catch (...) {
-        return QtFuture::makeExceptionalFuture(std::current_exception());
+        return failedFuture(std::current_exception());
     }
 }
 

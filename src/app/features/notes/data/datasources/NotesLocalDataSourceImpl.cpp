@@ -1,6 +1,7 @@
 #include "app/features/notes/data/datasources/NotesLocalDataSourceImpl.h"
 
 #include "app/common/AppException.h"
+#include "app/core/async/FailedFuture.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/db/LiveQuery.h"
@@ -55,8 +56,8 @@ QFuture<qsizetype> NotesLocalDataSourceImpl::insertNotes(const QList<NoteModel>&
 QFuture<bool> NotesLocalDataSourceImpl::updateNote(const NoteModel& model) {
     const QString prefix = QStringLiteral("Error while updating note: ");
     if (!model.id) {
-        return QtFuture::makeExceptionalFuture<bool>(AppException(
-            prefix + AppException(QStringLiteral("Note ID cannot be null for update")).text()));
+        return failedFuture<bool>(std::make_exception_ptr(AppException(
+            prefix + AppException(QStringLiteral("Note ID cannot be null for update")).text())));
     }
     // Every column is written, nulls included; a row deleted meanwhile is not created again.
     const qint64 id = *model.id;

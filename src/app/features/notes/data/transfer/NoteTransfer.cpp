@@ -9,7 +9,6 @@
 
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QtConcurrent>
 
 #include <memory>
 
@@ -100,7 +99,7 @@ QFuture<void> NoteTransfer::afterDialog(QFuture<Answer> dialog, Step step) {
 
 QFuture<bool> NoteTransfer::exportNoteTo(const Note& note, const QString& path) {
     const QByteArray bytes = NoteBundle::markdownOf(note).toUtf8();
-    return reportExport(QtConcurrent::run([path, bytes] { return saveFile(path, bytes); }),
+    return reportExport(worker_.run([path, bytes] { return saveFile(path, bytes); }),
                         QStringLiteral("Note exported successfully"));
 }
 
@@ -111,7 +110,7 @@ QFuture<bool> NoteTransfer::exportAllTo(const QString& path, const QDateTime& ex
         return QtFuture::makeReadyFuture(false);
     }
     // Encoding thousands of notes takes a while: off the GUI thread.
-    QFuture<QString> written = QtConcurrent::run([notes, path, exportedAt] {
+    QFuture<QString> written = worker_.run([notes, path, exportedAt] {
         try {
             return saveFile(path, NoteBundle::write(notes, exportedAt));
         } catch (const ZipArchive::Error& error) {
@@ -142,25 +141,27 @@ QFuture<void> NoteTransfer::importFiles(const QList<ImportFile>& files) {
     run->done.start();
     QFuture<void> done = run->done.future();
     // Reading and unpacking can take seconds for a large bundle: off the GUI thread.
-    QtConcurrent::run([files, known = std::move(known), run]() mutable {
-        NoteImportReader reader(std::move(known));
-        for (const ImportFile& file : files) {
-            try {
-                NoteImportReader::FileResult result = reader.readFile(file.path, file.name);
-                run->drafts.append(result.drafts);
-                run->skipped += result.skipped;
-            } catch (const NoteImportReader::FileError& error) {
-                ++run->skipped;
-                run->failed << file.name;
-                run->errors << QStringLiteral("Could not import %1: %2")
-                                   .arg(file.name, QString::fromUtf8(error.what()));
+    worker_
+        .run([files, known = std::move(known), run]() mutable {
+            NoteImportReader reader(std::move(known));
+            for (const ImportFile& file : files) {
+                try {
+                    NoteImportReader::FileResult result = reader.readFile(file.path, file.name);
+                    run->drafts.append(result.drafts);
+                    run->skipped += result.skipped;
+                } catch (const NoteImportReader::FileError& error) {
+                    ++run->skipped;
+                    run->failed << file.name;
+                    run->errors << QStringLiteral("Could not import %1: %2")
+                                       .arg(file.name, QString::fromUtf8(error.what()));
+                }
             }
-        }
-    }).then(this, [this, run] {
-        for (const QString& error : std::as_const(run->errors))
-            toasts_.showError(error);
-        storeNext(run);
-    });
+        })
+        .then(this, [this, run] {
+            for (const QString& error : std::as_const(run->errors))
+                toasts_.showError(error);
+            storeNext(run);
+        });
     return done;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/async/SerialWorker.h"
 #include "app/features/notes/data/transfer/NoteDraft.h"
 #include "app/features/notes/domain/entities/Note.h"
 #include "app/features/notes/domain/transfer/NotesTransfer.h"
@@ -75,6 +76,8 @@ private:
     std::function<QDateTime()> clock_;
     bool busy_ = false;
     bool dialogOpen_ = false;
+    // Reads and writes the files. Last: it finishes what it was given before the rest goes.
+    SerialWorker worker_{QStringLiteral("note-transfer")};
 };
 
 } // namespace zorvik
