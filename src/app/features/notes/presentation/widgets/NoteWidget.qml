@@ -19,6 +19,9 @@ Rectangle {
     required property string keyHint
 
     readonly property bool focused: index === SearchNotesController.focusedIndex
+    // The content's text arrives once the card is complete and its width known: given earlier,
+    // the field lays the whole text out unwrapped and then again at its width.
+    property bool complete: false
 
     width: 320
     height: 400
@@ -28,12 +31,19 @@ Rectangle {
     border.color: "#2196F3"
 
     opacity: 0
-    Component.onCompleted: opacity = 1
+    Component.onCompleted: {
+        complete = true
+        opacity = 1
+    }
     Behavior on opacity { NumberAnimation { duration: Math.min(card.index, 10) * 100 + 100 } }
 
+    // Sized from the card's fixed size rather than anchored: its fields then have their width
+    // while they are built, instead of laying their text out again once the anchors settle.
     Column {
-        anchors.fill: parent
-        anchors.margins: 16
+        x: 16
+        y: 16
+        width: card.width - 32
+        height: card.height - 32
         spacing: 10
 
         Item {
@@ -81,7 +91,7 @@ Rectangle {
                 width: body.width
                 readOnly: true
                 activeFocusOnPress: false
-                text: card.content
+                text: card.complete ? card.content : ""
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 color: Qt.rgba(1, 1, 1, 0.85)
