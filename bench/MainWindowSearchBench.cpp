@@ -18,6 +18,8 @@
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
 
+#include "GeneratedNotes.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -36,57 +38,21 @@ using namespace zorvik;
 namespace {
 
 constexpr int kNotes = 10'000;
-constexpr int kContentLength = 2'000;
 constexpr double kFrameTargetMs = 30;
 // "budget" is in about one note in fifty; every title starts with "Note".
 const std::array<const char*, 2> kQueries = {"budget", "note"};
 
-const std::array<const char*, 48> kWords = {
-    "the",     "note",    "with",    "some",    "text",   "about",   "plans",   "for",
-    "next",    "week",    "call",    "Anna",    "review", "draft",   "design",  "server",
-    "release", "notes",   "fix",     "crash",   "on",     "start",   "update",  "docs",
-    "buy",     "milk",    "eggs",    "and",     "coffee", "travel",  "to",      "Lisbon",
-    "ideas",   "Garden",  "water",   "plants",  "weekly", "sync",    "agenda",  "topics",
-    "library", "returns", "invoice", "payment", "friday", "morning", "evening", "shopping"};
-const std::array<const char*, 5> kTags = {"work", "home", "ideas", "travel", "homework"};
-
-// A fixed pseudo-random sequence, so that every run stores the same notes.
-class Random {
-public:
-    unsigned next(unsigned bound) {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<unsigned>(state_ >> 33) % bound;
-    }
-
-private:
-    unsigned long long state_ = 42;
-};
-
-db::NotesCompanion generateNote(Random& random, int id) {
-    const QString title = QStringLiteral("Note %1 %2").arg(id).arg(kWords[random.next(48)]);
-    QString content;
-    content.reserve(kContentLength + 16);
-    while (content.size() < kContentLength) {
-        content += QLatin1String(kWords[random.next(kWords.size())]);
-        content += random.next(12) == 0 ? u'\n' : u' ';
-    }
-    if (random.next(50) == 0)
-        content.insert(random.next(kContentLength), QStringLiteral(" Budget "));
-    QStringList tags;
-    for (unsigned i = random.next(4); i > 0; --i)
-        tags.append(QLatin1String(kTags[random.next(kTags.size())]));
-    const QString raw = QStringLiteral("# ") + title + u'\n' + content;
-    const QDateTime createdAt(QDate(2020, 1, 1).addDays(random.next(2'000)),
-                              QTime(random.next(24), random.next(60)));
-    return db::NotesCompanion::insert(title, content, tags, raw, createdAt);
+db::NotesCompanion storedNote(const GeneratedNote& note) {
+    const QString raw = QStringLiteral("# ") + note.title + u'\n' + note.content;
+    return db::NotesCompanion::insert(note.title, note.content, note.tags, raw, note.createdAt);
 }
 
 void fillDatabase(const QString& path) {
     DatabaseConnection connection(path);
     SQLite::Transaction transaction(connection.sqlite());
-    Random random;
+    GeneratedNotes notes;
     for (int id = 1; id <= kNotes; ++id)
-        connection.notes().insert(generateNote(random, id));
+        connection.notes().insert(storedNote(notes.next(id)));
     transaction.commit();
 }
 

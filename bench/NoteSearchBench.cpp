@@ -2,10 +2,11 @@
 // search done as a SQLite LIKE query over the same notes.
 #include "app/features/notes/domain/search/AdvancedSearchService.h"
 
+#include "GeneratedNotes.h"
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,48 +17,6 @@ namespace {
 
 const QString kNormalQuery = QStringLiteral("budget");
 const QString kAdvancedQuery = QStringLiteral("#meeting [work, home] || budget");
-constexpr int kContentLength = 2'000;
-
-const std::array<const char*, 48> kWords = {
-    "the",     "note",    "with",    "some",    "text",   "about",   "plans",   "for",
-    "next",    "week",    "call",    "Anna",    "review", "draft",   "design",  "server",
-    "release", "notes",   "fix",     "crash",   "on",     "start",   "update",  "docs",
-    "buy",     "milk",    "eggs",    "and",     "coffee", "travel",  "to",      "Lisbon",
-    "ideas",   "Garden",  "water",   "plants",  "weekly", "sync",    "agenda",  "topics",
-    "library", "returns", "invoice", "payment", "friday", "morning", "evening", "shopping"};
-const std::array<const char*, 5> kTags = {"work", "home", "ideas", "travel", "homework"};
-
-// A fixed pseudo-random sequence, so that every run searches the same notes.
-class Random {
-public:
-    unsigned next(unsigned bound) {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<unsigned>(state_ >> 33) % bound;
-    }
-
-private:
-    unsigned long long state_ = 42;
-};
-
-Note generateNote(Random& random, qint64 id) {
-    QString title = QStringLiteral("Note %1 %2").arg(id).arg(kWords[random.next(kWords.size())]);
-    if (random.next(10) == 0)
-        title += QStringLiteral(" Meeting");
-    QString content;
-    content.reserve(kContentLength + 16);
-    while (content.size() < kContentLength) {
-        content += QLatin1String(kWords[random.next(kWords.size())]);
-        content += random.next(12) == 0 ? u'\n' : u' ';
-    }
-    if (random.next(50) == 0)
-        content.insert(random.next(kContentLength), QStringLiteral(" Budget "));
-    QStringList tags;
-    for (unsigned i = random.next(4); i > 0; --i)
-        tags.append(QLatin1String(kTags[random.next(kTags.size())]));
-    const QDateTime createdAt(QDate(2020, 1, 1).addDays(random.next(2'000)),
-                              QTime(random.next(24), random.next(60)));
-    return Note(id, title, content, tags, std::nullopt, createdAt);
-}
 
 // The same notes twice: in memory for the service, and in an in-memory SQLite table.
 struct Corpus {
@@ -89,10 +48,13 @@ const Corpus& corpus(qsizetype size) {
     static std::map<qsizetype, Corpus> built;
     Corpus& corpus = built[size];
     if (corpus.notes.isEmpty()) {
-        Random random;
+        GeneratedNotes generated;
         corpus.notes.reserve(size);
-        for (qsizetype i = 1; i <= size; ++i)
-            corpus.notes.append(generateNote(random, i));
+        for (qsizetype id = 1; id <= size; ++id) {
+            GeneratedNote note = generated.next(id);
+            corpus.notes.append(
+                Note(id, note.title, note.content, note.tags, std::nullopt, note.createdAt));
+        }
         fillDatabase(corpus);
     }
     return corpus;
