@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -328,8 +329,12 @@ TEST_F(ModelDownloadTest, TheEngineDownloadsACutFileOnceMoreThenGivesUp) {
         const QString failure = failureOf(engine.ensureDownloaded());
         EXPECT_TRUE(c.failure[0] ? failure.contains(c.failure) : failure.isEmpty())
             << failure.toStdString();
-        const QStringList requests = server_.requests(c.key);
-        EXPECT_EQ(requests.filter(QRegularExpression("^200 ")).size(), c.freshDownloads);
+        // Qt sends a request again on its own when the server closes a connection under it;
+        // that copy arrives right after the first, and the engine never repeats a request so.
+        QStringList requests = server_.requests(c.key);
+        requests.erase(std::unique(requests.begin(), requests.end()), requests.end());
+        EXPECT_EQ(requests.filter(QRegularExpression("^200 ")).size(), c.freshDownloads)
+            << requests.join(", ").toStdString();
         EXPECT_EQ(QFileInfo::exists(runtime.downloadedModelPath("model.gguf")), !c.failure[0]);
     }
 }
