@@ -12,30 +12,8 @@
 #include "app/features/telemetry/presentation/TelemetrySettingsController.h"
 
 #include <QQuickWindow>
-#include <QTimer>
 
 namespace zorvik {
-namespace {
-
-bool isModifierOnly(int key) {
-    switch (key) {
-    case Qt::Key_Control:
-    case Qt::Key_Shift:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 SettingsDrawerState::SettingsDrawerState(QObject* parent) : QObject(parent) {}
 
@@ -140,8 +118,9 @@ bool SettingsDrawerState::handleRecordingKey(const KeyPress& key) {
         return true;
     }
     const std::optional<qint64> keyId = LogicalKey::fromQtKey(key.key);
-    // A modifier alone, or a key with no logical id here: the recording keeps waiting.
-    if (isModifierOnly(key.key) || !keyId)
+    // A modifier alone has no logical id, nor has any key the recorder cannot store: the
+    // recording keeps waiting.
+    if (!keyId)
         return true;
     const Qt::KeyboardModifiers held = key.modifiers;
     local_

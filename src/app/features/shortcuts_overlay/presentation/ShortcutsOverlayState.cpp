@@ -11,7 +11,6 @@
 
 #include <QLoggingCategory>
 #include <QQuickWindow>
-#include <QTimer>
 
 namespace zorvik {
 namespace {
