@@ -17,6 +17,8 @@
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
+
+#include "NextFrame.h"
 #include "support/ManualClock.h"
 
 #include <QDir>
@@ -49,15 +51,6 @@ double residentMb() {
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
-}
-
-bool nextFrame(QQuickWindow& window) {
-    bool swapped = false;
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; },
-        Qt::SingleShotConnection);
-    window.update();
-    return test::waitUntil([&] { return swapped; }, 5000);
 }
 
 // The host's clipboard panel with its engine, and a pasteboard monitor the test feeds.

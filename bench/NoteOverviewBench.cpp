@@ -22,6 +22,8 @@
 #include "platform/fake/TempAppDirectories.h"
 #include "support/FutureWait.h"
 
+#include "NextFrame.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -90,15 +92,6 @@ QString noteText(int note) {
     while (text.size() < kNoteChars)
         text += QString::fromLatin1(kProse) + QStringLiteral("\n\n");
     return text;
-}
-
-bool nextFrame(QQuickWindow& window) {
-    bool swapped = false;
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; },
-        Qt::SingleShotConnection);
-    window.update();
-    return test::waitUntil([&] { return swapped; }, 10000);
 }
 
 // The main window's page over a database of its own, as the App's entry point builds it.
