@@ -1,6 +1,7 @@
 #pragma once
 
-// The keys and type words of the "clipboardEntryCaptured" payload (ClipboardCaptureEvent).
+// The keys and type words of the "clipboardEntryCaptured" payload (ClipboardCaptureEvent), also
+// those of an entry put back on the pasteboard (PasteboardWrite).
 namespace zorvik::ClipboardCaptureKeys {
 
 inline constexpr const char* kType = "type";
@@ -15,6 +16,8 @@ inline constexpr const char* kSourceAppName = "sourceAppName";
 inline constexpr const char* kSourceAppBundleId = "sourceAppBundleId";
 inline constexpr const char* kSourceAppIconPath = "sourceAppIconPath";
 inline constexpr const char* kCopiedAtEpochMs = "copiedAtEpochMs";
+// "clipboardSetPasteboard" and "clipboardPaste": the entry goes back as plain text only.
+inline constexpr const char* kPlainText = "plainText";
 
 // Values of kType.
 inline constexpr const char* kTypeText = "text";

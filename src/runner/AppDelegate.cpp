@@ -1,6 +1,7 @@
 #include "runner/AppDelegate.h"
 
 #include "channel/MenuMethods.h"
+#include "channel/TranslateKeys.h"
 #include "platform/AppDirectories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/KeyValueStore.h"
@@ -104,7 +105,7 @@ void AppDelegate::installHotkeyHandler() {
     actions.toggleMainWindow = [this] { presenter_->toggle(); };
     // The panel remembers the application in front as it shows; pressed again, it shows anew.
     actions.showClipboardPanel = [this] { clipboardPanel_->showPanel(); };
-    actions.captureAndShow = [this](const QString& mode) { captureAndShowPanel(mode); };
+    actions.captureAndShow = [this](TranslateMode mode) { captureAndShowPanel(mode); };
     actions.restoreLastResult = [this] { restoreLastResult(); };
     actions.toggleLock = [this](InputLockTarget target) { inputLock_->toggleLock(target); };
     actions.toggleMicMute = [this] { toggleMicMute(); };
@@ -126,7 +127,7 @@ void AppDelegate::restoreLastResult() {
     const bool fromEditor = editorIsKey();
     rememberAiPasteTarget(fromEditor);
     translatePanel_->showPanel(true,
-                               fromEditor ? QStringLiteral("editor") : QStringLiteral("external"));
+                               fromEditor ? TranslateSource::Editor : TranslateSource::External);
 }
 
 EngineHost* AppDelegate::clipboardEngine() const {
@@ -153,7 +154,7 @@ void AppDelegate::rememberAiPasteTarget(bool editorActive) {
                                      services_->frontmostApplication().current(), editorActive);
 }
 
-void AppDelegate::captureAndShowPanel(const QString& mode) {
+void AppDelegate::captureAndShowPanel(TranslateMode mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
     translatePanel_->currentMode = mode;
@@ -161,11 +162,13 @@ void AppDelegate::captureAndShowPanel(const QString& mode) {
     rememberAiPasteTarget(fromEditor);
     if (fromEditor) {
         qCInfo(lcTranslate).noquote()
-            << "[Translate] captureAndShowPanel: origen editor (mode=" + mode + ")";
+            << "[Translate] captureAndShowPanel: origen editor (mode=" + translateModeWord(mode) +
+                   ")";
         translatePanel_->showPanel(false);
         if (EngineHost* engine = mainEngine())
-            engine->channel().invokeMethod(MenuMethods::kHeadlessCaptureEditor,
-                                           QVariantMap{{"mode", mode}});
+            engine->channel().invokeMethod(
+                MenuMethods::kHeadlessCaptureEditor,
+                QVariantMap{{TranslateKeys::kMode, translateModeWord(mode)}});
         return;
     }
     QPointer<TranslatePanelController> panel(translatePanel_.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channel/TranslateMode.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "runner/windows/MainWindow.h"
@@ -117,7 +118,7 @@ private:
     bool createTranslatePanel(const PlatformServices& platform);
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
     // translate panel in the key's mode.
-    void captureAndShowPanel(const QString& mode);
+    void captureAndShowPanel(TranslateMode mode);
     // Hot key 6: the last AI result again, pasted back where it came from.
     void restoreLastResult();
     // Where the AI panel's paste goes back to.

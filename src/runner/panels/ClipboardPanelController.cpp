@@ -32,7 +32,7 @@ Q_LOGGING_CATEGORY(lcPanel, "zorvik.clipboard.panel")
 namespace M = MenuMethods;
 
 MethodResult badArgs(const char* message) {
-    return MethodResult::error(ClipboardPanelController::kBadArgsCode, QString::fromUtf8(message));
+    return MethodResult::error(ChannelErrorCode::BadArgs, QString::fromUtf8(message));
 }
 
 // Only web and file-transfer links leave the history for the desktop, as the App decides too.
@@ -230,12 +230,11 @@ void ClipboardPanelController::setPasteboard(const QVariant& arguments,
         return;
     }
     Pasteboard* pasteboard = services_.platform.pasteboard;
-    const ClipboardEntryWriter::Request request =
-        ClipboardEntryWriter::Request::fromArguments(arguments);
+    const PasteboardWrite request = PasteboardWrite::fromMap(arguments);
     // The content is decided before anything is written: with nothing to write, the pasteboard
     // keeps what the user had on it.
     if (!pasteboard || !ClipboardEntryWriter(*pasteboard).write(request)) {
-        answer(MethodResult::error(kNothingToWriteCode,
+        answer(MethodResult::error(ChannelErrorCode::NothingToWrite,
                                    QStringLiteral("clipboardSetPasteboard: nada que escribir")));
         return;
     }

@@ -32,8 +32,6 @@ class ClipboardPanelController : public QObject {
     Q_OBJECT
 public:
     static constexpr QSize kPanelSize{560, 720};
-    static constexpr const char* kBadArgsCode = "BAD_ARGS";
-    static constexpr const char* kNothingToWriteCode = "NOTHING_TO_WRITE";
 
     struct Services {
         PlatformServices platform;

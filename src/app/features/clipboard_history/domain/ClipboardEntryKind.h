@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channel/ClipboardCaptureKeys.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,15 +12,16 @@ namespace zorvik {
 enum class ClipboardEntryKind { text, url, image, file };
 
 inline QString clipboardEntryKindName(ClipboardEntryKind kind) {
+    namespace Key = ClipboardCaptureKeys;
     switch (kind) {
     case ClipboardEntryKind::text:
-        return QStringLiteral("text");
+        return QString::fromLatin1(Key::kTypeText);
     case ClipboardEntryKind::url:
-        return QStringLiteral("url");
+        return QString::fromLatin1(Key::kTypeUrl);
     case ClipboardEntryKind::image:
-        return QStringLiteral("image");
+        return QString::fromLatin1(Key::kTypeImage);
     case ClipboardEntryKind::file:
-        return QStringLiteral("file");
+        return QString::fromLatin1(Key::kTypeFile);
     }
     return {};
 }
