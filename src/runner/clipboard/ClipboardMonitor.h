@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/async/RepeatingTask.h"
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/RepeatingTask.h"
+#include "ground/async/SerialWorker.h"
 #include "platform/FrontmostApplicationInfo.h"
 #include "runner/clipboard/ClipboardCapture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "platform/GlobalHotkeys.h"
 #include "channel/hotkeys/HotkeyConfig.h"
 #include "runner/hotkeys/HotkeyError.h"

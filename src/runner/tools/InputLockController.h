@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "channel/hotkeys/HotkeyConfig.h"
 #include "platform/InputGrab.h"
 #include "runner/tools/InputLockTarget.h"

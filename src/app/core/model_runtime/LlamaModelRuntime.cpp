@@ -1,7 +1,7 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 
-#include "app/core/async/FailedFuture.h"
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/async/SerialWorker.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 #include "app/core/model_runtime/LlamaRuntimeModel.h"
 #include "app/core/model_runtime/LlamaUnreadableModelException.h"

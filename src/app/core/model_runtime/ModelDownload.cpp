@@ -1,6 +1,6 @@
 #include "app/core/model_runtime/ModelDownload.h"
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/ModelDownloadMismatchException.h"
 #include "app/core/model_runtime/ModelDownloadResponse.h"
 #include "app/core/utils/PrivateFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 
 #include <QFuture>
 #include <QFutureWatcher>

@@ -1,6 +1,6 @@
 #include "app/features/ai_assist/data/GemmaInferenceEngine.h"
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/ModelDownloadMismatchException.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"

@@ -1,6 +1,6 @@
 #include "app/features/ai_assist/data/ModelRuntimeStartup.h"
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 #include "app/features/ai_assist/data/FutureCallbacks.h"

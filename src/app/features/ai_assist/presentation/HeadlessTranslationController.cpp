@@ -1,6 +1,6 @@
 #include "app/features/ai_assist/presentation/HeadlessTranslationController.h"
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/ai_assist/data/FutureCallbacks.h"
 #include "channel/MenuMethods.h"

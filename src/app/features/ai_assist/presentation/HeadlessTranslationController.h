@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "app/features/ai_assist/domain/ImprovementService.h"
 #include "app/features/ai_assist/domain/LocalInferenceEngine.h"
 #include "app/features/ai_assist/domain/SpellingCorrectionService.h"

@@ -1,6 +1,6 @@
 #include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/features/clipboard_history/domain/ClipboardHistoryRepository.h"
 #include "app/features/clipboard_history/domain/ContentHasher.h"
 #include "app/features/clipboard_history/domain/UrlDetector.h"

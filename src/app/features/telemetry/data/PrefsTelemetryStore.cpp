@@ -1,6 +1,6 @@
 #include "app/features/telemetry/data/PrefsTelemetryStore.h"
 
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
 #include "platform/KeyValueStore.h"
 
 #include <QDir>

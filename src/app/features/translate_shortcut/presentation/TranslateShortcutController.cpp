@@ -1,6 +1,6 @@
 #include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/ai_assist/domain/LanguageDetector.h"
 #include "app/features/translate_shortcut/domain/LargeText.h"

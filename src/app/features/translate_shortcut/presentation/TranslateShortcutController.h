@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/TimerHandle.h"
+#include "ground/async/TimerHandle.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/features/ai_assist/domain/ImprovementTone.h"
 #include "app/features/translate_shortcut/presentation/OutputParagraphModel.h"

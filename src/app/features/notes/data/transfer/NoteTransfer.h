@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
 #include "app/features/notes/data/transfer/NoteDraft.h"
 #include "app/features/notes/data/transfer/NoteImportReader.h"
 #include "app/features/notes/domain/entities/Note.h"

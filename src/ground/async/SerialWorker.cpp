@@ -1,4 +1,4 @@
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "app/core/async/SystemClock.h"
+#include "ground/async/SystemClock.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>

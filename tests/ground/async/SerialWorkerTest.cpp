@@ -1,4 +1,4 @@
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
 #include "app/core/channels/MissingImplementationException.h"
 
 #include "support/FutureWait.h"

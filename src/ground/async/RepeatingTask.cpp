@@ -1,4 +1,4 @@
-#include "app/core/async/RepeatingTask.h"
+#include "ground/async/RepeatingTask.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/TimerHandle.h"
+#include "ground/async/TimerHandle.h"
 
 #include <QtGlobal>
 
