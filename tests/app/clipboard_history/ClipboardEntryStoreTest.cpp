@@ -124,11 +124,10 @@ TEST_F(ClipboardEntryStoreTest, EntriesOlderThanThirtyDaysGoWithTheNextCapture) 
 TEST_F(ClipboardEntryStoreTest, TwoCapturesAtOnceStoreARepeatOnce) {
     auto& capture = engine->services().find<CaptureClipboardEntry>();
     RawClipboardEvent event;
-    event.type = "text";
-    event.text = "twice";
-    event.copiedAtEpochMs = nextCopyMs++;
+    event.entry.text = "twice";
+    event.entry.copiedAt = QDateTime::fromMSecsSinceEpoch(nextCopyMs++, Qt::UTC);
     const QFuture<void> first = capture.call(event);
-    event.copiedAtEpochMs = nextCopyMs++;
+    event.entry.copiedAt = QDateTime::fromMSecsSinceEpoch(nextCopyMs++, Qt::UTC);
     const QFuture<void> second = capture.call(event);
     settle(first);
     settle(second);
@@ -158,23 +157,24 @@ TEST_F(ClipboardEntryStoreTest, RetentionBoundsTheBytesKeptOldestFirst) {
                                   std::make_shared<ContentHasher>(),
                                   std::make_shared<UrlDetector>());
     const QString image = writeFile("clipboard_blobs/big.png");
-    const auto event = [this](const QString& type, std::optional<QString> text,
+    const auto event = [this](ClipboardEntryKind kind, std::optional<QString> text,
                               std::optional<qint64> bytes) {
         RawClipboardEvent e;
-        e.type = type;
-        e.text = std::move(text);
-        e.byteSize = bytes;
-        e.copiedAtEpochMs = nextCopyMs++;
+        e.entry.kind = kind;
+        e.entry.text = std::move(text);
+        e.entry.byteSize = bytes;
+        e.entry.copiedAt = QDateTime::fromMSecsSinceEpoch(nextCopyMs++, Qt::UTC);
         return e;
     };
-    RawClipboardEvent picture = event("image", std::nullopt, 60);
-    picture.imageBlobPath = image;
+    using Kind = ClipboardEntryKind;
+    RawClipboardEvent picture = event(Kind::image, std::nullopt, 60);
+    picture.entry.imageBlobPath = image;
     settle(capture.call(picture));
-    settle(capture.call(event("file", "huge.iso", 1'000'000))); // the user's file is not ours
-    settle(capture.call(event("text", QString(30, 'x'), std::nullopt)));
+    settle(capture.call(event(Kind::file, "huge.iso", 1'000'000))); // the user's file is not ours
+    settle(capture.call(event(Kind::text, QString(30, 'x'), std::nullopt)));
     EXPECT_EQ(awaited(small.list()).size(), 3);
     EXPECT_TRUE(QFile::exists(image));
-    settle(capture.call(event("text", QString(20, 'y'), std::nullopt)));
+    settle(capture.call(event(Kind::text, QString(20, 'y'), std::nullopt)));
     QStringList kinds;
     for (const ClipboardEntry& e : awaited(small.list()))
         kinds << clipboardEntryKindName(e.kind);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/features/clipboard_history/domain/ClipboardEntry.h"
 #include "app/features/clipboard_history/domain/ClipboardSubAction.h"
 #include "app/features/clipboard_history/domain/RawClipboardEvent.h"
 #include "app/features/clipboard_history/presentation/ClipboardEntryListModel.h"
 #include "app/features/clipboard_history/presentation/ClipboardKey.h"
+#include "channel/ClipboardEntry.h"
 
 #include <QFuture>
 #include <QList>
