@@ -139,18 +139,13 @@ void AppDelegate::createPasteBack() {
     pasteBack_ = std::make_unique<PasteBack>(
         *syntheticKeys_, *windowActivation_, services_->frontmostApplication(),
         PasteBack::Selections{services_->pasteboard(), services_->primarySelection()},
-        [this]() -> std::optional<FrontmostApplicationInfo> {
-            return clipboardMonitor_ ? clipboardMonitor_->rememberedApp : std::nullopt;
-        });
+        pasteTarget_);
     fileManager_ = std::make_unique<DBusFileManager>();
     quickLook_ = std::make_unique<QuickLookCoordinator>();
 }
 
 void AppDelegate::rememberAiPasteTarget(bool editorActive) {
-    if (clipboardMonitor_)
-        clipboardMonitor_->rememberedApp =
-            PasteBack::aiPasteTarget(clipboardMonitor_->rememberedApp,
-                                     services_->frontmostApplication().current(), editorActive);
+    pasteTarget_.rememberForAi(services_->frontmostApplication().current(), editorActive);
 }
 
 void AppDelegate::captureAndShowPanel(const QString& mode) {
@@ -186,8 +181,8 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
         pasteBack->run(std::move(hide), std::move(answer));
     };
     actions.activateRememberedApp = [this] {
-        if (clipboardMonitor_ && clipboardMonitor_->rememberedApp)
-            windowActivation_->requestActivation(clipboardMonitor_->rememberedApp->window);
+        if (const auto& target = pasteTarget_.application())
+            windowActivation_->requestActivation(target->window);
     };
     actions.leadingHandlers = {UpdateChannelHandlers::handlerFor(*updater_)};
     actions.ownWindowActive = [this] {
@@ -302,7 +297,7 @@ bool AppDelegate::launch() {
         }};
     clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
         platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
-        *pasteBack_, *clipboardMonitor_, clipboardHandlers, compositing_.get()});
+        *pasteBack_, pasteTarget_, *clipboardMonitor_, clipboardHandlers, compositing_.get()});
 
     // The main chain, in order: the update handlers, the hot keys, the agent visibility
     // handlers; the window adds its own methods last.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runner/paste/PasteTarget.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "runner/windows/MainWindow.h"
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<AgentUsageMenuView> agentUsageView_;
     std::unique_ptr<SyntheticKeys> syntheticKeys_;
     std::unique_ptr<X11WindowActivation> windowActivation_;
+    PasteTarget pasteTarget_; // the panels' hot keys set it; the paste reads it
     std::unique_ptr<PasteBack> pasteBack_;
     std::unique_ptr<DBusFileManager> fileManager_;
     std::unique_ptr<QuickLookCoordinator> quickLook_;
