@@ -29,8 +29,9 @@ TEST(ClipboardCaptureEventTest, CrossesTheCodecUnchangedWithAbsentValuesLeftOut)
         ASSERT_TRUE(decoded);
         EXPECT_EQ(ClipboardCaptureEvent::fromMap(decoded.value->toMap()), event);
     }
-    EXPECT_EQ(text.toMap().keys(), QStringList({"copiedAtEpochMs", "sourceAppBundleId",
-                                                "sourceAppName", "text", "type"}));
+    EXPECT_EQ(
+        ClipboardCaptureEvent{text}.toMap().keys(),
+        QStringList({"copiedAtEpochMs", "sourceAppBundleId", "sourceAppName", "text", "type"}));
 }
 
 TEST(ClipboardCaptureEventTest, DefaultsTheSourceAndRefusesMissingOrMistypedValues) {
