@@ -117,7 +117,7 @@ struct Panel {
             }
             controller->engineHost()->channel().invokeMethod("clipboardEntryCaptured", event);
         }
-        test::waitUntil([&] { return history().entries().size() == kEntries; }, 60000);
+        test::waitUntil([&] { return history().list().entries().size() == kEntries; }, 60000);
         test::waitFor(history().capturesSettled(), 60000);
     }
 

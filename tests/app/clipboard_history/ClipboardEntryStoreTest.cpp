@@ -54,7 +54,7 @@ TEST_F(ClipboardEntryStoreTest, KindAndHashFollowTheCapture) {
     capture({{"type", "text"}, {"text", " https://a.b"}});
     capture({{"type", "text"}});
     capture({{"type", "text"}}); // a null text hashes "" and repeats the newest
-    const auto& entries = controller().entries();
+    const auto& entries = controller().list().entries();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[2].kind, ClipboardEntryKind::url);
     EXPECT_EQ(entries[1].kind, ClipboardEntryKind::text);
@@ -70,13 +70,13 @@ TEST_F(ClipboardEntryStoreTest, ADroppedDuplicateLeavesNoOrphanedFiles) {
     // The host made a fresh thumbnail for the same file copied again: it is not kept.
     const QString secondThumb = writeFile("clipboard_thumbs/two.png");
     capture({{"type", "file"}, {"filePath", "/tmp/report.pdf"}, {"thumbnailPath", secondThumb}});
-    EXPECT_EQ(controller().entries().size(), 1);
+    EXPECT_EQ(controller().list().entries().size(), 1);
     EXPECT_TRUE(QFile::exists(thumb));
     EXPECT_FALSE(QFile::exists(secondThumb));
     // Two captures of one picture are two entries: each blob is its own file.
     capture({{"type", "image"}, {"imageBlobPath", image}});
     capture({{"type", "image"}, {"imageBlobPath", writeFile("clipboard_blobs/two.png")}});
-    EXPECT_EQ(controller().entries().size(), 3);
+    EXPECT_EQ(controller().list().entries().size(), 3);
     EXPECT_TRUE(QFile::exists(image));
 }
 
@@ -94,10 +94,10 @@ TEST_F(ClipboardEntryStoreTest, TheHistoryKeepsTwoHundredEntriesAndThirtyDays) {
         capture({{"type", "text"},
                  {"text", QString::number(i)},
                  {"copiedAtEpochMs", now - kDayMs + i}});
-    EXPECT_EQ(controller().entries().size(), 200);
+    EXPECT_EQ(controller().list().entries().size(), 200);
     captureText("the 201st");
-    ASSERT_EQ(controller().entries().size(), 200);
-    EXPECT_EQ(controller().entries().last().text, "0");
+    ASSERT_EQ(controller().list().entries().size(), 200);
+    EXPECT_EQ(controller().list().entries().last().text, "0");
     EXPECT_FALSE(QFile::exists(oldImage));
     EXPECT_FALSE(QFile::exists(oldThumb));
     EXPECT_TRUE(QFile::exists(icon));
@@ -137,10 +137,10 @@ TEST_F(ClipboardEntryStoreTest, TwoCapturesAtOnceStoreARepeatOnce) {
 TEST_F(ClipboardEntryStoreTest, TheListCarriesAPreviewAndAPasteTheWholeText) {
     const QString longText = QString(1500, 'a') + QString(3000, 'b');
     captureText(longText);
-    ASSERT_EQ(controller().entries().size(), 1);
-    EXPECT_EQ(controller().entries()[0].text, longText.left(2000));
-    EXPECT_EQ(controller().entries()[0].byteSize, 4500);
-    settle(controller().pasteSelected());
+    ASSERT_EQ(controller().list().entries().size(), 1);
+    EXPECT_EQ(controller().list().entries()[0].text, longText.left(2000));
+    EXPECT_EQ(controller().list().entries()[0].byteSize, 4500);
+    settle(controller().activateSubAction(ClipboardSubAction::paste));
     const auto write = std::find_if(hostCalls.begin(), hostCalls.end(), [](const MethodCall& c) {
         return c.method == "clipboardSetPasteboard";
     });
