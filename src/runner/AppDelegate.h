@@ -36,7 +36,9 @@ class ClipboardMonitor;
 class ClipboardPanelController;
 class DBusFileManager;
 class EngineHost;
+class HostHandlerChains;
 class HostServices;
+class KeyValueStore;
 class HotkeyChannelHandlers;
 class HotkeyManager;
 class PasteBack;
@@ -110,6 +112,8 @@ private:
     void createUpdater();
     void installHotkeyHandler();
     void createStatusItem(const PlatformServices& platform);
+    // The handlers the engines' chains are made of, and the factory of the chains.
+    void createHandlerChains(KeyValueStore& userDefaults);
     void createPasteBack();
     void watchEngine(EngineHost& engine);
     void showMainWindow();
@@ -144,6 +148,7 @@ private:
     std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
     std::unique_ptr<DesktopNotifier> notifier_;
     std::unique_ptr<DatabaseProblemHandler> databaseProblems_;
+    std::unique_ptr<HostHandlerChains> handlerChains_;
     std::unique_ptr<XRandrDisplayGamma> displayGamma_;
     std::unique_ptr<LibddcutilDisplays> ddcDisplays_;
     std::unique_ptr<ExternalDisplayBrightness> brightness_;
