@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channel/ClipboardCaptureKeys.h"
+#include "channel/ClipboardEntryKind.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,7 +13,7 @@ namespace zorvik {
 // A stored clipboard entry the App puts back on the pasteboard: "clipboardSetPasteboard" (keys
 // in ClipboardCaptureKeys.h).
 struct PasteboardWrite {
-    QString type = QString::fromLatin1(ClipboardCaptureKeys::kTypeText); // a type word of the keys
+    QString type = clipboardEntryKindName(ClipboardEntryKind::text); // a kind name
     std::optional<QString> text;
     std::optional<QString> filePath;
     std::optional<QString> imageBlobPath;

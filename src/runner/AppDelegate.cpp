@@ -24,6 +24,7 @@
 #include "runner/HostServices.h"
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/channel/DatabaseProblemHandler.h"
+#include "runner/channel/HostHandlerChains.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
@@ -46,7 +47,6 @@
 #include "runner/tools/ExternalDisplayBrightness.h"
 #include "runner/tools/InputLockController.h"
 #include "runner/tools/MicrophoneMuteController.h"
-#include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
 #include "runner/update/UpdaterService.h"
 #include "runner/usage/ClaudeUsageProvider.h"
@@ -140,18 +140,13 @@ void AppDelegate::createPasteBack() {
     pasteBack_ = std::make_unique<PasteBack>(
         *syntheticKeys_, *windowActivation_, services_->frontmostApplication(),
         PasteBack::Selections{services_->pasteboard(), services_->primarySelection()},
-        [this]() -> std::optional<FrontmostApplicationInfo> {
-            return clipboardMonitor_ ? clipboardMonitor_->rememberedApp : std::nullopt;
-        });
+        pasteTarget_);
     fileManager_ = std::make_unique<DBusFileManager>();
     quickLook_ = std::make_unique<QuickLookCoordinator>();
 }
 
 void AppDelegate::rememberAiPasteTarget(bool editorActive) {
-    if (clipboardMonitor_)
-        clipboardMonitor_->rememberedApp =
-            PasteBack::aiPasteTarget(clipboardMonitor_->rememberedApp,
-                                     services_->frontmostApplication().current(), editorActive);
+    pasteTarget_.rememberForAi(services_->frontmostApplication().current(), editorActive);
 }
 
 void AppDelegate::captureAndShowPanel(TranslateMode mode) {
@@ -189,10 +184,10 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
         pasteBack->run(std::move(hide), std::move(answer));
     };
     actions.activateRememberedApp = [this] {
-        if (clipboardMonitor_ && clipboardMonitor_->rememberedApp)
-            windowActivation_->requestActivation(clipboardMonitor_->rememberedApp->window);
+        if (const auto& target = pasteTarget_.application())
+            windowActivation_->requestActivation(target->window);
     };
-    actions.leadingHandlers = {UpdateChannelHandlers::handlerFor(*updater_)};
+    actions.leadingHandlers = handlerChains_->translatePanel();
     actions.ownWindowActive = [this] {
         const std::optional<FrontmostApplicationInfo> app =
             services_->frontmostApplication().current();
@@ -275,6 +270,14 @@ void AppDelegate::toggleMicMute() {
     });
 }
 
+void AppDelegate::createHandlerChains(KeyValueStore& userDefaults) {
+    notifier_ = std::make_unique<DBusDesktopNotifier>();
+    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
+    agentVisibilityHandlers_ = std::make_unique<AgentVisibilityChannelHandlers>(userDefaults);
+    handlerChains_ = std::make_unique<HostHandlerChains>(HostHandlerChains::Handlers{
+        *updater_, *databaseProblems_, *hotkeyHandlers_, *agentVisibilityHandlers_});
+}
+
 bool AppDelegate::launch() {
     PlatformServices platform = services_->forEngines();
     autoRepeat_ = std::make_unique<DetectableAutoRepeat>();
@@ -292,39 +295,19 @@ bool AppDelegate::launch() {
     clipboardMonitor_ = std::make_unique<ClipboardMonitor>(services_->pasteboard(),
                                                            services_->frontmostApplication(),
                                                            platform.directories->appDataDir());
-    notifier_ = std::make_unique<DBusDesktopNotifier>();
-    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
-    DatabaseProblemHandler* problems = databaseProblems_.get();
-    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
-    // own methods.
-    const QList<HostMethodHandler> clipboardHandlers{
-        UpdateChannelHandlers::handlerFor(*updater_),
-        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
-            EngineHost* engine = clipboardEngine();
-            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
-        }};
+    createHandlerChains(*platform.userDefaults);
     clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
         platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
-        *pasteBack_, *clipboardMonitor_, clipboardHandlers, compositing_.get()});
+        *pasteBack_, pasteTarget_, *clipboardMonitor_,
+        handlerChains_->clipboardPanel([this]() -> MethodChannel* {
+            EngineHost* engine = clipboardEngine();
+            return engine ? &engine->channel() : nullptr;
+        }),
+        compositing_.get()});
 
-    // The main chain, in order: the update handlers, the hot keys, the agent visibility
-    // handlers; the window adds its own methods last.
-    HotkeyChannelHandlers* hotkeys = hotkeyHandlers_.get();
-    agentVisibilityHandlers_ =
-        std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
-    AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
     MainWindow* mainWindow = mainWindow_.get();
-    const QList<HostMethodHandler> mainHandlers{
-        UpdateChannelHandlers::handlerFor(*updater_),
-        [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
-            return hotkeys->handle(call, answer);
-        },
-        [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
-            return agents->handle(call, answer);
-        },
-        [problems, mainWindow](const MethodCall& call, const MethodChannel::Reply& answer) {
-            return problems->handle(call, answer, mainWindow->methodChannel());
-        }};
+    const QList<HostMethodHandler> mainHandlers =
+        handlerChains_->mainWindow([mainWindow] { return mainWindow->methodChannel(); });
     if (!mainWindow_->awake(translationRelay_, telemetryRelay_, mainHandlers))
         return false;
     watchEngine(*mainEngine());

@@ -1,6 +1,6 @@
 #include "runner/panels/ClipboardEntryWriter.h"
 
-#include "channel/ClipboardCaptureKeys.h"
+#include "channel/ClipboardEntryKind.h"
 #include "platform/Pasteboard.h"
 #include "runner/clipboard/ClipboardCapture.h"
 
@@ -11,8 +11,7 @@
 namespace zorvik {
 
 bool ClipboardEntryWriter::write(const PasteboardWrite& request) const {
-    namespace Key = ClipboardCaptureKeys;
-    if (request.type == QLatin1String(Key::kTypeFile)) {
+    if (request.type == clipboardEntryKindName(ClipboardEntryKind::file)) {
         // The file itself, also when plain text was asked: its path is its only text.
         if (request.filePath && !request.filePath->isEmpty()) {
             pasteboard_.writeFile(*request.filePath);
@@ -20,13 +19,13 @@ bool ClipboardEntryWriter::write(const PasteboardWrite& request) const {
         }
         return writeText(request.text, false);
     }
-    if (request.type == QLatin1String(Key::kTypeImage)) {
+    if (request.type == clipboardEntryKindName(ClipboardEntryKind::image)) {
         if (!request.plainText && request.imageBlobPath && writeImage(*request.imageBlobPath))
             return true;
         return writeText(request.text, false);
     }
     return writeText(request.text,
-                     request.type == QLatin1String(Key::kTypeUrl) && !request.plainText);
+                     request.type == clipboardEntryKindName(ClipboardEntryKind::url) && !request.plainText);
 }
 
 bool ClipboardEntryWriter::writeImage(const QString& path) const {

@@ -14,6 +14,7 @@
 #include "runner/panels/PanelMask.h"
 #include "runner/panels/WindowDrag.h"
 #include "runner/paste/PasteBack.h"
+#include "runner/paste/PasteTarget.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/windows/EngineHost.h"
 
@@ -112,9 +113,7 @@ CardBackdrop* ClipboardPanelController::backdrop() const {
 }
 
 void ClipboardPanelController::rememberFrontmost() {
-    // Replaced, never cleared: with no active window the last target stays.
-    if (auto app = services_.frontmost.current())
-        services_.monitor.rememberedApp = std::move(app);
+    services_.pasteTarget.rememberFrontmost(services_.frontmost.current());
 }
 
 void ClipboardPanelController::showPanel() {
@@ -172,7 +171,7 @@ bool ClipboardPanelController::handle(const MethodCall& call, const MethodChanne
     const QString& method = call.method;
     if (method == M::kClipboardHidePanel) {
         hidePanel();
-        if (const auto& target = services_.monitor.rememberedApp)
+        if (const auto& target = services_.pasteTarget.application())
             services_.activation.requestActivation(target->window);
         answer(MethodResult::success());
     } else if (method == M::kClipboardUpdateCardFrames) {

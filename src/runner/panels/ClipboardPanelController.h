@@ -20,6 +20,7 @@ class FileManager;
 class FrontmostApplication;
 class PanelMask;
 class PasteBack;
+class PasteTarget;
 class QuickLookCoordinator;
 class WindowActivation;
 class WindowDrag;
@@ -40,7 +41,8 @@ public:
         FileManager& fileManager;
         QuickLookCoordinator& quickLook;
         PasteBack& pasteBack;
-        ClipboardMonitor& monitor; // holds the paste target and takes the engine's channel
+        PasteTarget& pasteTarget;                      // set as the panel shows, read as it hides
+        ClipboardMonitor& monitor;                     // takes the engine's channel
         QList<HostMethodHandler> leadingHandlers = {}; // asked before the panel's own methods
         CompositingWatcher* compositing = nullptr;     // none: the window is shaped to its cards
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channel/ClipboardCaptureKeys.h"
+#include "channel/ClipboardEventFormatException.h"
 
 #include <QString>
 
@@ -12,16 +12,15 @@ namespace zorvik {
 enum class ClipboardEntryKind { text, url, image, file };
 
 inline QString clipboardEntryKindName(ClipboardEntryKind kind) {
-    namespace Key = ClipboardCaptureKeys;
     switch (kind) {
     case ClipboardEntryKind::text:
-        return QString::fromLatin1(Key::kTypeText);
+        return QStringLiteral("text");
     case ClipboardEntryKind::url:
-        return QString::fromLatin1(Key::kTypeUrl);
+        return QStringLiteral("url");
     case ClipboardEntryKind::image:
-        return QString::fromLatin1(Key::kTypeImage);
+        return QStringLiteral("image");
     case ClipboardEntryKind::file:
-        return QString::fromLatin1(Key::kTypeFile);
+        return QStringLiteral("file");
     }
     return {};
 }
@@ -32,6 +31,15 @@ inline std::optional<ClipboardEntryKind> clipboardEntryKindFromName(const QStrin
         if (clipboardEntryKindName(kind) == name)
             return kind;
     return std::nullopt;
+}
+
+// Throws ClipboardEventFormatException for a name that is none of the four.
+inline ClipboardEntryKind clipboardEntryKindNamed(const QString& name) {
+    const std::optional<ClipboardEntryKind> kind = clipboardEntryKindFromName(name);
+    if (!kind)
+        throw ClipboardEventFormatException(
+            QStringLiteral("Tipo de entrada desconocido: \"%1\"").arg(name));
+    return *kind;
 }
 
 } // namespace zorvik
