@@ -63,14 +63,14 @@ public:
 private:
     enum class Step { captured, next, stop };
 
-    ClipboardCaptureEvent sourceFields(const QStringList& types) const;
+    ClipboardEntry sourceFields(const QStringList& types) const;
     std::optional<PasteboardRead> readBounded(const QString& type, qint64 maxBytes) const;
-    Step tryFile(const QStringList& types, ClipboardCaptureEvent& event,
+    Step tryFile(const QStringList& types, ClipboardEntry& entry,
                  std::optional<QString>* link) const;
-    Step tryImage(const QStringList& types, ClipboardCaptureEvent& event) const;
+    Step tryImage(const QStringList& types, ClipboardEntry& entry) const;
     Step tryText(const QStringList& types, const std::optional<QString>& link,
-                 ClipboardCaptureEvent& event) const;
-    void addFileFields(const QString& path, ClipboardCaptureEvent& event) const;
+                 ClipboardEntry& entry) const;
+    void addFileFields(const QString& path, ClipboardEntry& entry) const;
     bool writeThumbnail(const QImage& image, const QString& path) const;
 
     const Pasteboard& pasteboard_;

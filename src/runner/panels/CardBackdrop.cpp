@@ -1,7 +1,5 @@
 #include "runner/panels/CardBackdrop.h"
 
-#include "channel/ChannelArguments.h"
-
 #include <QLoggingCategory>
 #include <QPainter>
 
@@ -19,9 +17,9 @@ CardBackdrop::CardBackdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void CardBackdrop::update(const QVariant& arguments) {
-    const ChannelArguments args(arguments);
-    const QList<std::optional<QRectF>> rects = args.rectangles(QStringLiteral("rects"));
-    const double radius = args.number(QStringLiteral("cornerRadius"), kDefaultCornerRadius);
+    const CardFrames frames = CardFrames::fromMap(arguments, kDefaultCornerRadius);
+    const QList<std::optional<QRectF>>& rects = frames.rects;
+    const double radius = frames.cornerRadius;
     while (cards_.size() < rects.size())
         cards_.append(Card{});
     for (qsizetype i = 0; i < rects.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "runner/panels/PanelMask.h"
 #include "runner/panels/WindowDrag.h"
 #include "runner/paste/PasteBack.h"
+#include "runner/paste/PasteTarget.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/windows/EngineHost.h"
 
@@ -32,7 +33,7 @@ Q_LOGGING_CATEGORY(lcPanel, "zorvik.clipboard.panel")
 namespace M = MenuMethods;
 
 MethodResult badArgs(const char* message) {
-    return MethodResult::error(ClipboardPanelController::kBadArgsCode, QString::fromUtf8(message));
+    return MethodResult::error(ChannelErrorCode::BadArgs, QString::fromUtf8(message));
 }
 
 // Only web and file-transfer links leave the history for the desktop, as the App decides too.
@@ -112,9 +113,7 @@ CardBackdrop* ClipboardPanelController::backdrop() const {
 }
 
 void ClipboardPanelController::rememberFrontmost() {
-    // Replaced, never cleared: with no active window the last target stays.
-    if (auto app = services_.frontmost.current())
-        services_.monitor.rememberedApp = std::move(app);
+    services_.pasteTarget.rememberFrontmost(services_.frontmost.current());
 }
 
 void ClipboardPanelController::showPanel() {
@@ -172,7 +171,7 @@ bool ClipboardPanelController::handle(const MethodCall& call, const MethodChanne
     const QString& method = call.method;
     if (method == M::kClipboardHidePanel) {
         hidePanel();
-        if (const auto& target = services_.monitor.rememberedApp)
+        if (const auto& target = services_.pasteTarget.application())
             services_.activation.requestActivation(target->window);
         answer(MethodResult::success());
     } else if (method == M::kClipboardUpdateCardFrames) {
@@ -230,12 +229,11 @@ void ClipboardPanelController::setPasteboard(const QVariant& arguments,
         return;
     }
     Pasteboard* pasteboard = services_.platform.pasteboard;
-    const ClipboardEntryWriter::Request request =
-        ClipboardEntryWriter::Request::fromArguments(arguments);
+    const PasteboardWrite request = PasteboardWrite::fromMap(arguments);
     // The content is decided before anything is written: with nothing to write, the pasteboard
     // keeps what the user had on it.
     if (!pasteboard || !ClipboardEntryWriter(*pasteboard).write(request)) {
-        answer(MethodResult::error(kNothingToWriteCode,
+        answer(MethodResult::error(ChannelErrorCode::NothingToWrite,
                                    QStringLiteral("clipboardSetPasteboard: nada que escribir")));
         return;
     }

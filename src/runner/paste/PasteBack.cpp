@@ -5,6 +5,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/SyntheticKeys.h"
 #include "platform/WindowActivation.h"
+#include "runner/paste/PasteTarget.h"
 #include "runner/selection/TerminalWindows.h"
 
 #include <QLoggingCategory>
@@ -26,22 +27,10 @@ void answerWith(const MethodChannel::Reply& answer, const char* outcome) {
 } // namespace
 
 PasteBack::PasteBack(SyntheticKeys& keys, WindowActivation& activation,
-                     const FrontmostApplication& frontmost, Selections selections, Target target,
-                     Clock& clock, QObject* parent)
+                     const FrontmostApplication& frontmost, Selections selections,
+                     const PasteTarget& target, Clock& clock, QObject* parent)
     : QObject(parent), keys_(keys), activation_(activation), frontmost_(frontmost),
-      selections_(selections), target_(std::move(target)), clock_(clock) {}
-
-std::optional<FrontmostApplicationInfo>
-PasteBack::aiPasteTarget(const std::optional<FrontmostApplicationInfo>& previous,
-                         const std::optional<FrontmostApplicationInfo>& frontmost,
-                         bool editorActive) {
-    if (!editorActive && frontmost && frontmost->isThisApplication()) {
-        qCInfo(lcPasteBack).noquote() << "[Translate] rememberAiPasteTarget: frontmost es Zorvik "
-                                         "sin editor key — se conserva el destino externo anterior";
-        return previous;
-    }
-    return frontmost;
-}
+      selections_(selections), target_(target), clock_(clock) {}
 
 bool PasteBack::isTrusted() const {
     return keys_.isAvailable();
@@ -75,7 +64,7 @@ void PasteBack::run(std::function<void()> hide, MethodChannel::Reply answer) {
 }
 
 PasteBack::Delivery PasteBack::activatePasteTarget() {
-    const std::optional<FrontmostApplicationInfo> target = target_ ? target_() : std::nullopt;
+    const std::optional<FrontmostApplicationInfo> target = target_.application();
     if (!target) {
         qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: sin app recordada — el "
                                          "llamador sintetizará ⌘V a ciegas";
@@ -117,7 +106,7 @@ bool PasteBack::isActive(const FrontmostApplicationInfo& app) const {
 
 void PasteBack::synthesizePasteWhenTargetActive(int attempt,
                                                 std::function<void(bool posted)> completion) {
-    const std::optional<FrontmostApplicationInfo> target = target_ ? target_() : std::nullopt;
+    const std::optional<FrontmostApplicationInfo> target = target_.application();
     if (target && !isActive(*target)) {
         if (attempt < kMaxActivationRetries) {
             requestActivation(*target);

@@ -2,6 +2,7 @@
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
+#include "channel/UpdateState.h"
 
 #include <QLoggingCategory>
 
@@ -70,8 +71,7 @@ void UpdaterService::found(const UpdateFeed& feed, bool userInitiated) {
 
 void UpdaterService::broadcast(const std::optional<QString>& version) {
     availableVersion_ = version;
-    const QVariantMap payload{
-        {QStringLiteral("version"), version ? QVariant(*version) : QVariant()}};
+    const QVariantMap payload = UpdateState{version}.toMap();
     for (const ChannelSource& source : channels_) {
         if (MethodChannel* channel = source ? source() : nullptr)
             channel->invokeMethod(QString::fromLatin1(MenuMethods::kUpdateAvailable), payload);

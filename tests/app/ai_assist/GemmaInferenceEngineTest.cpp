@@ -228,7 +228,7 @@ TEST_F(GemmaInferenceEngineTest, WithoutARuntimeTheModelIsNeverAvailable) {
     QFuture<bool> downloaded = engine.isModelDownloaded();
     ASSERT_TRUE(waitFor(downloaded));
     EXPECT_FALSE(downloaded.result());
-    EXPECT_EQ(outcome(engine.ensureReady()), QString(GemmaInferenceEngine::kNoRuntime));
+    EXPECT_EQ(outcome(engine.ensureReady()), QString(ModelProvisioning::kNoRuntime));
     EXPECT_TRUE(engine.downloadFailed());
 }
 

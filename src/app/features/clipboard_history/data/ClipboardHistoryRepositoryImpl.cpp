@@ -8,11 +8,7 @@ namespace zorvik {
 namespace {
 
 QList<ClipboardEntry> entitiesOf(const ClipboardEntryDao::Rows& rows) {
-    QList<ClipboardEntry> entries;
-    entries.reserve(qsizetype(rows.size()));
-    for (const db::ClipboardEntry& row : rows)
-        entries.append(ClipboardEntryMapper::fromRow(row));
-    return entries;
+    return QList<ClipboardEntry>(rows.begin(), rows.end());
 }
 
 } // namespace
@@ -33,9 +29,7 @@ QFuture<QList<ClipboardEntry>> ClipboardHistoryRepositoryImpl::listPreviews(qint
 }
 
 QFuture<std::optional<ClipboardEntry>> ClipboardHistoryRepositoryImpl::find(qint64 id) {
-    return dao_->findEntry(id).then(this, [](const std::optional<db::ClipboardEntry>& row) {
-        return row ? std::optional(ClipboardEntryMapper::fromRow(*row)) : std::nullopt;
-    });
+    return dao_->findEntry(id);
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::save(const ClipboardEntry& entry) {
@@ -69,7 +63,7 @@ QFuture<bool> ClipboardHistoryRepositoryImpl::saveUnlessRepeat(const ClipboardEn
 QFuture<void> ClipboardHistoryRepositoryImpl::remove(qint64 id) {
     return dao_->findEntry(id)
         .then(this,
-              [this, id](const std::optional<db::ClipboardEntry>& row) {
+              [this, id](const std::optional<ClipboardEntry>& row) {
                   if (!row)
                       return QtFuture::makeReadyFuture();
                   return dao_->deleteEntry(id)
@@ -117,7 +111,7 @@ ClipboardHistoryRepositoryImpl::afterRetention(ClipboardEntryDao::RemovedFiles r
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::discardFiles(const ClipboardEntry& dropped,
-                                                           const db::ClipboardEntry& kept) {
+                                                           const ClipboardEntry& kept) {
     const auto unshared = [](const std::optional<QString>& path,
                              const std::optional<QString>& keptPath) {
         return path == keptPath ? std::nullopt : path;

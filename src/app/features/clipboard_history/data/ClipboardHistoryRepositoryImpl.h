@@ -39,7 +39,7 @@ private:
     // then the files no row names.
     QFuture<void> afterRetention(ClipboardEntryDao::RemovedFiles removed);
     QFuture<void> deleteFilesOf(ClipboardEntryDao::RemovedFiles rows, size_t next);
-    QFuture<void> discardFiles(const ClipboardEntry& dropped, const db::ClipboardEntry& kept);
+    QFuture<void> discardFiles(const ClipboardEntry& dropped, const ClipboardEntry& kept);
 
     std::shared_ptr<ClipboardEntryDao> dao_;
     std::shared_ptr<ClipboardBlobStorage> blobs_;

@@ -5,7 +5,7 @@
 
 namespace zorvik {
 
-// A capture map that does not have the expected shape.
+// A clipboard item whose words do not have the expected shape.
 class ClipboardEventFormatException : public QException {
 public:
     explicit ClipboardEventFormatException(const QString& message) : what_(message.toUtf8()) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channel/ClipboardEventFormatException.h"
+
 #include <QString>
 
 #include <optional>
@@ -29,6 +31,15 @@ inline std::optional<ClipboardEntryKind> clipboardEntryKindFromName(const QStrin
         if (clipboardEntryKindName(kind) == name)
             return kind;
     return std::nullopt;
+}
+
+// Throws ClipboardEventFormatException for a name that is none of the four.
+inline ClipboardEntryKind clipboardEntryKindNamed(const QString& name) {
+    const std::optional<ClipboardEntryKind> kind = clipboardEntryKindFromName(name);
+    if (!kind)
+        throw ClipboardEventFormatException(
+            QStringLiteral("Tipo de entrada desconocido: \"%1\"").arg(name));
+    return *kind;
 }
 
 } // namespace zorvik

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/clipboard_history/domain/ClipboardEntryKind.h"
+#include "channel/ClipboardEntryKind.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +9,8 @@
 
 namespace zorvik {
 
-// One stored clipboard item.
+// One clipboard item: what the host captures, what the history stores and what the panel shows.
+// A capture has no id and no hash yet; the history gives it both.
 struct ClipboardEntry {
     std::optional<qint64> id;
     ClipboardEntryKind kind = ClipboardEntryKind::text;
