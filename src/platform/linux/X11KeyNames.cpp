@@ -1,6 +1,6 @@
 #include "platform/linux/X11KeyNames.h"
 
-#include "platform/linux/KeyCodeTable.h"
+#include "ground/keys/KeyCodeTable.h"
 #include "platform/linux/X11EventSource.h"
 
 // xcb's XKB header names a member "explicit", a C++ keyword.
