@@ -89,8 +89,6 @@ ClaudeUsageProvider::ClaudeUsageProvider(Environment environment, QObject* paren
         environment_.home = QDir::homePath();
     if (environment_.usageUrl.isEmpty())
         environment_.usageUrl = defaultUsageUrl();
-    if (!environment_.now)
-        environment_.now = [] { return QDateTime::currentDateTimeUtc(); };
     transport_ = environment_.makeTransport ? environment_.makeTransport()
                                             : std::make_unique<NetworkUsageTransport>();
 }
@@ -217,7 +215,7 @@ void ClaudeUsageProvider::onUnauthorized(const QByteArray& token, const Fetch& f
 }
 
 void ClaudeUsageProvider::onSuccess(const ParsedUtilization& parsed, const Fetch& fetch) {
-    const QDateTime windowEnd = parsed.sessionResetsAt.value_or(environment_.now());
+    const QDateTime windowEnd = parsed.sessionResetsAt.value_or(environment_.clock->utcNow());
     const QDateTime since = windowEnd.addSecs(-kSessionWindowSecs);
     AgentUsage usage{parsed.sessionUtilization, parsed.sessionResetsAt, parsed.weeklyUtilization,
                      parsed.weeklyResetsAt,     parsed.scopedWeekly,    {}};

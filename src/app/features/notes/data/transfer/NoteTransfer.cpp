@@ -43,9 +43,9 @@ QString shownPath(const QString& path) {
 } // namespace
 
 NoteTransfer::NoteTransfer(NotesController& notes, ToastService& toasts, FileDialogs* dialogs,
-                           DialogAnchor anchor, std::function<QDateTime()> clock, QObject* parent)
+                           DialogAnchor anchor, Clock& clock, QObject* parent)
     : QObject(parent), notes_(notes), toasts_(toasts), dialogs_(dialogs),
-      anchor_(std::move(anchor)), clock_(std::move(clock)) {}
+      anchor_(std::move(anchor)), clock_(clock) {}
 
 QFuture<void> NoteTransfer::exportNote(const Note& note) {
     if (busy_ || !dialogs_)
@@ -68,7 +68,7 @@ QFuture<void> NoteTransfer::exportAllNotes() {
         toasts_.showInfo(QStringLiteral("No notes to export"));
         return QtFuture::makeReadyFuture();
     }
-    const QDateTime now = clock_();
+    const QDateTime now = clock_.localNow();
     const FileDialogs::SaveRequest request{
         QStringLiteral("Export All Notes"), NoteBundle::defaultName(now), {}};
     return afterDialog(dialogs_->chooseSavePath(anchor_ ? anchor_() : nullptr, request),
