@@ -3,7 +3,6 @@
 #include "ground/async/FailedFuture.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/model_runtime/LlamaModelRuntime.h"
-#include "app/features/ai_assist/data/FutureCallbacks.h"
 #include "platform/AppDirectories.h"
 
 #include <QLoggingCategory>
@@ -73,9 +72,9 @@ QFuture<bool> ModelRuntimeStartup::start(AppEngine& engine, std::chrono::millise
         settle(pending, guard, QStringLiteral("not ready after %1 ms").arg(qint64(wait.count())));
     });
     // The runtime is held until its start has ended, also when the deadline came first.
-    FutureCallbacks::whenFinished(initialized, &engine,
+    whenFinished(initialized, &engine,
                                   [pending, guard, runtime](const QFuture<void>& done) {
-                                      settle(pending, guard, FutureCallbacks::failureOf(done));
+                                      settle(pending, guard, failureOf(done));
                                   });
     return pending->promise.future();
 }
