@@ -1,13 +1,8 @@
 #include "ground/async/FailedFuture.h"
 
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcAsync, "zorvik.async")
-
-} // namespace
 
 void logContinuationFailure(const char* what) {
     qCWarning(lcAsync).noquote() << "[Async] a continuation failed:" << what;

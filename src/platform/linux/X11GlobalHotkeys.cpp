@@ -1,10 +1,9 @@
 #include "platform/linux/X11GlobalHotkeys.h"
 
 #include "ground/keys/ModifierBits.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11KeyNames.h"
-
-#include <QLoggingCategory>
 
 #include <array>
 #include <cstdlib>
@@ -13,8 +12,6 @@
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
 
 // The modifiers a key event's state may carry besides pointer buttons.
 constexpr quint16 kKeyboardModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK |

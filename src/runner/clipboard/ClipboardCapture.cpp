@@ -1,8 +1,8 @@
 #include "runner/clipboard/ClipboardCapture.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/Pasteboard.h"
-#include "runner/clipboard/ClipboardLog.h"
 #include "runner/clipboard/PrivateFiles.h"
 
 #include <QBuffer>

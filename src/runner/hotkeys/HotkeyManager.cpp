@@ -3,21 +3,19 @@
 #include "channel/hotkeys/HotkeyTable.h"
 #include "ground/keys/KeyCodeTable.h"
 #include "ground/keys/ModifierBits.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/KeyNames.h"
 #include "platform/KeyValueStore.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <utility>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
 
 // Keys whose text is a control character or nothing, shown by name instead.
 const char* namedKey(quint32 keyCode) {

@@ -1,5 +1,6 @@
 #include "runner/usage/ClaudeUsageProvider.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/SecretStore.h"
 #include "platform/linux/OutsideFile.h"
 #include "runner/usage/InternetDateTime.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 #include <algorithm>
 
@@ -20,8 +20,6 @@
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAgentUsage, "zorvik.agentusage")
 
 constexpr qint64 kMaxCredentialsBytes = 1 << 20;
 constexpr qsizetype kMaxTokenBytes = 16 * 1024;

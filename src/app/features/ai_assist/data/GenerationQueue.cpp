@@ -3,14 +3,12 @@
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
 #include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 std::shared_ptr<QPromise<void>> startedPromise() {
     auto promise = std::make_shared<QPromise<void>>();

@@ -1,19 +1,17 @@
 #include "app/features/ai_assist/data/ModelProvisioning.h"
 
-#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/ModelDownloadMismatchException.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeModel.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 using Record = std::optional<ModelInstallRecord>;
 

@@ -1,11 +1,11 @@
 #include "app/features/ai_assist/data/ModelRuntimeStartup.h"
 
-#include "ground/async/FailedFuture.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/model_runtime/LlamaModelRuntime.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/AppDirectories.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPromise>
 
@@ -13,8 +13,6 @@
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
 
 std::shared_ptr<ModelRuntime> registeredRuntime(AppEngine& engine) {
     ServiceContainer& services = engine.services();

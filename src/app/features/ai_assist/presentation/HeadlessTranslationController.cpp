@@ -1,18 +1,15 @@
 #include "app/features/ai_assist/presentation/HeadlessTranslationController.h"
 
-#include "ground/async/FailedFuture.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "channel/MenuMethods.h"
 #include "channel/TranslateDoneFrame.h"
 #include "channel/TranslateErrorFrame.h"
 #include "channel/TranslateTokenFrame.h"
-
-#include <QLoggingCategory>
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 // The language a rewrite keeps: the one the direction translates from, none for "auto".
 QString rewriteLanguage(std::optional<TranslationDirection> direction) {

@@ -7,13 +7,10 @@
 #include "app/features/clipboard_history/domain/ListClipboardEntries.h"
 #include "app/features/clipboard_history/domain/NativeClipboardBridge.h"
 #include "channel/MenuMethods.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcClipboard, "zorvik.clipboard")
 
 QFuture<void> done() {
     return QtFuture::makeReadyFuture();

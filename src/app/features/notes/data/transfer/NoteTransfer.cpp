@@ -6,16 +6,14 @@
 #include "app/features/notes/data/transfer/NoteImportReader.h"
 #include "app/features/notes/data/transfer/ZipArchive.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <memory>
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcTransfer, "zorvik.notes")
 
 namespace {
 
@@ -103,7 +101,7 @@ QFuture<void> NoteTransfer::afterDialog(QFuture<Answer> dialog, Step step) {
         .unwrap()
         .onFailed(this,
                   [](const std::exception& e) {
-                      qCWarning(lcTransfer) << "[Notes] transfer failed:" << e.what();
+                      qCWarning(lcNotes) << "[Notes] transfer failed:" << e.what();
                   })
         .then(this, [this] {
             busy_ = false;

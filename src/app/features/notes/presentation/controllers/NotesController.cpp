@@ -8,15 +8,9 @@
 #include "app/features/notes/domain/usecases/DeleteNote.h"
 #include "app/features/notes/domain/usecases/UpdateNote.h"
 #include "app/features/notes/domain/usecases/WatchAllNotes.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcNotes, "zorvik.notes")
-
-} // namespace
 
 NotesController::NotesController(std::shared_ptr<CreateNote> createNote,
                                  std::shared_ptr<UpdateNote> updateNote,
