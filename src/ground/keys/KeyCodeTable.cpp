@@ -1,4 +1,4 @@
-#include "platform/linux/KeyCodeTable.h"
+#include "ground/keys/KeyCodeTable.h"
 
 #include <array>
 #include <cstring>
@@ -25,8 +25,8 @@ constexpr std::array kEntries{
     Entry{36, "RTRN"},  Entry{37, "AC09"},  Entry{38, "AC07"},  Entry{39, "AC11"},
     Entry{40, "AC08"},  Entry{41, "AC10"},  Entry{42, "BKSL"},  Entry{43, "AB08"},
     Entry{44, "AB10"},  Entry{45, "AB06"},  Entry{46, "AB07"},  Entry{47, "AB09"},
-    Entry{48, "TAB"},   Entry{49, "SPCE"},  Entry{50, "TLDE"},  Entry{51, "BKSP"},
-    Entry{53, "ESC"},   Entry{64, "FK17"},  Entry{65, "KPDL"},  Entry{67, "KPMU"},
+    Entry{48, "TAB"},   Entry{kSpace, "SPCE"},  Entry{50, "TLDE"},  Entry{51, "BKSP"},
+    Entry{kEscape, "ESC"},   Entry{64, "FK17"},  Entry{65, "KPDL"},  Entry{67, "KPMU"},
     Entry{69, "KPAD"},  Entry{71, "NMLK"},  Entry{72, "VOL+"},  Entry{73, "VOL-"},
     Entry{74, "MUTE"},  Entry{75, "KPDV"},  Entry{76, "KPEN"},  Entry{78, "KPSU"},
     Entry{79, "FK18"},  Entry{80, "FK19"},  Entry{81, "KPEQ"},  Entry{82, "KP0"},
