@@ -1,5 +1,6 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 #include "app/core/async/FailedFuture.h"
+#include "app/core/model_runtime/LlamaLibraryMissingException.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
@@ -172,6 +173,26 @@ TEST_F(LlamaModelRuntimeTest, AFileLlamaCannotReadIsNoLongerInstalled) {
     ASSERT_EQ(failureOf(runtime_.installFromFile(path)), "");
     EXPECT_TRUE(
         failureOf(runtime_.openActiveModel(4096), kLoadTimeoutMs).contains("no longer installed"));
+}
+
+// llama.cpp is opened with the first model, not at start: without it the runtime starts, and
+// opening a model says which library is missing each time, never that the model is (which
+// would download the model again).
+TEST_F(LlamaModelRuntimeTest, WithoutTheLibraryOpeningAModelNamesTheMissingLibrary) {
+    LlamaLibrary missing("libzorvik-none.so.0");
+    LlamaModelRuntime runtime(appData_.path(), {}, missing);
+    ASSERT_TRUE(waitFor(runtime.initialize()));
+    EXPECT_EQ(failureOf(runtime.initialize()), "");
+    ASSERT_EQ(failureOf(runtime.installFromFile(modelDir_->filePath("random.gguf"))), "");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto opened = runtime.openActiveModel(4096);
+        const QString failure = failureOf(opened);
+        EXPECT_TRUE(failure.startsWith("The model runtime cannot start: libzorvik-none.so.0: "
+                                       "cannot open shared object file"))
+            << failure.toStdString();
+        EXPECT_TRUE(failedWith<LlamaLibraryMissingException>(opened));
+    }
 }
 
 // The models folder is as private as the rest of the data folder, whatever the umask, also when
