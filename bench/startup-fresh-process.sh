@@ -142,6 +142,7 @@ idle_cpu() {
         'BEGIN { printf "%.2f", 100 * d / hz / s }'
 }
 focused_pid() { xdotool getactivewindow getwindowpid 2>/dev/null || echo none; }
+shown_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 
 launch "$floor" floor-idle
 sleep 2
@@ -200,7 +201,7 @@ echo "  tray click to the menu popup's first frame: runs ${menu_times[*]} ms, me
 # Hot key 1 hides the notes window.
 xdotool key ctrl+shift+space
 sleep 2
-[[ $(focused_pid) != "$pid" ]] || echo "  (the notes window still has the focus)"
+[[ $(shown_windows "$pid") -eq 0 ]] || echo "  (a window of the app is still shown)"
 cpu=$(idle_cpu "$pid")
 echo "  idle processor over ${idle_seconds} s, notes window hidden: ${cpu} % of one core (target 0): $(verdict "$cpu" 0)"
 exec 3>&-
