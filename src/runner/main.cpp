@@ -1,19 +1,13 @@
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/UnixSignalQuit.h"
 #include "runner/AppDelegate.h"
 #include "runner/instance/SingleInstance.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
 
 #include <cstdio>
 
 #include <sys/prctl.h>
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcStartup, "zorvik.startup")
-
-} // namespace
 
 int main(int argc, char** argv) {
     // A core file would hold the clipboard history and tokens: none is written, and other
@@ -21,7 +15,7 @@ int main(int argc, char** argv) {
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QApplication app(argc, argv);
-    qCInfo(lcStartup).noquote() << "[Startup] aplicación creada";
+    qCInfo(zorvik::lcStartup).noquote() << "[Startup] aplicación creada";
     zorvik::SingleInstance instance;
     switch (instance.claim()) {
     case zorvik::SingleInstance::Role::HandedOver:

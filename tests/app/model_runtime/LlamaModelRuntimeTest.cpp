@@ -1,6 +1,6 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
-#include "app/core/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaLibraryMissingException.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
