@@ -11,6 +11,7 @@ namespace zorvik {
 // means the same key whatever layout is active.
 class KeyCodeTable {
 public:
+    // The keys the host names itself.
     static constexpr quint32 kSpace = 49;
     static constexpr quint32 kEscape = 53;
 
