@@ -2,6 +2,7 @@
 
 #include "channel/MenuMethods.h"
 #include "channel/TranslateKeys.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/AppDirectories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/KeyValueStore.h"
@@ -36,7 +37,6 @@
 #include "runner/menu/InputLockMenuItemView.h"
 #include "runner/menu/SystemMonitorMenuView.h"
 #include "runner/panels/ClipboardPanelController.h"
-#include "runner/panels/TranslateLogging.h"
 #include "runner/panels/TranslatePanelController.h"
 #include "runner/panels/TranslatePanelWindow.h"
 #include "runner/paste/PasteBack.h"
@@ -55,17 +55,11 @@
 
 #include <QDebug>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcStartup, "zorvik.startup")
-
-} // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent), services_(std::make_unique<HostServices>()) {}

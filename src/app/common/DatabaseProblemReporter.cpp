@@ -5,16 +5,11 @@
 #include "app/db/AppDatabase.h"
 #include "channel/DatabaseProblem.h"
 #include "channel/MenuMethods.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QWindow>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
-
-} // namespace
 
 DatabaseProblemReporter::DatabaseProblemReporter(AppDatabase& database, ToastService& toasts,
                                                  MenuChannelRouter& router, QWindow* window)

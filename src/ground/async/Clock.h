@@ -2,6 +2,7 @@
 
 #include "ground/async/TimerHandle.h"
 
+#include <QDateTime>
 #include <QtGlobal>
 
 #include <chrono>
@@ -24,6 +25,9 @@ public:
     virtual qint64 elapsedMs() const = 0;
     // The time of day: milliseconds since 1970-01-01 UTC.
     virtual qint64 epochMs() const = 0;
+    // The time of day in the local time zone, and in UTC.
+    QDateTime localNow() const { return QDateTime::fromMSecsSinceEpoch(epochMs()); }
+    QDateTime utcNow() const { return QDateTime::fromMSecsSinceEpoch(epochMs(), Qt::UTC); }
     // Runs task once, on context's thread, after delay; never when context is gone or the
     // handle has been stopped by then.
     virtual TimerHandle singleShot(std::chrono::milliseconds delay, QObject* context,

@@ -1,12 +1,11 @@
 #include "ground/async/SerialWorker.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QCoreApplication>
-#include <QLoggingCategory>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAsync, "zorvik.async")
 
 void runLogged(const std::function<void()>& job, const QString& name) {
     try {

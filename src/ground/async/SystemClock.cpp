@@ -1,13 +1,12 @@
 #include "ground/async/SystemClock.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QTimer>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcClock, "zorvik.async")
 
 // Clears the handle's flag when the scheduled call is destroyed, run or not (its context went).
 // Never copied: a copy going out of scope would clear the flag of a task still waiting.
@@ -51,7 +50,7 @@ TimerHandle SystemClock::singleShot(std::chrono::milliseconds delay, QObject* co
         try {
             task();
         } catch (const std::exception& e) {
-            qCWarning(lcClock).noquote() << "[Async] timer task failed:" << e.what();
+            qCWarning(lcAsync).noquote() << "[Async] timer task failed:" << e.what();
         }
     });
     return handle;

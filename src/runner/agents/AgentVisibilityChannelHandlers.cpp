@@ -4,17 +4,15 @@
 #include "channel/AgentVisibilityRow.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/KeyValueStore.h"
 #include "runner/agents/AgentRegistry.h"
 
-#include <QLoggingCategory>
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAgentUsage, "zorvik.agentusage")
 
 namespace Key = AgentVisibilityKeys;
 

@@ -3,16 +3,10 @@
 #include "channel/DatabaseProblem.h"
 #include "channel/MenuMethods.h"
 #include "channel/MethodResult.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/DesktopNotifier.h"
 
-#include <QLoggingCategory>
-
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
-
-} // namespace
 
 bool DatabaseProblemHandler::handle(const MethodCall& call, const MethodChannel::Reply& answer,
                                     const MethodChannel* sender) {

@@ -6,18 +6,13 @@
 #include "channel/TranslateErrorFrame.h"
 #include "channel/TranslateShow.h"
 #include "channel/TranslateTokenFrame.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/UrlOpener.h"
 #include "runner/relays/TranslationRelay.h"
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcWorkspace, "zorvik.workspace")
-
-} // namespace
 
 namespace M = MenuMethods;
 

@@ -1,12 +1,11 @@
 #include "runner/clipboard/ClipboardCapture.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/Pasteboard.h"
-#include "runner/clipboard/ClipboardLog.h"
 #include "runner/clipboard/PrivateFiles.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -77,8 +76,9 @@ const char* describe(const QString& type) {
 } // namespace
 
 ClipboardCapture::ClipboardCapture(const Pasteboard& pasteboard,
-                                   const FrontmostApplication& frontmost, ClipboardFolders folders)
-    : pasteboard_(pasteboard), frontmost_(frontmost), folders_(std::move(folders)) {}
+                                   const FrontmostApplication& frontmost, ClipboardFolders folders,
+                                   Clock& clock)
+    : pasteboard_(pasteboard), frontmost_(frontmost), folders_(std::move(folders)), clock_(clock) {}
 
 std::optional<ClipboardCaptureEvent> ClipboardCapture::capture(qint64 changeCount) const {
     if (pasteboard_.changeCount() != changeCount)
@@ -136,7 +136,7 @@ ClipboardEntry ClipboardCapture::sourceFields(const QStringList& types) const {
         entry.sourceAppBundleId = app ? app->id : QString();
         entry.sourceAppIconPath = cacheAppIcon(app);
     }
-    entry.copiedAt = QDateTime::currentDateTimeUtc();
+    entry.copiedAt = clock_.utcNow();
     return entry;
 }
 

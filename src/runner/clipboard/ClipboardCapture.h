@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channel/ClipboardCaptureEvent.h"
+#include "ground/async/Clock.h"
 #include "platform/FrontmostApplicationInfo.h"
 #include "platform/PasteboardRead.h"
 #include "runner/clipboard/ClipboardFolders.h"
@@ -35,7 +36,7 @@ public:
     static constexpr qint64 kMaxUriListBytes = 1024 * 1024;
 
     ClipboardCapture(const Pasteboard& pasteboard, const FrontmostApplication& frontmost,
-                     ClipboardFolders folders);
+                     ClipboardFolders folders, Clock& clock = Clock::system());
 
     // The event of the pasteboard's content; none when nothing is to be recorded, when a read
     // was refused (over its limit or too slow, one log line), or when the pasteboard has moved
@@ -76,6 +77,7 @@ private:
     const Pasteboard& pasteboard_;
     const FrontmostApplication& frontmost_;
     const ClipboardFolders folders_;
+    Clock& clock_;
 };
 
 } // namespace zorvik

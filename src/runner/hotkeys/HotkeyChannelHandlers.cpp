@@ -6,16 +6,13 @@
 #include "channel/HotkeyRow.h"
 #include "channel/MenuMethods.h"
 #include "channel/hotkeys/HotkeyTable.h"
+#include "ground/logging/LogCategories.h"
 #include "runner/hotkeys/HotkeyManager.h"
-
-#include <QLoggingCategory>
 
 #include <limits>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
 
 namespace Key = HotkeyKeys;
 

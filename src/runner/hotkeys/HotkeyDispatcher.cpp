@@ -4,16 +4,11 @@
 #include "channel/MethodChannel.h"
 #include "channel/ShortcutUsed.h"
 #include "channel/hotkeys/HotkeyTable.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
-
-} // namespace
 
 HotkeyDispatcher::HotkeyDispatcher(NotesChannel notesChannel, Actions actions, QObject* parent)
     : QObject(parent), notesChannel_(std::move(notesChannel)), actions_(std::move(actions)) {}

@@ -33,8 +33,6 @@ public:
     using RecordingHandler = std::function<void(const HotkeyRecordingResult&)>;
 
     static constexpr const char* kDefaultsKey = "hotkeys.v1";
-    static constexpr quint32 kEscapeKeyCode = 53;
-    static constexpr quint32 kSpaceKeyCode = 49;
 
     HotkeyManager(GlobalHotkeys& hotkeys, const KeyNames& keyNames, KeyValueStore& userDefaults,
                   Clock& clock = Clock::system(), QObject* parent = nullptr);

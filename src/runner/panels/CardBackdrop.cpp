@@ -1,15 +1,10 @@
 #include "runner/panels/CardBackdrop.h"
 
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
+
 #include <QPainter>
 
 namespace zorvik {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcBackdrop, "zorvik.clipboard.panel")
-
-} // namespace
 
 CardBackdrop::CardBackdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
@@ -28,8 +23,8 @@ void CardBackdrop::update(const QVariant& arguments) {
     }
     for (qsizetype i = rects.size(); i < cards_.size(); ++i)
         cards_[i].visible = false;
-    qCDebug(lcBackdrop).noquote() << "[Clipboard] cardBlurs:" << rects.size()
-                                  << "paneles, pool=" << cards_.size();
+    qCDebug(lcClipboardPanel).noquote()
+        << "[Clipboard] cardBlurs:" << rects.size() << "paneles, pool=" << cards_.size();
     QQuickPaintedItem::update();
 }
 

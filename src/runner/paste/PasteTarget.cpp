@@ -1,14 +1,8 @@
 #include "runner/paste/PasteTarget.h"
 
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcPasteTarget, "zorvik.paste")
-
-} // namespace
 
 void PasteTarget::rememberFrontmost(std::optional<FrontmostApplicationInfo> frontmost) {
     if (frontmost)
@@ -18,9 +12,8 @@ void PasteTarget::rememberFrontmost(std::optional<FrontmostApplicationInfo> fron
 void PasteTarget::rememberForAi(std::optional<FrontmostApplicationInfo> frontmost,
                                 bool editorActive) {
     if (!editorActive && frontmost && frontmost->isThisApplication()) {
-        qCInfo(lcPasteTarget).noquote()
-            << "[Translate] rememberAiPasteTarget: frontmost es Zorvik "
-               "sin editor key — se conserva el destino externo anterior";
+        qCInfo(lcPaste).noquote() << "[Translate] rememberAiPasteTarget: frontmost es Zorvik "
+                                     "sin editor key — se conserva el destino externo anterior";
         return;
     }
     application_ = std::move(frontmost);

@@ -8,16 +8,11 @@
 #include "channel/TranslateRequest.h"
 #include "channel/TranslateShow.h"
 #include "channel/TranslateTokenFrame.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcTranslate, "zorvik.translate")
-
-} // namespace
 
 void TranslationRelay::send(MethodChannel* channel, const char* method, const QVariant& arguments) {
     if (channel)

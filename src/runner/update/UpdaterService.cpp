@@ -3,12 +3,9 @@
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
 #include "channel/UpdateState.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcUpdate, "zorvik.update")
 
 UpdaterService::UpdaterService(QUrl feed, QString currentVersion,
                                std::unique_ptr<UpdateFeedReader> reader,

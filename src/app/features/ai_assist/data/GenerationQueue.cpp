@@ -2,15 +2,13 @@
 
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
-#include "app/features/ai_assist/data/FutureCallbacks.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 std::shared_ptr<QPromise<void>> startedPromise() {
     auto promise = std::make_shared<QPromise<void>>();
@@ -81,9 +79,9 @@ void GenerationQueue::run(quint64 id) {
                 [this, id] { onEnd(id, std::nullopt); });
         connect(session, &RuntimeConversation::failed, this,
                 [this, id](const QString& message) { onEnd(id, message); });
-        FutureCallbacks::whenFinished(session_->sendQuery(current_->prompt), this,
+        whenFinished(session_->sendQuery(current_->prompt), this,
                                       [this, id](const QFuture<void>& sent) {
-                                          if (auto error = FutureCallbacks::failureOf(sent))
+                                          if (auto error = failureOf(sent))
                                               onEnd(id, error);
                                       });
     } catch (const std::exception& e) {
@@ -143,9 +141,9 @@ QFuture<void> GenerationQueue::cancel() {
     auto promise = startedPromise();
     QFuture<void> result = promise->future();
     try {
-        FutureCallbacks::whenFinished(
+        whenFinished(
             session_->stop(), this, [promise](const QFuture<void>& stopped) {
-                if (auto error = FutureCallbacks::failureOf(stopped))
+                if (auto error = failureOf(stopped))
                     qCWarning(lcAiAssist).noquote() << "[AI] stop failed:" << *error;
                 promise->finish();
             });

@@ -1,20 +1,17 @@
 #include "app/features/ai_assist/data/ModelProvisioning.h"
 
-#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/ModelDownloadMismatchException.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeModel.h"
-#include "app/features/ai_assist/data/FutureCallbacks.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 using Record = std::optional<ModelInstallRecord>;
 
@@ -26,18 +23,6 @@ std::shared_ptr<QPromise<void>> startedPromise() {
 
 QString exceptionText(const std::exception& e) {
     return QString::fromUtf8(e.what());
-}
-
-// The bytes a download had stored when it was given up as cut short; nothing for any other
-// outcome.
-std::optional<qint64> truncatedSize(QFuture<void> future) {
-    try {
-        future.waitForFinished();
-    } catch (const ModelDownloadMismatchException& e) {
-        return e.size();
-    } catch (...) {
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -78,9 +63,9 @@ QFuture<bool> ModelProvisioning::checkDownloadedFile() {
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QFuture<bool> result = promise->future();
-    FutureCallbacks::whenFinished(
+    whenFinished(
         runtime_->installRecord(fileName()), this, [this, promise](const QFuture<Record>& record) {
-            const bool ok = !FutureCallbacks::failureOf(record) &&
+            const bool ok = !failureOf(record) &&
                             hasExpectedSize(record.result(), downloadedFileSize());
             promise->addResult(ok);
             promise->finish();
@@ -121,9 +106,9 @@ QFuture<void> ModelProvisioning::ensureDownloaded(Progress onProgress) {
         installLocalFile();
     } else {
         // A file installed and verified in an earlier run is used as it is.
-        FutureCallbacks::whenFinished(
+        whenFinished(
             checkDownloadedFile(), this, [this](const QFuture<bool>& present) {
-                if (!FutureCallbacks::failureOf(present) && present.result())
+                if (!failureOf(present) && present.result())
                     finishDownload(std::nullopt);
                 else
                     startDownload(false);
@@ -150,12 +135,13 @@ void ModelProvisioning::startDownload(bool retried) {
         }
     };
     try {
-        FutureCallbacks::whenFinished(runtime_->installFromNetwork(profile_.model, progress), this,
+        whenFinished(runtime_->installFromNetwork(profile_.model, progress), this,
                                       [this, retried](const QFuture<void>& installed) {
-                                          if (auto cut = truncatedSize(installed))
-                                              onTruncated(retried, *cut);
+                                          if (auto cut = failureAs<ModelDownloadMismatchException>(
+                                                  installed))
+                                              onTruncated(retried, cut->size());
                                           else if (auto error =
-                                                       FutureCallbacks::failureOf(installed))
+                                                       failureOf(installed))
                                               finishDownload(error);
                                           else
                                               verifyDownload(retried);
@@ -168,9 +154,9 @@ void ModelProvisioning::startDownload(bool retried) {
 void ModelProvisioning::verifyDownload(bool retried) {
     if (!runtime_)
         return finishDownload(QString::fromUtf8(kNoRuntime));
-    FutureCallbacks::whenFinished(runtime_->installRecord(fileName()), this,
+    whenFinished(runtime_->installRecord(fileName()), this,
                                   [this, retried](const QFuture<Record>& found) {
-                                      if (auto error = FutureCallbacks::failureOf(found))
+                                      if (auto error = failureOf(found))
                                           return finishDownload(error);
                                       const Record record = found.result();
                                       const std::optional<qint64> size = downloadedFileSize();
@@ -210,9 +196,9 @@ QString ModelProvisioning::sizeMismatch(std::optional<qint64> size, qint64 recor
 void ModelProvisioning::redownload() {
     if (!runtime_)
         return finishDownload(QString::fromUtf8(kNoRuntime));
-    FutureCallbacks::whenFinished(runtime_->uninstall(fileName()), this,
+    whenFinished(runtime_->uninstall(fileName()), this,
                                   [this](const QFuture<void>& removed) {
-                                      if (auto error = FutureCallbacks::failureOf(removed))
+                                      if (auto error = failureOf(removed))
                                           return finishDownload(error);
                                       startDownload(true);
                                   });
@@ -231,9 +217,9 @@ void ModelProvisioning::installLocalFile() {
                               QStringLiteral(" there (development sideload mode)."));
     }
     downloading_ = true;
-    FutureCallbacks::whenFinished(runtime_->installFromFile(path), this,
+    whenFinished(runtime_->installFromFile(path), this,
                                   [this](const QFuture<void>& installed) {
-                                      finishDownload(FutureCallbacks::failureOf(installed));
+                                      finishDownload(failureOf(installed));
                                   });
 }
 
@@ -254,7 +240,7 @@ void ModelProvisioning::finishDownload(const std::optional<QString>& error) {
         downloadFailed_ = true;
     else
         installed_ = true;
-    FutureCallbacks::settle(std::exchange(download_, nullptr), error);
+    settle(std::exchange(download_, nullptr), error);
 }
 
 QFuture<void> ModelProvisioning::ensureReady() {
@@ -270,9 +256,9 @@ QFuture<void> ModelProvisioning::ensureReady() {
 }
 
 void ModelProvisioning::prepare(bool repaired) {
-    FutureCallbacks::whenFinished(ensureDownloaded(), this,
+    whenFinished(ensureDownloaded(), this,
                                   [this, repaired](const QFuture<void>& downloaded) {
-                                      if (auto error = FutureCallbacks::failureOf(downloaded))
+                                      if (auto error = failureOf(downloaded))
                                           return finishReady(error);
                                       openModel(repaired);
                                   });
@@ -282,10 +268,10 @@ void ModelProvisioning::openModel(bool repaired) {
     if (!runtime_)
         return finishReady(QString::fromUtf8(kNoRuntime));
     using Opened = QFuture<std::shared_ptr<RuntimeModel>>;
-    FutureCallbacks::whenFinished(
+    whenFinished(
         runtime_->openActiveModel(profile_.contextLength), this,
         [this, repaired](const Opened& opened) {
-            std::optional<QString> error = FutureCallbacks::failureOf(opened);
+            std::optional<QString> error = failureOf(opened);
             if (!error && !opened.result())
                 error = QStringLiteral("The model could not be opened.");
             if (!error) {
@@ -295,9 +281,9 @@ void ModelProvisioning::openModel(bool repaired) {
             if (repaired || !failedWith<ModelMissingException>(opened) || !runtime_)
                 return finishReady(error);
             // The record points to a deleted file: drop it and install again, once.
-            FutureCallbacks::whenFinished(
+            whenFinished(
                 runtime_->uninstall(fileName()), this, [this](const QFuture<void>& removed) {
-                    if (auto ignored = FutureCallbacks::failureOf(removed))
+                    if (auto ignored = failureOf(removed))
                         qCInfo(lcAiAssist).noquote() << "[AI] uninstall:" << *ignored;
                     installed_ = false;
                     prepare(true);
@@ -307,7 +293,7 @@ void ModelProvisioning::openModel(bool repaired) {
 
 void ModelProvisioning::finishReady(const std::optional<QString>& error) {
     preparing_ = false;
-    FutureCallbacks::settle(std::exchange(ready_, nullptr), error);
+    settle(std::exchange(ready_, nullptr), error);
 }
 
 } // namespace zorvik

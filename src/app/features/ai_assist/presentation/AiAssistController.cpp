@@ -10,15 +10,12 @@
 #include "channel/MenuMethods.h"
 #include "channel/TranslateKeys.h"
 #include "channel/TranslateMode.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 AiAssistController::AiAssistController(AppEngine& engine,
                                        std::shared_ptr<LocalInferenceEngine> inference)

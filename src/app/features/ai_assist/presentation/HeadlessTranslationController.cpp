@@ -1,19 +1,15 @@
 #include "app/features/ai_assist/presentation/HeadlessTranslationController.h"
 
-#include "ground/async/FailedFuture.h"
 #include "app/core/channels/MenuChannelRouter.h"
-#include "app/features/ai_assist/data/FutureCallbacks.h"
 #include "channel/MenuMethods.h"
 #include "channel/TranslateDoneFrame.h"
 #include "channel/TranslateErrorFrame.h"
 #include "channel/TranslateTokenFrame.h"
-
-#include <QLoggingCategory>
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 // The language a rewrite keeps: the one the direction translates from, none for "auto".
 QString rewriteLanguage(std::optional<TranslationDirection> direction) {
@@ -89,7 +85,7 @@ QFuture<void> HeadlessTranslationController::onHeadlessTranslate(const MethodCal
             accept(request);
         } else if (cancelRequested_) {
             // The panel cancelled the previous request: give the engine a moment to settle.
-            FutureCallbacks::whenFinished(
+            whenFinished(
                 waitForEngineToSettle(), this,
                 [this, request](const QFuture<void>&) { afterBusyWait(request); });
         } else {
@@ -111,10 +107,10 @@ void HeadlessTranslationController::afterBusyWait(const RequestPtr& request) {
 void HeadlessTranslationController::accept(const RequestPtr& request) {
     cancelRequested_ = false;
     accepted_ = request;
-    FutureCallbacks::whenFinished(
+    whenFinished(
         engine_->isModelDownloaded(), this, [this, request](const QFuture<bool>& downloaded) {
             onDownloadChecked(request,
-                              !FutureCallbacks::failureOf(downloaded) && downloaded.result());
+                              !failureOf(downloaded) && downloaded.result());
         });
 }
 
@@ -136,11 +132,11 @@ void HeadlessTranslationController::onDownloadChecked(const RequestPtr& request,
     }
     if (engine_->hasModel())
         return startGeneration(request);
-    FutureCallbacks::whenFinished(
+    whenFinished(
         engine_->ensureReady(), this, [this, request](const QFuture<void>& ready) {
             if (request->cancelled)
                 return;
-            if (auto error = FutureCallbacks::failureOf(ready))
+            if (auto error = failureOf(ready))
                 return refuse(request, QStringLiteral("Model not available.\n") + *error);
             startGeneration(request);
         });
@@ -238,8 +234,8 @@ QFuture<void> HeadlessTranslationController::waitForEngineToSettle() {
         if (!settled->future().isFinished())
             settled->finish();
     };
-    FutureCallbacks::whenFinished(engine_->generationChain(), this, finish);
-    FutureCallbacks::whenFinished(settleTimeout(), this, finish);
+    whenFinished(engine_->generationChain(), this, finish);
+    whenFinished(settleTimeout(), this, finish);
     return settled->future();
 }
 
@@ -252,7 +248,7 @@ QFuture<void> HeadlessTranslationController::settleTimeout() {
 void HeadlessTranslationController::refuse(const RequestPtr& request, const QString& message) {
     if (accepted_ == request)
         accepted_.reset();
-    FutureCallbacks::whenFinished(send(MenuMethods::kHeadlessTranslateError,
+    whenFinished(send(MenuMethods::kHeadlessTranslateError,
                                        TranslateErrorFrame{message, request->payload.gen}.toMap()),
                                   this, [request](const QFuture<QVariant>&) { complete(request); });
 }

@@ -15,9 +15,9 @@ QList<ClipboardEntry> entitiesOf(const ClipboardEntryDao::Rows& rows) {
 
 ClipboardHistoryRepositoryImpl::ClipboardHistoryRepositoryImpl(
     std::shared_ptr<ClipboardEntryDao> dao, std::shared_ptr<ClipboardBlobStorage> blobs,
-    std::chrono::seconds retention, MaxEntries maxEntries, qint64 maxBytes, Clock now)
+    std::chrono::seconds retention, MaxEntries maxEntries, qint64 maxBytes, Clock& clock)
     : dao_(std::move(dao)), blobs_(std::move(blobs)), retention_(retention),
-      maxEntries_(std::move(maxEntries)), maxBytes_(maxBytes), now_(std::move(now)) {}
+      maxEntries_(std::move(maxEntries)), maxBytes_(maxBytes), clock_(clock) {}
 
 QFuture<QList<ClipboardEntry>> ClipboardHistoryRepositoryImpl::list(std::optional<qint64> limit) {
     return dao_->listEntries(limit).then(this, &entitiesOf);
@@ -37,7 +37,7 @@ QFuture<void> ClipboardHistoryRepositoryImpl::save(const ClipboardEntry& entry) 
 }
 
 QFuture<ClipboardEntryDao::Retention> ClipboardHistoryRepositoryImpl::retention() {
-    const QDateTime cutoff = now_().toUTC().addSecs(-retention_.count());
+    const QDateTime cutoff = clock_.utcNow().addSecs(-retention_.count());
     return maxEntries_().then(this, [this, cutoff](qint64 maxEntries) {
         return ClipboardEntryDao::Retention{cutoff, maxEntries, maxBytes_};
     });
@@ -92,7 +92,7 @@ QFuture<void> ClipboardHistoryRepositoryImpl::applyRetentionPolicy() {
 
 QFuture<void> ClipboardHistoryRepositoryImpl::deleteOrphanFiles(Sweep sweep) {
     // Taken now: a capture that comes while the rows are read writes its files after this.
-    const QDateTime now = now_();
+    const QDateTime now = clock_.utcNow();
     const QDateTime writtenBefore =
         sweep == Sweep::atStart ? now : now.addSecs(-ClipboardBlobStorage::kOrphanAgeSeconds);
     return dao_->namedFiles()

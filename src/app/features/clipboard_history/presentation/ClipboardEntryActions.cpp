@@ -6,14 +6,12 @@
 #include "app/features/clipboard_history/domain/NativeClipboardBridge.h"
 #include "app/features/clipboard_history/domain/PasteClipboardEntry.h"
 #include "channel/MenuMethods.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcClipboard, "zorvik.clipboard")
 
 QFuture<void> done() {
     return QtFuture::makeReadyFuture();

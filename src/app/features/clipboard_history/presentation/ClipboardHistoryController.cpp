@@ -7,13 +7,10 @@
 #include "app/features/clipboard_history/domain/ListClipboardEntries.h"
 #include "app/features/clipboard_history/domain/NativeClipboardBridge.h"
 #include "channel/MenuMethods.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcClipboard, "zorvik.clipboard")
 
 QFuture<void> done() {
     return QtFuture::makeReadyFuture();
@@ -23,9 +20,9 @@ QFuture<void> done() {
 
 ClipboardHistoryController::ClipboardHistoryController(
     std::shared_ptr<NativeClipboardBridge> bridge, UseCases useCases, MenuChannelRouter& router,
-    std::shared_ptr<ToastService> toasts, ClipboardEntryListModel::Clock now)
+    std::shared_ptr<ToastService> toasts, Clock& clock)
     : useCases_(std::move(useCases)), router_(router), bridge_(bridge),
-      list_(useCases_.filter, std::move(now)),
+      list_(useCases_.filter, clock),
       actions_(std::move(bridge), useCases_.paste, useCases_.remove, router, std::move(toasts)),
       captureChain_(done()) {
     using S = ClipboardListState;

@@ -6,6 +6,7 @@
 #include "app/features/clipboard_history/presentation/ClipboardEntryListModel.h"
 #include "app/features/clipboard_history/presentation/ClipboardKeyModel.h"
 #include "app/features/clipboard_history/presentation/ClipboardListState.h"
+#include "ground/async/Clock.h"
 
 #include <QFuture>
 #include <QObject>
@@ -50,7 +51,7 @@ public:
 
     ClipboardHistoryController(std::shared_ptr<NativeClipboardBridge> bridge, UseCases useCases,
                                MenuChannelRouter& router, std::shared_ptr<ToastService> toasts,
-                               ClipboardEntryListModel::Clock now = {});
+                               Clock& clock = Clock::system());
     ~ClipboardHistoryController() override;
 
     static ClipboardHistoryController* create(QQmlEngine* qml, QJSEngine*);

@@ -8,8 +8,8 @@
 namespace zorvik {
 
 ClipboardListState::ClipboardListState(std::shared_ptr<FilterClipboardEntries> filter,
-                                       ClipboardEntryListModel::Clock now)
-    : filter_(std::move(filter)), filteredModel_(std::move(now)) {}
+                                       Clock& clock)
+    : filter_(std::move(filter)), filteredModel_(clock) {}
 
 std::optional<ClipboardEntry> ClipboardListState::selectedEntry() const {
     const QList<ClipboardEntry>& list = filtered();

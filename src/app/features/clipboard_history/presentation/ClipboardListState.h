@@ -2,6 +2,7 @@
 
 #include "app/features/clipboard_history/presentation/ClipboardEntryListModel.h"
 #include "channel/ClipboardEntry.h"
+#include "ground/async/Clock.h"
 
 #include <QList>
 #include <QObject>
@@ -20,7 +21,7 @@ class ClipboardListState : public QObject {
     Q_OBJECT
 public:
     ClipboardListState(std::shared_ptr<FilterClipboardEntries> filter,
-                       ClipboardEntryListModel::Clock now = {});
+                       Clock& clock = Clock::system());
 
     const QList<ClipboardEntry>& entries() const { return entries_; }
     const QList<ClipboardEntry>& filtered() const { return filteredModel_.entries(); }

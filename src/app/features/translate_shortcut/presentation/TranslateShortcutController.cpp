@@ -1,6 +1,5 @@
 #include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
 
-#include "ground/async/Clock.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/ai_assist/domain/LanguageDetector.h"
 #include "app/features/translate_shortcut/domain/LargeText.h"
@@ -13,15 +12,14 @@
 #include "channel/TranslateRequest.h"
 #include "channel/TranslateShow.h"
 #include "channel/TranslateTokenFrame.h"
+#include "ground/async/Clock.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
 
-#include <QLoggingCategory>
 #include <QVariantList>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcTranslate, "zorvik.translate")
 
 QFuture<void> done() {
     return QtFuture::makeReadyFuture();

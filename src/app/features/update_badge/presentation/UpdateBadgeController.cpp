@@ -8,15 +8,9 @@
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "channel/UpdateState.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcUpdate, "zorvik.update")
-
-} // namespace
 
 UpdateBadgeController::UpdateBadgeController(MenuChannelRouter& router) : router_(router) {
     router_.addHandler(QString::fromLatin1(MenuMethods::kUpdateAvailable),

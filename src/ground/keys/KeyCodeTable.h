@@ -11,6 +11,10 @@ namespace zorvik {
 // means the same key whatever layout is active.
 class KeyCodeTable {
 public:
+    // The keys the host names itself.
+    static constexpr quint32 kSpace = 49;
+    static constexpr quint32 kEscape = 53;
+
     // nullptr for a key code outside the table.
     static const char* xkbName(quint32 keyCode);
     static std::optional<quint32> keyCode(const char* xkbName);

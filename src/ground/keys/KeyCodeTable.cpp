@@ -1,4 +1,4 @@
-#include "platform/linux/KeyCodeTable.h"
+#include "ground/keys/KeyCodeTable.h"
 
 #include <array>
 #include <cstring>
