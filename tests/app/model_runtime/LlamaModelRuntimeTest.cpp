@@ -8,6 +8,7 @@
 
 #include "app/model_runtime/FutureFailure.h"
 #include "app/model_runtime/RandomGgufModel.h"
+#include "support/FullDisk.h"
 #include "support/FutureWait.h"
 
 #include <QFile>
@@ -210,6 +211,22 @@ TEST_F(LlamaModelRuntimeTest, TheModelsFolderIsPrivateToTheUser) {
     installCopy();
     ::umask(mask);
     EXPECT_EQ(mode(), 0700) << "left open";
+}
+
+// A record the disk cannot take is no install: the one before it stays the active model.
+TEST_F(LlamaModelRuntimeTest, AnInstallRecordTheDiskCannotTakeIsAFailure) {
+    installCopy();
+    const QString other = appData_.filePath("other.gguf");
+    ASSERT_TRUE(QFile::copy(modelDir_->filePath("random.gguf"), other));
+    QString failure;
+    {
+        const test::FullDisk full;
+        failure = failureOf(runtime_.installFromFile(other));
+    }
+    EXPECT_TRUE(failure.startsWith("Could not write the model install record"))
+        << failure.toStdString();
+    EXPECT_FALSE(runtime_.isInstalled("other.gguf").result());
+    EXPECT_TRUE(runtime_.isInstalled("copy.gguf").result());
 }
 
 TEST_F(LlamaModelRuntimeTest, UninstallKeepsARegisteredFile) {

@@ -29,7 +29,8 @@ QString saveFile(const QString& path, const QByteArray& bytes) {
             return file.errorString();
         done += written;
     }
-    return file.commit() ? QString() : file.errorString();
+    // commit() would put the file in place even when its own flush fails: flush first.
+    return file.flush() && file.commit() ? QString() : file.errorString();
 }
 
 // Where a file went, as the toast says it: the home folder as "~".
