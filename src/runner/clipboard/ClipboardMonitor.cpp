@@ -12,7 +12,7 @@ namespace zorvik {
 ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplication& frontmost,
                                    const QString& appDataDir, Clock& clock, QObject* parent)
     : QObject(parent), pasteboard_(pasteboard),
-      capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir), clock), clock_(clock),
+      capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir)), clock_(clock),
       pollTask_(clock) {}
 
 ClipboardMonitor::~ClipboardMonitor() {

@@ -55,7 +55,7 @@ void NotesBinding::dependencies(AppEngine& engine) {
         return std::make_shared<NotesController>(
             services.findShared<CreateNote>(), services.findShared<UpdateNote>(),
             services.findShared<DeleteNote>(), services.findShared<WatchAllNotes>(),
-            services.findShared<ToastService>(), owner->clock());
+            services.findShared<ToastService>());
     });
     services.lazyPut<NotesTransfer>([owner, &services] {
         return std::make_shared<NoteTransfer>(
