@@ -1,15 +1,9 @@
 #include "app/db/LiveQueryBase.h"
 
 #include "app/db/AppDatabase.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
-
-} // namespace
 
 LiveQueryBase::LiveQueryBase(AppDatabase& database, DatabaseTables tables, QObject* parent)
     : QObject(parent), database_(&database), tables_(tables) {

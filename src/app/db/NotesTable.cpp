@@ -5,16 +5,13 @@
 #include "app/db/DatabaseException.h"
 #include "app/db/RowReader.h"
 #include "app/db/StringListConverter.h"
+#include "ground/logging/LogCategories.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <QLoggingCategory>
-
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
 
 const char* const kSelectColumns = "SELECT id, title, body, tags, raw, created_at FROM notes";
 

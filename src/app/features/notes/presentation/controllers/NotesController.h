@@ -2,6 +2,7 @@
 
 #include "app/features/notes/domain/entities/Note.h"
 #include "app/features/notes/presentation/controllers/NotesListModel.h"
+#include "ground/async/Clock.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -39,7 +40,8 @@ public:
     NotesController(std::shared_ptr<CreateNote> createNote, std::shared_ptr<UpdateNote> updateNote,
                     std::shared_ptr<DeleteNote> deleteNote,
                     std::shared_ptr<WatchAllNotes> watchAllNotes,
-                    std::shared_ptr<ToastService> toasts, QObject* parent = nullptr);
+                    std::shared_ptr<ToastService> toasts, Clock& clock = Clock::system(),
+                    QObject* parent = nullptr);
     ~NotesController() override;
 
     static NotesController* create(QQmlEngine* qml, QJSEngine*);
@@ -92,6 +94,7 @@ private:
     std::shared_ptr<DeleteNote> deleteNote_;
     std::shared_ptr<WatchAllNotes> watchAllNotes_;
     std::shared_ptr<ToastService> toasts_;
+    Clock& clock_;
     std::unique_ptr<NotesStream> subscription_;
     QList<Note> allNotes_;
     NotesListModel model_;

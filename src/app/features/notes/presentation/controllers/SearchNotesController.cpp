@@ -23,7 +23,7 @@ SearchNotesController::SearchNotesController(AppEngine& engine, KeyboardEventsCo
                                              NotesController& notes, ToastService& toasts,
                                              Clock& clock)
     : engine_(engine), events_(events), notes_(notes), toasts_(toasts), clock_(clock),
-      results_([&clock] { return QDateTime::fromMSecsSinceEpoch(clock.epochMs()); }),
+      results_(clock),
       overviewBlocks_(std::make_unique<MarkdownBlocksModel>()) {}
 
 SearchNotesController::~SearchNotesController() {
@@ -236,7 +236,7 @@ void SearchNotesController::editFocusedNote() {
     }
     events_.emitEvent(KeyboardEvent::loadNoteForEdit(
         note->id().value_or(0), *note->raw(),
-        note->createdAt().value_or(QDateTime::fromMSecsSinceEpoch(clock_.epochMs()))));
+        note->createdAt().value_or(clock_.localNow())));
     events_.emitEvent(KeyboardEvent::focusTextField(TextFieldTarget::createNote));
 }
 

@@ -5,8 +5,8 @@
 
 namespace zorvik {
 
-SearchResultsModel::SearchResultsModel(Clock clock, QObject* parent)
-    : QAbstractListModel(parent), clock_(std::move(clock)) {}
+SearchResultsModel::SearchResultsModel(Clock& clock, QObject* parent)
+    : QAbstractListModel(parent), clock_(clock) {}
 
 void SearchResultsModel::setResults(QList<SearchResult> results) {
     const int before = count();
@@ -51,7 +51,7 @@ QVariant SearchResultsModel::dataOf(const SearchResult& result, int row, int rol
         return highlighted;
     }
     case RelativeDateRole:
-        return note.createdAt() ? NoteDates::relative(*note.createdAt(), clock_()) : QString();
+        return note.createdAt() ? NoteDates::relative(*note.createdAt(), clock_.localNow()) : QString();
     case FullDateRole:
         return note.createdAt() ? NoteDates::full(*note.createdAt()) : QString();
     case KeyHintRole:

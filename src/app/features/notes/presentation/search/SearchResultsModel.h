@@ -1,12 +1,10 @@
 #pragma once
 
 #include "app/features/notes/domain/search/SearchResult.h"
+#include "ground/async/Clock.h"
 
 #include <QAbstractListModel>
-#include <QDateTime>
 #include <QQmlEngine>
-
-#include <functional>
 
 namespace zorvik {
 
@@ -30,9 +28,7 @@ public:
         FullDateRole,
         KeyHintRole,
     };
-    using Clock = std::function<QDateTime()>;
-
-    explicit SearchResultsModel(Clock clock, QObject* parent = nullptr);
+    explicit SearchResultsModel(Clock& clock, QObject* parent = nullptr);
 
     void setResults(QList<SearchResult> results);
     const QList<SearchResult>& results() const { return results_; }
@@ -53,7 +49,7 @@ signals:
 private:
     QVariant dataOf(const SearchResult& result, int row, int role) const;
 
-    Clock clock_;
+    Clock& clock_;
     QList<SearchResult> results_;
 };
 
