@@ -6,6 +6,7 @@
 #include "app/features/notes/domain/repositories/NotesStream.h"
 #include "app/features/notes/domain/usecases/CreateNote.h"
 #include "app/features/notes/domain/usecases/DeleteNote.h"
+#include "app/features/notes/domain/usecases/ReadStoredNotes.h"
 #include "app/features/notes/domain/usecases/UpdateNote.h"
 #include "app/features/notes/domain/usecases/WatchAllNotes.h"
 
@@ -22,10 +23,11 @@ NotesController::NotesController(std::shared_ptr<CreateNote> createNote,
                                  std::shared_ptr<UpdateNote> updateNote,
                                  std::shared_ptr<DeleteNote> deleteNote,
                                  std::shared_ptr<WatchAllNotes> watchAllNotes,
+                                 std::shared_ptr<ReadStoredNotes> readStored,
                                  std::shared_ptr<ToastService> toasts, QObject* parent)
     : QObject(parent), createNote_(std::move(createNote)), updateNote_(std::move(updateNote)),
       deleteNote_(std::move(deleteNote)), watchAllNotes_(std::move(watchAllNotes)),
-      toasts_(std::move(toasts)) {
+      readStored_(std::move(readStored)), toasts_(std::move(toasts)) {
     watch();
 }
 
@@ -37,9 +39,8 @@ NotesController* NotesController::create(QQmlEngine* qml, QJSEngine*) {
 
 void NotesController::watch() {
     subscription_ = (*watchAllNotes_)();
-    connect(subscription_.get(), &NotesStream::delivered, this, [this](const QList<Note>& notes) {
-        allNotes_ = notes;
-        model_.setNotes(notes);
+    connect(subscription_.get(), &NotesStream::delivered, this, [this](const NotesChange& change) {
+        model_.apply(change);
         emit allNotesChanged();
     });
     connect(subscription_.get(), &NotesStream::failed, this, [this](const QString& message) {
@@ -109,13 +110,21 @@ QFuture<bool> NotesController::removeAllNotes() {
     return perform(
         [this] {
             auto ids = std::make_shared<QList<qint64>>();
-            for (const Note& note : allNotes_) {
+            for (const Note& note : allNotes()) {
                 if (note.id())
                     ids->append(*note.id());
             }
             return removeInOrder(ids, 0);
         },
         {QString(), QStringLiteral("Error deleting all notes: ")});
+}
+
+QFuture<std::optional<QString>> NotesController::rawTextOf(qint64 id) const {
+    return (*readStored_)(id);
+}
+
+QFuture<QList<Note>> NotesController::readNotesWithRawText() const {
+    return (*readStored_)();
 }
 
 QFuture<void> NotesController::removeInOrder(std::shared_ptr<const QList<qint64>> ids,
