@@ -66,7 +66,8 @@ void AppDatabase::execute(const std::function<void(DatabaseConnection&)>& body, 
     SQLite::Transaction transaction(connection_->sqlite(), SQLite::TransactionBehavior::IMMEDIATE);
     body(*connection_);
     transaction.commit();
-    if (const RowChanges notes = connection_->takeNoteChanges(); !notes.isEmpty())
+    if (const RowChanges notes = connection_->takeNoteChanges();
+        !notes.isEmpty() || (touched & DatabaseTable::Notes))
         emit notesChanged(notes);
     if (touched)
         emit tablesChanged(touched);

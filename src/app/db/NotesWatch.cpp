@@ -32,11 +32,12 @@ void NotesWatch::readEveryRow() {
 }
 
 // The read runs on the worker after the write, so it sees the rows as that write left them or
-// later; a row gone by then counts as removed.
+// later; a row gone by then counts as removed. A write without rows named may have changed any.
 void NotesWatch::readChanged(const RowChanges& changes) {
     if (!database_)
         return;
-    if (readEveryRowNext_) {
+    if (readEveryRowNext_ || changes.isEmpty()) {
+        readEveryRowNext_ = true;
         readEveryRow();
         return;
     }
@@ -59,7 +60,7 @@ void NotesWatch::deliver(QFuture<Change> read) {
             run.waitForFinished(); // rethrows the read's exception
             if (run.resultCount() == 0)
                 throw DatabaseException(QStringLiteral("The query was cancelled"));
-            change = run.takeResult();
+            change = run.result(); // takeResult() would reset the finished state
         } catch (const std::exception& e) {
             readEveryRowNext_ = true;
             qCWarning(lcDatabase).noquote() << "[Database] notes watch failed:" << e.what();

@@ -16,7 +16,8 @@ class AppDatabase;
 // The live stream of the table "notes", as changes: every row once the event loop turns, and
 // after each committed write through the same AppDatabase only the rows it touched, read again
 // by id. Rows come without their raw text, which stays in the database. Writes through another
-// AppDatabase are not seen. After a failed read the next write reads every row again. Destroying
+// AppDatabase are not seen. After a failed read, and after a write that named the notes but
+// whose rows SQLite did not report, every row is read again. Destroying
 // the object ends the stream; a read still in flight is dropped.
 class NotesWatch : public QObject {
     Q_OBJECT

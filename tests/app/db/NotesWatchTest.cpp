@@ -87,6 +87,7 @@ TEST_F(NotesWatchTest, AfterEveryWriteOnlyItsRowsArriveAndTheListStaysEqualToAFr
         std::string sql;
         QList<qint64> rows;    // the ids the change carries
         QList<qint64> removed; // and the ids it removes
+        bool whole = false;    // no rows reported: every row is read again
     };
     const Case cases[] = {
         {"an insert", "INSERT INTO notes (title, body) VALUES ('two', 'x')", {2}, {}},
@@ -106,18 +107,17 @@ TEST_F(NotesWatchTest, AfterEveryWriteOnlyItsRowsArriveAndTheListStaysEqualToAFr
          "WHERE id = 4",
          {1},
          {4}},
-        {"an update of no row", "UPDATE notes SET body = 'z' WHERE id = 99", {}, {}},
+        {"an update of no row", "UPDATE notes SET body = 'z' WHERE id = 99", {}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const qsizetype before = applied.changes.size();
         sql(c.sql);
         settle();
-        const bool changesRows = !c.rows.isEmpty() || !c.removed.isEmpty();
-        ASSERT_EQ(applied.changes.size(), before + (changesRows ? 1 : 0));
-        if (changesRows) {
-            const NotesWatch::Change& change = applied.changes.last();
-            EXPECT_FALSE(change.whole);
+        ASSERT_EQ(applied.changes.size(), before + 1);
+        const NotesWatch::Change& change = applied.changes.last();
+        EXPECT_EQ(change.whole, c.whole);
+        if (!c.whole) {
             QList<qint64> ids;
             for (const db::Note& row : change.rows)
                 ids << row.id;
@@ -126,6 +126,10 @@ TEST_F(NotesWatchTest, AfterEveryWriteOnlyItsRowsArriveAndTheListStaysEqualToAFr
         }
         EXPECT_EQ(applied.rows, freshSelect());
     }
+    // SQLite may empty the table without reporting its rows: either way the list empties.
+    sql("DELETE FROM notes");
+    settle();
+    EXPECT_TRUE(applied.rows.isEmpty());
 }
 
 TEST_F(NotesWatchTest, WritesThroughAnotherDatabaseOrToOtherTablesDeliverNothing) {
