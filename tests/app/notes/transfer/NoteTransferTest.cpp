@@ -1,4 +1,4 @@
-#include "app/features/notes/data/transfer/NoteTransfer.h"
+#include "app/features/notes/presentation/transfer/NoteTransfer.h"
 #include "app/features/notes/data/transfer/NoteBundle.h"
 #include "app/features/notes/data/transfer/NoteFileName.h"
 #include "app/features/notes/data/transfer/NoteImportReader.h"

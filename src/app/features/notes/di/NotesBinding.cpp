@@ -8,13 +8,13 @@
 #include "app/db/AppDatabase.h"
 #include "app/features/notes/data/datasources/NotesLocalDataSourceImpl.h"
 #include "app/features/notes/data/repositories/NotesRepositoryImpl.h"
-#include "app/features/notes/data/transfer/NoteTransfer.h"
 #include "app/features/notes/domain/usecases/CreateNote.h"
 #include "app/features/notes/domain/usecases/DeleteNote.h"
 #include "app/features/notes/domain/usecases/ReadStoredNotes.h"
 #include "app/features/notes/domain/usecases/UpdateNote.h"
 #include "app/features/notes/domain/usecases/WatchAllNotes.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
+#include "app/features/notes/presentation/transfer/NoteTransfer.h"
 #include "platform/AppDirectories.h"
 
 #include <stdexcept>
