@@ -165,6 +165,9 @@ void BM_SaveOneNote(benchmark::State& state) {
     const double beforeOpen = rssMb();
     engine.open(count);
     const double perNoteBytes = (rssMb() - beforeOpen) * 1024 * 1024 / count;
+    // What the loading freed but the heap still keeps resident, told apart from what is held.
+    malloc_trim(0);
+    const double heldBytes = (rssMb() - beforeOpen) * 1024 * 1024 / count;
 
     GeneratedNotes generated;
     std::vector<double> times;
@@ -198,6 +201,9 @@ void BM_SaveOneNote(benchmark::State& state) {
                     "UTF-8 (%.2f KB; target <= %.1fx)%s\n",
                     count, perNoteBytes / 1024, ratio, textBytes / 1024, kPerNoteTargetRatio,
                     ratio <= kPerNoteTargetRatio ? "" : " below target");
+        std::printf("  of which held by the notes once the heap has returned its free pages: "
+                    "%.2f KB, %.2fx\n",
+                    heldBytes / 1024, heldBytes / textBytes);
     }
     std::fflush(stdout);
 }
