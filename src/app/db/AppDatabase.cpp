@@ -3,20 +3,18 @@
 #include "app/db/DatabaseConnection.h"
 #include "app/db/DatabaseException.h"
 #include "app/db/NewerDatabaseException.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/AppDirectories.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <QDir>
-#include <QLoggingCategory>
 
 #include <sqlite3.h>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
 
 QString fileIn(const QString& folder) {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(AppDatabase::kFileName);

@@ -5,18 +5,15 @@
 #include "app/db/DatabaseException.h"
 #include "app/db/RowReader.h"
 #include "app/db/StringListConverter.h"
+#include "ground/logging/LogCategories.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
 
 const char* const kSelectColumns = "SELECT id, title, body, tags, raw, created_at FROM notes";
 // The raw text is the largest column and only the editor, the export and the duplicate check of

@@ -3,17 +3,11 @@
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/db/DatabaseException.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 #include <algorithm>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
-
-} // namespace
 
 NotesWatch::NotesWatch(AppDatabase& database, QObject* parent)
     : QObject(parent), database_(&database) {

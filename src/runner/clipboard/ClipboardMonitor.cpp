@@ -2,15 +2,15 @@
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
-#include "runner/clipboard/ClipboardLog.h"
 
 namespace zorvik {
 
 ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplication& frontmost,
                                    const QString& appDataDir, Clock& clock, QObject* parent)
     : QObject(parent), pasteboard_(pasteboard),
-      capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir)), clock_(clock),
+      capture_(pasteboard, frontmost, ClipboardFolders::under(appDataDir), clock), clock_(clock),
       pollTask_(clock) {}
 
 ClipboardMonitor::~ClipboardMonitor() {

@@ -1,5 +1,5 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"

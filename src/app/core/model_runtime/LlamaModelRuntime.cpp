@@ -1,17 +1,17 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 
-#include "app/core/async/FailedFuture.h"
-#include "app/core/async/SerialWorker.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 #include "app/core/model_runtime/LlamaRuntimeModel.h"
 #include "app/core/model_runtime/LlamaUnreadableModelException.h"
 #include "app/core/model_runtime/ModelDownload.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/utils/PrivateFolder.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/async/SerialWorker.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 
 #include <llama.h>
@@ -19,8 +19,6 @@
 namespace zorvik {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
 
 // llama.cpp talks a lot while loading; only its warnings and errors reach the log.
 void logFromLlama(ggml_log_level level, const char* text, void*) {

@@ -1,19 +1,15 @@
 #include "app/core/model_runtime/ModelInstallStore.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <stdexcept>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
-
-} // namespace
 
 ModelInstallStore::ModelInstallStore(QString recordPath) : path_(std::move(recordPath)) {}
 

@@ -57,13 +57,14 @@ void NotesBinding::dependencies(AppEngine& engine) {
         return std::make_shared<NotesController>(
             services.findShared<CreateNote>(), services.findShared<UpdateNote>(),
             services.findShared<DeleteNote>(), services.findShared<WatchAllNotes>(),
-            services.findShared<ReadStoredNotes>(), services.findShared<ToastService>());
+            services.findShared<ReadStoredNotes>(), services.findShared<ToastService>(),
+            owner->clock());
     });
     services.lazyPut<NotesTransfer>([owner, &services] {
         return std::make_shared<NoteTransfer>(
             services.find<NotesController>(), ToastService::instance(*owner),
             owner->platform().fileDialogs, [owner]() -> QObject* { return owner->rootItem(); },
-            [owner] { return QDateTime::fromMSecsSinceEpoch(owner->clock().epochMs()); });
+            owner->clock());
     });
 }
 

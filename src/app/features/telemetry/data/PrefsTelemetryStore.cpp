@@ -1,6 +1,7 @@
 #include "app/features/telemetry/data/PrefsTelemetryStore.h"
 
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/KeyValueStore.h"
 
 #include <QDir>
@@ -8,13 +9,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcTelemetry, "zorvik.telemetry")
 
 QByteArray queueJson(const QList<TelemetryEvent>& events) {
     QList<OrderedJsonObject> objects;

@@ -1,7 +1,7 @@
 #include "app/features/notes/data/datasources/NotesLocalDataSourceImpl.h"
 
 #include "app/common/AppException.h"
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/db/NotesWatch.h"

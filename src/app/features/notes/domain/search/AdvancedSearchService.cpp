@@ -1,8 +1,8 @@
 #include "app/features/notes/domain/search/AdvancedSearchService.h"
 
 #include "app/core/utils/CaseInsensitiveFinder.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -14,11 +14,6 @@
 #include <utility>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcNotes, "zorvik.notes")
-
-} // namespace
 
 using Highlights = SearchResult::Highlights;
 

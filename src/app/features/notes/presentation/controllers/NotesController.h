@@ -2,6 +2,7 @@
 
 #include "app/features/notes/domain/entities/Note.h"
 #include "app/features/notes/presentation/controllers/NotesListModel.h"
+#include "ground/async/Clock.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -41,7 +42,8 @@ public:
                     std::shared_ptr<DeleteNote> deleteNote,
                     std::shared_ptr<WatchAllNotes> watchAllNotes,
                     std::shared_ptr<ReadStoredNotes> readStored,
-                    std::shared_ptr<ToastService> toasts, QObject* parent = nullptr);
+                    std::shared_ptr<ToastService> toasts, Clock& clock = Clock::system(),
+                    QObject* parent = nullptr);
     ~NotesController() override;
 
     static NotesController* create(QQmlEngine* qml, QJSEngine*);
@@ -100,6 +102,7 @@ private:
     std::shared_ptr<WatchAllNotes> watchAllNotes_;
     std::shared_ptr<ReadStoredNotes> readStored_;
     std::shared_ptr<ToastService> toasts_;
+    Clock& clock_;
     std::unique_ptr<NotesStream> subscription_;
     NotesListModel model_;
     bool isLoading_ = false;

@@ -23,8 +23,7 @@ SearchNotesController::SearchNotesController(AppEngine& engine, KeyboardEventsCo
                                              NotesController& notes, ToastService& toasts,
                                              Clock& clock)
     : engine_(engine), events_(events), notes_(notes), toasts_(toasts), clock_(clock),
-      results_([&clock] { return QDateTime::fromMSecsSinceEpoch(clock.epochMs()); }),
-      overviewBlocks_(std::make_unique<MarkdownBlocksModel>()) {}
+      results_(clock), overviewBlocks_(std::make_unique<MarkdownBlocksModel>()) {}
 
 SearchNotesController::~SearchNotesController() {
     onClose();
@@ -239,8 +238,7 @@ void SearchNotesController::editFocusedNote() {
     if (!note || !note->id())
         return;
     const qint64 id = *note->id();
-    const QDateTime createdAt =
-        note->createdAt().value_or(QDateTime::fromMSecsSinceEpoch(clock_.epochMs()));
+    const QDateTime createdAt = note->createdAt().value_or(clock_.localNow());
     QPointer<SearchNotesController> self(this);
     notes_.rawTextOf(id)
         .then(this,

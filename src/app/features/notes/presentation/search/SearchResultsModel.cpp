@@ -5,8 +5,8 @@
 
 namespace zorvik {
 
-SearchResultsModel::SearchResultsModel(Clock clock, QObject* parent)
-    : QAbstractListModel(parent), clock_(std::move(clock)) {}
+SearchResultsModel::SearchResultsModel(Clock& clock, QObject* parent)
+    : QAbstractListModel(parent), clock_(clock) {}
 
 void SearchResultsModel::setResults(QList<Note> notes, Highlighter highlighter) {
     const int before = count();
@@ -50,7 +50,8 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
         return highlighted;
     }
     case RelativeDateRole:
-        return note.createdAt() ? NoteDates::relative(*note.createdAt(), clock_()) : QString();
+        return note.createdAt() ? NoteDates::relative(*note.createdAt(), clock_.localNow())
+                                : QString();
     case FullDateRole:
         return note.createdAt() ? NoteDates::full(*note.createdAt()) : QString();
     case KeyHintRole:

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/features/notes/domain/search/SearchResult.h"
+#include "ground/async/Clock.h"
 
 #include <QAbstractListModel>
-#include <QDateTime>
 #include <QQmlEngine>
 
 #include <functional>
@@ -32,11 +32,10 @@ public:
         FullDateRole,
         KeyHintRole,
     };
-    using Clock = std::function<QDateTime()>;
     // The highlights of one found note.
     using Highlighter = std::function<SearchResult::Highlights(const Note&)>;
 
-    explicit SearchResultsModel(Clock clock, QObject* parent = nullptr);
+    explicit SearchResultsModel(Clock& clock, QObject* parent = nullptr);
 
     void setResults(QList<Note> notes, Highlighter highlighter);
     const Note& noteAt(int row) const { return notes_.at(row); }
@@ -57,7 +56,7 @@ signals:
 private:
     const SearchResult::Highlights& highlightsAt(int row) const;
 
-    Clock clock_;
+    Clock& clock_;
     QList<Note> notes_;
     Highlighter highlighter_;
     mutable QHash<int, SearchResult::Highlights> highlights_; // by row, once asked for

@@ -6,16 +6,14 @@
 #include "app/features/notes/data/transfer/NoteImportReader.h"
 #include "app/features/notes/data/transfer/ZipArchive.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <memory>
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcTransfer, "zorvik.notes")
 
 namespace {
 
@@ -43,9 +41,9 @@ QString shownPath(const QString& path) {
 } // namespace
 
 NoteTransfer::NoteTransfer(NotesController& notes, ToastService& toasts, FileDialogs* dialogs,
-                           DialogAnchor anchor, std::function<QDateTime()> clock, QObject* parent)
+                           DialogAnchor anchor, Clock& clock, QObject* parent)
     : QObject(parent), notes_(notes), toasts_(toasts), dialogs_(dialogs),
-      anchor_(std::move(anchor)), clock_(std::move(clock)) {}
+      anchor_(std::move(anchor)), clock_(clock) {}
 
 QFuture<void> NoteTransfer::exportNote(const Note& note) {
     if (busy_ || !dialogs_)
@@ -68,7 +66,7 @@ QFuture<void> NoteTransfer::exportAllNotes() {
         toasts_.showInfo(QStringLiteral("No notes to export"));
         return QtFuture::makeReadyFuture();
     }
-    const QDateTime now = clock_();
+    const QDateTime now = clock_.localNow();
     const FileDialogs::SaveRequest request{
         QStringLiteral("Export All Notes"), NoteBundle::defaultName(now), {}};
     return afterDialog(dialogs_->chooseSavePath(anchor_ ? anchor_() : nullptr, request),
@@ -103,7 +101,7 @@ QFuture<void> NoteTransfer::afterDialog(QFuture<Answer> dialog, Step step) {
         .unwrap()
         .onFailed(this,
                   [](const std::exception& e) {
-                      qCWarning(lcTransfer) << "[Notes] transfer failed:" << e.what();
+                      qCWarning(lcNotes) << "[Notes] transfer failed:" << e.what();
                   })
         .then(this, [this] {
             busy_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/Clock.h"
+#include "ground/async/SerialWorker.h"
 #include "app/features/notes/data/transfer/NoteDraft.h"
 #include "app/features/notes/data/transfer/NoteImportReader.h"
 #include "app/features/notes/domain/entities/Note.h"
@@ -36,9 +37,7 @@ public:
     using DialogAnchor = std::function<QObject*()>;
 
     NoteTransfer(NotesController& notes, ToastService& toasts, FileDialogs* dialogs,
-                 DialogAnchor anchor,
-                 std::function<QDateTime()> clock = &QDateTime::currentDateTime,
-                 QObject* parent = nullptr);
+                 DialogAnchor anchor, Clock& clock = Clock::system(), QObject* parent = nullptr);
 
     QFuture<void> exportNote(const Note& note) override;
     QFuture<void> exportAllNotes() override;
@@ -79,7 +78,7 @@ private:
     ToastService& toasts_;
     FileDialogs* dialogs_;
     DialogAnchor anchor_;
-    std::function<QDateTime()> clock_;
+    Clock& clock_;
     bool busy_ = false;
     bool dialogOpen_ = false;
     // Reads and writes the files. Last: it finishes what it was given before the rest goes.
