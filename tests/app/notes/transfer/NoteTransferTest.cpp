@@ -1,4 +1,4 @@
-#include "app/features/notes/data/transfer/NoteTransfer.h"
+#include "app/features/notes/presentation/transfer/NoteTransfer.h"
 #include "app/features/notes/data/transfer/NoteBundle.h"
 #include "app/features/notes/data/transfer/NoteFileName.h"
 #include "app/features/notes/data/transfer/NoteImportReader.h"
@@ -282,9 +282,9 @@ TEST(NoteTransferTest, EveryBundleTheAppWritesImportsAgainWhole) {
     to.settle();
     EXPECT_EQ(to.lastToast(), QString("Imported %1 notes").arg(kNotes));
     QSet<QString> sent, back;
-    for (const Note& note : from.notes().allNotes())
+    for (const Note& note : from.stored(kWaitMs))
         sent.insert(*note.raw());
-    for (const Note& note : to.notes().allNotes())
+    for (const Note& note : to.stored(kWaitMs))
         back.insert(*note.raw());
     EXPECT_EQ(back.size(), kNotes);
     EXPECT_TRUE(back == sent);
