@@ -1,7 +1,8 @@
 // From another application's copy (xclip) to the row committed in the clipboard database,
 // through the real monitor on the X server's clipboard, the channel and the clipboard engine's
-// store. Needs a display (the benchmark script starts Xvfb) and xclip. Every xclip it starts is
-// ended by it.
+// store; a text copy beside the same into a bare XCB + SQLite client, in the same run. Needs a
+// display (the benchmark script starts Xvfb) and xclip. Every xclip it starts is ended by it.
+#include "BareClipboardClient.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
 #include "app/features/clipboard_history/di/ClipboardHistoryBinding.h"
@@ -28,8 +29,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace zorvik;
@@ -143,12 +146,9 @@ std::map<std::string, std::vector<double>>& samples() {
     return all;
 }
 
-void captureFromXclip(benchmark::State& state, const char* name, const QString& target,
-                      const QByteArray& data) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("needs an X display (run under xvfb-run)");
-        return;
-    }
+// Copies the data with xclip, round after round, and times each until commits() has grown.
+void timeCopies(benchmark::State& state, const char* name, const QString& target,
+                const QByteArray& data, const std::function<int()>& commits) {
     QTemporaryDir dir;
     // Two contents in turn: a repeat of the newest entry is not stored again.
     QStringList paths;
@@ -158,17 +158,16 @@ void captureFromXclip(benchmark::State& state, const char* name, const QString& 
         file.open(QIODevice::WriteOnly);
         file.write(target == "image/png" ? data : variant);
     }
-    Pipeline pipeline;
     Xclip xclip;
     int round = 0;
     for (auto _ : state) {
-        const int before = pipeline.commits.load();
+        const int before = commits();
         // An image is stored under a new blob path each time; a text must change.
         const QString path = paths[target == "image/png" ? 0 : round++ % 2];
         QElapsedTimer timer;
         timer.start();
         xclip.copy(target, path);
-        if (!pipeline.waitForCommit(before)) {
+        if (!test::waitUntil([&] { return commits() > before; }, 10000)) {
             state.SkipWithError("the copy never reached the database");
             break;
         }
@@ -180,8 +179,34 @@ void captureFromXclip(benchmark::State& state, const char* name, const QString& 
     xclip.stopAll();
 }
 
+bool onX11(benchmark::State& state) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return true;
+    state.SkipWithError("needs an X display (run under xvfb-run)");
+    return false;
+}
+
+void captureFromXclip(benchmark::State& state, const char* name, const QString& target,
+                      const QByteArray& data) {
+    if (!onX11(state))
+        return;
+    Pipeline pipeline;
+    timeCopies(state, name, target, data, [&] { return pipeline.commits.load(); });
+}
+
 void BM_CaptureText_XclipToRow(benchmark::State& state) {
     captureFromXclip(state, "text", "UTF8_STRING", kText);
+}
+void BM_CaptureText_XclipToBareClientRow(benchmark::State& state) {
+    if (!onX11(state))
+        return;
+    QTemporaryDir dir;
+    BareClipboardClient client(dir.filePath("bare.sqlite"));
+    if (!client.start()) {
+        state.SkipWithError("the bare client found no XFixes or no database");
+        return;
+    }
+    timeCopies(state, "bare text", "UTF8_STRING", kText, [&] { return client.commits(); });
 }
 void BM_Capture4kPng_XclipToRow(benchmark::State& state) {
     captureFromXclip(state, "4K PNG", "image/png", screenshotPng());
@@ -190,10 +215,8 @@ void BM_Capture4kPng_XclipToRow(benchmark::State& state) {
 // A copy made while another owner trickles the previous one, a byte every 3 s: the time until
 // the new copy's row is committed.
 void BM_CopyWhileAnOwnerTrickles(benchmark::State& state) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("needs an X display (run under xvfb-run)");
+    if (!onX11(state))
         return;
-    }
     QTemporaryDir dir;
     const QString path = dir.filePath("fresh");
     QFile file(path);
@@ -226,23 +249,50 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void report(const char* name, double targetMs) {
+std::optional<double> figure(const char* name) {
     const auto found = samples().find(name);
-    if (found == samples().end() || found->second.empty()) {
-        std::printf("capture %s, copy to committed row: not measured (target below %.0f ms)\n",
-                    name, targetMs);
+    if (found == samples().end() || found->second.empty())
+        return std::nullopt;
+    return median(found->second);
+}
+
+void report(const char* name, double targetMs, const char* target) {
+    const std::optional<double> ms = figure(name);
+    if (!ms) {
+        std::printf("capture %s, copy to committed row: not measured (target %s)\n", name, target);
         return;
     }
-    const double figure = median(found->second);
-    std::printf("capture %s, copy to committed row: median %.1f ms over %zu copies (target below "
-                "%.0f ms)%s\n",
-                name, figure, found->second.size(), targetMs,
-                figure < targetMs ? "" : " below target");
+    std::printf("capture %s, copy to committed row: median %.1f ms over %zu copies (target %s)%s\n",
+                name, *ms, samples()[name].size(), target, *ms <= targetMs ? "" : " below target");
+}
+
+// The text figure beside the bare client's of the same run.
+void reportTextBesideFloor() {
+    constexpr double kTimesFloor = 1.5;
+    const std::optional<double> floor = figure("bare text");
+    const std::optional<double> text = figure("text");
+    if (!floor || !text) {
+        std::printf("capture text, copy to committed row: not measured beside the bare XCB + "
+                    "SQLite client (target at most %.1fx it)\n",
+                    kTimesFloor);
+        return;
+    }
+    std::printf("capture text, copy to committed row: median %.1f ms over %zu copies; bare XCB + "
+                "SQLite client %.1f ms over %zu copies (the floor): %.2fx it (target at most "
+                "%.1fx)%s\n",
+                *text, samples()["text"].size(), *floor, samples()["bare text"].size(),
+                *text / *floor, kTimesFloor, *text <= kTimesFloor * *floor ? "" : " below target");
 }
 
 } // namespace
 
 BENCHMARK(BM_CaptureText_XclipToRow)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kTextRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureText_XclipToBareClientRow)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(kTextRepetitions)
@@ -268,8 +318,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    report("text", 30);
-    report("4K PNG", 200);
-    report("copy while an owner trickles", 4000);
+    reportTextBesideFloor();
+    // 0.15x the 1045 ms a peer clipboard manager takes for the same copy.
+    report("4K PNG", 157, "at most 157 ms, 0.15x the peer's 1045 ms");
+    report("copy while an owner trickles", 4000, "below 4000 ms");
     return 0;
 }

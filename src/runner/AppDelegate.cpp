@@ -371,6 +371,9 @@ void AppDelegate::showMainWindow() {
         mainWindow_.get(), &QQuickWindow::frameSwapped, this,
         [this] {
             qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
+            // The microphone's library and server, after the frame that waits for nothing else.
+            QMetaObject::invokeMethod(audioInput_.get(), &PulseAudioInput::start,
+                                      Qt::QueuedConnection);
             emit mainWindowShown();
         },
         Qt::SingleShotConnection);

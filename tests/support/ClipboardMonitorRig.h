@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFuture>
 
 #include <chrono>
 #include <functional>
@@ -17,7 +18,7 @@ namespace zorvik::test {
 
 // A clipboard monitor reporting to a recording clipboard engine, with its data folder in a
 // temporary directory and a clock that moves only when the test says so: tick() for the poll,
-// settleBurst() for the end of an announced burst.
+// settleBurst() for the end of an announced burst; drain() waits for the captures.
 struct ClipboardMonitorRig {
     ClipboardMonitorRig(Pasteboard& pasteboard, const FrontmostApplication& frontmost)
         : monitor(pasteboard, frontmost, directories.appDataDir(), clock) {
@@ -38,6 +39,15 @@ struct ClipboardMonitorRig {
             return false;
         clock.advance(ClipboardMonitor::kCoalesceDelay);
         return true;
+    }
+
+    // Waits until every capture scheduled so far has finished and its event (if any) has
+    // reached the engine.
+    bool drain(int timeoutMs = 5000) {
+        QFuture<void> done = monitor.captureWorker().run([] {});
+        const bool finishedInTime = waitUntil([&] { return done.isFinished(); }, timeoutMs);
+        QCoreApplication::sendPostedEvents();
+        return finishedInTime;
     }
 
     // Waits until count captures have finished in all, and their events have reached the

@@ -60,9 +60,13 @@ void AppDatabase::execute(const std::function<void(DatabaseConnection&)>& body, 
         body(*connection_);
         return;
     }
+    connection_->discardChanges(); // of a write that failed
     SQLite::Transaction transaction(connection_->sqlite(), SQLite::TransactionBehavior::IMMEDIATE);
     body(*connection_);
     transaction.commit();
+    if (const RowChanges notes = connection_->takeNoteChanges();
+        !notes.isEmpty() || (touched & DatabaseTable::Notes))
+        emit notesChanged(notes);
     if (touched)
         emit tablesChanged(touched);
 }

@@ -18,8 +18,12 @@ struct PulseAudioInput::Query {
     Fetched fetched;
 };
 
-PulseAudioInput::PulseAudioInput(QObject* parent)
-    : QObject(parent), loop_(pa_threaded_mainloop_new()) {
+PulseAudioInput::PulseAudioInput(QObject* parent) : QObject(parent) {}
+
+void PulseAudioInput::start() {
+    if (loop_)
+        return;
+    loop_ = pa_threaded_mainloop_new();
     if (!loop_)
         return;
     pa_threaded_mainloop_set_name(loop_, "zorvik-pulse");

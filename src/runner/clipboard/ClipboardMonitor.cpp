@@ -5,6 +5,8 @@
 #include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
 
+#include <utility>
+
 namespace zorvik {
 
 ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const FrontmostApplication& frontmost,
@@ -32,11 +34,20 @@ void ClipboardMonitor::start() {
 }
 
 void ClipboardMonitor::changeAnnounced() {
-    // Owners often announce twice for one copy, and a copy can follow a copy: one look at the
-    // pasteboard once the burst is over.
-    if (burstEnd_.isActive())
+    // Most copies are announced once: look at once. Owners often announce twice for one copy,
+    // and a copy can follow a copy: what comes within the burst is one more look at its end.
+    if (burstEnd_.isActive()) {
+        recheck_ = true;
         return;
-    burstEnd_ = clock_.singleShot(kCoalesceDelay, this, [this] { poll(); });
+    }
+    burstEnd_ = clock_.singleShot(kCoalesceDelay, this, [this] { endBurst(); });
+    poll();
+}
+
+void ClipboardMonitor::endBurst() {
+    if (!std::exchange(recheck_, false))
+        return;
+    poll();
 }
 
 void ClipboardMonitor::poll() {
@@ -59,8 +70,9 @@ void ClipboardMonitor::poll() {
 }
 
 void ClipboardMonitor::scheduleCapture(qint64 changeCount) {
+    const quint64 number = ++lastCapture_;
     // The destructor stops the worker, so neither the job nor its report outlives the monitor.
-    worker_.post([this, changeCount] {
+    worker_.post([this, number, changeCount] {
         std::optional<ClipboardCaptureEvent> event;
         try {
             event = capture_.capture(changeCount);
@@ -71,13 +83,16 @@ void ClipboardMonitor::scheduleCapture(qint64 changeCount) {
             qCWarning(lcClipboard).noquote()
                 << "[Clipboard] fallo desconocido al capturar el portapapeles";
         }
-        worker_.deliver([this, event = std::move(event)] { finishCapture(event); });
+        worker_.deliver([this, number, event = std::move(event)] { finishCapture(number, event); });
     });
 }
 
-void ClipboardMonitor::finishCapture(const std::optional<ClipboardCaptureEvent>& event) {
+void ClipboardMonitor::finishCapture(quint64 number,
+                                     const std::optional<ClipboardCaptureEvent>& event) {
+    // A change seen before this report has its own look coming, which reports the later state.
+    const bool superseded = number != lastCapture_ || recheck_;
     try {
-        if (event && methodChannel)
+        if (event && !superseded && methodChannel)
             methodChannel->invokeMethod(MenuMethods::kClipboardEntryCaptured, event->toMap());
         emit captureFinished();
     } catch (const std::exception& e) {

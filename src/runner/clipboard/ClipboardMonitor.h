@@ -17,10 +17,12 @@ class FrontmostApplication;
 class MethodChannel;
 class Pasteboard;
 
-// The host's watcher of the general pasteboard: looks at its change count when the pasteboard
-// announces a change (bursts within kCoalesceDelay taken as one), or every kPollInterval when
-// it cannot announce changes; captures every new content on one serial worker and reports it to
-// the clipboard engine as "clipboardEntryCaptured". Its public fields belong to the GUI thread.
+// The host's watcher of the general pasteboard: looks at its change count as soon as the
+// pasteboard announces a change, or every kPollInterval when it cannot announce changes;
+// captures every new content on one serial worker and reports it to the clipboard engine as
+// "clipboardEntryCaptured". Announcements that follow the first within kCoalesceDelay make one
+// more look at the end of it, and a burst is reported once, with its last state. Its public
+// fields belong to the GUI thread.
 class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
@@ -52,14 +54,17 @@ signals:
 
 private:
     void changeAnnounced();
+    void endBurst();
     void scheduleCapture(qint64 changeCount);
-    void finishCapture(const std::optional<ClipboardCaptureEvent>& event);
+    void finishCapture(quint64 number, const std::optional<ClipboardCaptureEvent>& event);
 
     Pasteboard& pasteboard_;
     const ClipboardCapture capture_;
     Clock& clock_;
     RepeatingTask pollTask_;
-    TimerHandle burstEnd_; // active while a burst of announcements is coalesced
+    TimerHandle burstEnd_;    // active for kCoalesceDelay after an announcement looked at at once
+    bool recheck_ = false;    // another announcement came since: look again when the burst ends
+    quint64 lastCapture_ = 0; // the number of the capture scheduled last
     // One thread, in order: two captures of one copy running side by side would report it
     // twice and could write one icon file at the same time; it also bounds what captures hold
     // to one capture's data. Last, so that it stops before the rest goes.

@@ -247,6 +247,13 @@ void TranslatePanelController::panelDidResignKey() {
         send(MenuMethods::kTranslateFocusPanel);
         return;
     }
+    // With no window of its own focused, the toolkit may only be slow to hear where the focus
+    // went, as in appDidResignActive.
+    if (!appActive && actions_.ownWindowActive && actions_.ownWindowActive()) {
+        qCInfo(lcTranslate) << "[Translate] panelDidResignKey: la ventana activa sigue siendo de "
+                               "la app — panel queda";
+        return;
+    }
     if (mainWindow && QGuiApplication::focusWindow() == mainWindow) {
         qCInfo(lcTranslate) << "[Translate] panelDidResignKey: key pasó a la ventana de notas — "
                                "panel queda visible (overlay), generación continúa";

@@ -1,6 +1,7 @@
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/db/MissingColumnException.h"
+#include "channel/ClipboardEventFormatException.h"
 #include "support/FutureWait.h"
 
 #include <QTemporaryDir>
@@ -91,6 +92,17 @@ TEST_F(ClipboardEntriesTableTest, EveryColumnRoundTrips) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().id, id);
     EXPECT_EQ(rows.front(), expected);
+}
+
+TEST_F(ClipboardEntriesTableTest, ARowOfAKindNoEntryHasFailsTheRead) {
+    insertAll({{"fine", kNoon}});
+    db::ClipboardEntriesCompanion values = entry("odd", kNoon);
+    values.type = QString("sticker");
+    write([values](DatabaseConnection& c) { return c.clipboardEntries().insert(values); });
+    EXPECT_THROW(read([](DatabaseConnection& c) {
+                     return c.clipboardEntries().select(ClipboardEntriesTable::Order::NewestFirst);
+                 }),
+                 ClipboardEventFormatException);
 }
 
 TEST_F(ClipboardEntriesTableTest, OrdersByCopiedAtThenId) {

@@ -354,19 +354,43 @@ TEST_F(ClipboardMonitorTest, PollsEveryFourTenthsOfASecondOnlyWhenChangesAreNotA
     announcing.announces = true;
     ClipboardMonitorRig watcher(announcing, frontmost);
     EXPECT_TRUE(watcher.clock.requestedDelays().empty());
+}
+
+TEST_F(ClipboardMonitorTest, AnAnnouncedCopyIsTakenAtOnceAndABurstOnceWithItsLastState) {
+    FakePasteboard announcing;
+    announcing.announces = true;
+    ClipboardMonitorRig watcher(announcing, frontmost);
+    const auto texts = [&] {
+        QStringList all;
+        for (const QVariantMap& event : watcher.events())
+            all << event.value("text").toString();
+        return all;
+    };
+
+    // Alone: reported with no time passing.
+    announcing.setContent({{Pasteboard::kTextType, "alone"}});
+    ASSERT_TRUE(watcher.drain());
+    EXPECT_EQ(texts(), QStringList{"alone"});
+    EXPECT_TRUE(watcher.settleBurst());
+    ASSERT_TRUE(watcher.drain());
+    EXPECT_EQ(watcher.finished, 1); // nothing came after it: no second look
+
+    // A burst whose first capture is done, but not yet reported, when the rest comes.
     announcing.setContent({{Pasteboard::kTextType, "first"}});
-    EXPECT_EQ(watcher.clock.requestedDelays(), std::vector{20ms});
+    QSemaphore firstDone;
+    watcher.monitor.captureWorker().post([&] { firstDone.release(); });
+    ASSERT_TRUE(firstDone.tryAcquire(1, 5000));
     announcing.setContent({{Pasteboard::kTextType, "second"}});
+    announcing.setContent({{Pasteboard::kTextType, "third"}});
+    EXPECT_EQ(watcher.clock.requestedDelays(), std::vector({20ms, 20ms}));
     ASSERT_TRUE(watcher.settleBurst());
     EXPECT_FALSE(watcher.settleBurst()); // the burst was one
-    ASSERT_TRUE(watcher.waitForCaptures(1));
-    ASSERT_EQ(watcher.events().size(), 1);
-    EXPECT_EQ(watcher.events()[0].value("text"), "second");
+    ASSERT_TRUE(watcher.drain());
+    EXPECT_EQ(texts(), QStringList({"alone", "third"}));
 
     announcing.setContent({{Pasteboard::kTextType, "later"}});
-    ASSERT_TRUE(watcher.settleBurst());
-    ASSERT_TRUE(watcher.waitForCaptures(2));
-    EXPECT_EQ(watcher.events().value(1).value("text"), "later");
+    ASSERT_TRUE(watcher.drain());
+    EXPECT_EQ(texts(), QStringList({"alone", "third", "later"}));
 }
 
 TEST_F(ClipboardMonitorTest, ContentOverItsCapIsRefusedWithoutAnEvent) {

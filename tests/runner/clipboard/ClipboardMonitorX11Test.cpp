@@ -42,14 +42,13 @@ QImage picture(int width, int height) {
 class ClipboardMonitorX11Test : public ::testing::Test {
 protected:
     // Ends the burst of announcements of a change the X server has announced, and waits for its
-    // capture. That comes once every announcement has arrived: a capture that sees the count
-    // move on leaves the content to the next one.
+    // captures. A capture that sees the count move on leaves the content to the next one.
     bool captureChange(qint64 before, int timeoutMs = 5000) {
         if (!waitUntil([&] { return pasteboard.changeCount() > before; }))
             return false;
-        waitUntil([] { return false; }, 300);
-        const int finished = rig.finished;
-        return rig.settleBurst() && rig.waitForCaptures(finished + 1, timeoutMs);
+        waitUntil([] { return false; }, 300); // every announcement of the copy is in
+        rig.settleBurst();
+        return rig.drain(timeoutMs);
     }
 
     // xclip as the owner of one target holding a file's content. xclip's parent exits before
@@ -169,7 +168,7 @@ TEST_F(ClipboardMonitorX11Test, ANewerCopyAbandonsTheReadOfATricklingOwner) {
     ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
     waitUntil([] { return false; }, 100);
     ASSERT_TRUE(rig.settleBurst());
-    ASSERT_TRUE(rig.waitForCaptures(2, 2500));
+    ASSERT_TRUE(rig.drain(2500));
     ASSERT_EQ(rig.events().size(), 1);
     EXPECT_EQ(lastEvent().value("text"), "fresh");
 }
@@ -205,7 +204,7 @@ TEST_F(ClipboardMonitorX11Test, AnOvertakenIncrementalOwnerWritesNothingIntoTheN
     ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
     waitUntil([] { return false; }, 100);
     ASSERT_TRUE(rig.settleBurst());
-    ASSERT_TRUE(rig.waitForCaptures(2, 10000));
+    ASSERT_TRUE(rig.drain(10000));
     ASSERT_EQ(rig.events().size(), 1);
     const QString text = lastEvent().value("text").toString();
     EXPECT_EQ(text.size(), kBytes);

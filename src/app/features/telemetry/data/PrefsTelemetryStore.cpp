@@ -27,8 +27,8 @@ void writeQueueFile(const QString& path, const QByteArray& json) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(json);
-        if (file.commit())
+        // commit() would put an empty queue in place even when its own flush fails: flush first.
+        if (file.write(json) == json.size() && file.flush() && file.commit())
             return;
     }
     qCWarning(lcTelemetry).noquote()

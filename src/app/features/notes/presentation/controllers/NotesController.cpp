@@ -6,6 +6,7 @@
 #include "app/features/notes/domain/repositories/NotesStream.h"
 #include "app/features/notes/domain/usecases/CreateNote.h"
 #include "app/features/notes/domain/usecases/DeleteNote.h"
+#include "app/features/notes/domain/usecases/ReadStoredNotes.h"
 #include "app/features/notes/domain/usecases/UpdateNote.h"
 #include "app/features/notes/domain/usecases/WatchAllNotes.h"
 #include "ground/logging/LogCategories.h"
@@ -16,11 +17,12 @@ NotesController::NotesController(std::shared_ptr<CreateNote> createNote,
                                  std::shared_ptr<UpdateNote> updateNote,
                                  std::shared_ptr<DeleteNote> deleteNote,
                                  std::shared_ptr<WatchAllNotes> watchAllNotes,
+                                 std::shared_ptr<ReadStoredNotes> readStored,
                                  std::shared_ptr<ToastService> toasts, Clock& clock,
                                  QObject* parent)
     : QObject(parent), createNote_(std::move(createNote)), updateNote_(std::move(updateNote)),
       deleteNote_(std::move(deleteNote)), watchAllNotes_(std::move(watchAllNotes)),
-      toasts_(std::move(toasts)), clock_(clock) {
+      readStored_(std::move(readStored)), toasts_(std::move(toasts)), clock_(clock) {
     watch();
 }
 
@@ -32,9 +34,8 @@ NotesController* NotesController::create(QQmlEngine* qml, QJSEngine*) {
 
 void NotesController::watch() {
     subscription_ = (*watchAllNotes_)();
-    connect(subscription_.get(), &NotesStream::delivered, this, [this](const QList<Note>& notes) {
-        allNotes_ = notes;
-        model_.setNotes(notes);
+    connect(subscription_.get(), &NotesStream::delivered, this, [this](const NotesChange& change) {
+        model_.apply(change);
         emit allNotesChanged();
     });
     connect(subscription_.get(), &NotesStream::failed, this, [this](const QString& message) {
@@ -79,8 +80,7 @@ QFuture<bool> NotesController::modifyNote(qint64 id, const QString& title, const
                                           const std::optional<QDateTime>& createdAt) {
     return perform(
         [=, this] {
-            const Note note(id, title, content, tags, raw,
-                            createdAt.value_or(clock_.localNow()));
+            const Note note(id, title, content, tags, raw, createdAt.value_or(clock_.localNow()));
             return (*updateNote_)(note).then([](bool updated) {
                 if (!updated)
                     throw AppException(QStringLiteral("Could not update note"));
@@ -104,13 +104,21 @@ QFuture<bool> NotesController::removeAllNotes() {
     return perform(
         [this] {
             auto ids = std::make_shared<QList<qint64>>();
-            for (const Note& note : allNotes_) {
+            for (const Note& note : allNotes()) {
                 if (note.id())
                     ids->append(*note.id());
             }
             return removeInOrder(ids, 0);
         },
         {QString(), QStringLiteral("Error deleting all notes: ")});
+}
+
+QFuture<std::optional<QString>> NotesController::rawTextOf(qint64 id) const {
+    return (*readStored_)(id);
+}
+
+QFuture<QList<Note>> NotesController::readNotesWithRawText() const {
+    return (*readStored_)();
 }
 
 QFuture<void> NotesController::removeInOrder(std::shared_ptr<const QList<qint64>> ids,

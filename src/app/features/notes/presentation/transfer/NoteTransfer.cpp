@@ -1,4 +1,4 @@
-#include "app/features/notes/data/transfer/NoteTransfer.h"
+#include "app/features/notes/presentation/transfer/NoteTransfer.h"
 
 #include "app/common/ToastService.h"
 #include "app/features/notes/data/transfer/NoteBundle.h"
@@ -29,7 +29,8 @@ QString saveFile(const QString& path, const QByteArray& bytes) {
             return file.errorString();
         done += written;
     }
-    return file.commit() ? QString() : file.errorString();
+    // commit() would put the file in place even when its own flush fails: flush first.
+    return file.flush() && file.commit() ? QString() : file.errorString();
 }
 
 // Where a file went, as the toast says it: the home folder as "~".
@@ -109,51 +110,94 @@ QFuture<void> NoteTransfer::afterDialog(QFuture<Answer> dialog, Step step) {
         });
 }
 
+// The notes list holds no raw texts: the note's own is read from the store first.
 QFuture<bool> NoteTransfer::exportNoteTo(const Note& note, const QString& path) {
-    const QByteArray bytes = NoteBundle::markdownOf(note).toUtf8();
-    return reportExport(worker_.run([path, bytes] { return saveFile(path, bytes); }),
-                        QStringLiteral("Note exported successfully to %1").arg(shownPath(path)));
+    QFuture<std::optional<QString>> raw =
+        note.id() ? notes_.rawTextOf(*note.id()) : QtFuture::makeReadyFuture(note.raw());
+    QFuture<QString> written =
+        raw.then(this,
+                 [this, note, path](const std::optional<QString>& raw) {
+                     const Note stored(note.id(), note.title(), note.content(), note.tags(), raw,
+                                       note.createdAt());
+                     const QByteArray bytes = NoteBundle::markdownOf(stored).toUtf8();
+                     return worker_.run([path, bytes] { return saveFile(path, bytes); });
+                 })
+            .unwrap();
+    return reportExport(written, [path] {
+        return QStringLiteral("Note exported successfully to %1").arg(shownPath(path));
+    });
 }
 
 QFuture<bool> NoteTransfer::exportAllTo(const QString& path, const QDateTime& exportedAt) {
-    const QList<Note> notes = notes_.allNotes();
-    if (notes.isEmpty()) {
+    if (notes_.allNotes().isEmpty()) {
         toasts_.showInfo(QStringLiteral("No notes to export"));
         return QtFuture::makeReadyFuture(false);
     }
+    auto count = std::make_shared<qsizetype>(0);
     // Encoding thousands of notes takes a while: off the GUI thread.
-    QFuture<QString> written = worker_.run([notes, path, exportedAt] {
-        try {
-            return saveFile(path, NoteBundle::write(notes, exportedAt));
-        } catch (const ZipArchive::Error& error) {
-            return QString::fromUtf8(error.what());
-        }
+    QFuture<QString> written =
+        notes_.readNotesWithRawText()
+            .then(this,
+                  [this, path, exportedAt, count](const QList<Note>& notes) {
+                      *count = notes.size();
+                      return worker_.run([notes, path, exportedAt] {
+                          try {
+                              return saveFile(path, NoteBundle::write(notes, exportedAt));
+                          } catch (const ZipArchive::Error& error) {
+                              return QString::fromUtf8(error.what());
+                          }
+                      });
+                  })
+            .unwrap();
+    return reportExport(written, [count, path] {
+        return QStringLiteral("Exported %1 notes to %2").arg(*count).arg(shownPath(path));
     });
-    return reportExport(
-        written, QStringLiteral("Exported %1 notes to %2").arg(notes.size()).arg(shownPath(path)));
 }
 
-QFuture<bool> NoteTransfer::reportExport(QFuture<QString> written, const QString& success) {
-    return written.then(this, [this, success](const QString& error) {
-        if (!error.isEmpty()) {
-            toasts_.showError(QStringLiteral("Export failed: %1").arg(error));
+QFuture<bool> NoteTransfer::reportExport(QFuture<QString> written,
+                                         std::function<QString()> success) {
+    return written
+        .then(this,
+              [this, success](const QString& error) {
+                  if (!error.isEmpty()) {
+                      toasts_.showError(QStringLiteral("Export failed: %1").arg(error));
+                      return false;
+                  }
+                  toasts_.showSuccess(success());
+                  return true;
+              })
+        .onFailed(this, [this](const std::exception& e) {
+            toasts_.showError(QStringLiteral("Export failed: %1").arg(QString::fromUtf8(e.what())));
             return false;
-        }
-        toasts_.showSuccess(success);
-        return true;
-    });
+        });
 }
 
 QFuture<void> NoteTransfer::importFiles(const QList<ImportFile>& files) {
-    QSet<QString> known;
-    for (const Note& note : notes_.allNotes()) {
-        if (note.raw())
-            known.insert(*note.raw());
-    }
     auto run = std::make_shared<ImportRun>();
     run->done.start();
     QFuture<void> done = run->done.future();
-    // Reading and unpacking can take seconds for a large bundle: off the GUI thread.
+    // The stored raw texts, for the duplicate check, are read from the store: the notes list
+    // holds none.
+    notes_.readNotesWithRawText()
+        .then(this,
+              [this, files, run](const QList<Note>& stored) {
+                  QSet<QString> known;
+                  for (const Note& note : stored) {
+                      if (note.raw())
+                          known.insert(*note.raw());
+                  }
+                  readFiles(files, std::move(known), run);
+              })
+        .onFailed(this, [this, run](const std::exception& e) {
+            run->failures.append({QStringLiteral("the stored notes"), QString::fromUtf8(e.what())});
+            storeNext(run);
+        });
+    return done;
+}
+
+// Reading and unpacking can take seconds for a large bundle: off the GUI thread.
+void NoteTransfer::readFiles(const QList<ImportFile>& files, QSet<QString> known,
+                             const std::shared_ptr<ImportRun>& run) {
     worker_
         .run([files, known = std::move(known), run]() mutable {
             NoteImportReader reader(std::move(known));
@@ -169,11 +213,10 @@ QFuture<void> NoteTransfer::importFiles(const QList<ImportFile>& files) {
             }
         })
         .then(this, [this, run] { storeNext(run); });
-    return done;
 }
 
-// In batches, one write each: a note at a time would have the notes list read again after
-// every one of them. Only the batches stored count.
+// In batches, one write each: a note at a time would cost a transaction and a change of the
+// notes list for every one of them. Only the batches stored count.
 void NoteTransfer::storeNext(const std::shared_ptr<ImportRun>& run) {
     if (run->drafts.isEmpty()) {
         const QString text = summary(run->imported, run->skipped, run->failures);

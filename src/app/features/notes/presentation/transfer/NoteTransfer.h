@@ -12,6 +12,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -67,7 +68,10 @@ private:
     // Runs the dialog, then the step with its answer, keeping other requests out meanwhile.
     template <typename Answer, typename Step>
     QFuture<void> afterDialog(QFuture<Answer> dialog, Step step);
-    QFuture<bool> reportExport(QFuture<QString> written, const QString& success);
+    // The toast's text is made once the file is written.
+    QFuture<bool> reportExport(QFuture<QString> written, std::function<QString()> success);
+    void readFiles(const QList<ImportFile>& files, QSet<QString> known,
+                   const std::shared_ptr<ImportRun>& run);
     void storeNext(const std::shared_ptr<ImportRun>& run);
 
     NotesController& notes_;
