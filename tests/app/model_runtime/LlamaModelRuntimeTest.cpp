@@ -183,12 +183,12 @@ TEST_F(LlamaModelRuntimeTest, WithoutTheLibraryOpeningAModelNamesTheMissingLibra
     LlamaLibrary missing("libzorvik-none.so.0");
     LlamaModelRuntime runtime(appData_.path(), {}, missing);
     ASSERT_TRUE(waitFor(runtime.initialize()));
-    EXPECT_EQ(failureOf(runtime.initialize()), "");
-    ASSERT_EQ(failureOf(runtime.installFromFile(modelDir_->filePath("random.gguf"))), "");
+    EXPECT_EQ(failureMessage(runtime.initialize()), "");
+    ASSERT_EQ(failureMessage(runtime.installFromFile(modelDir_->filePath("random.gguf"))), "");
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         auto opened = runtime.openActiveModel(4096);
-        const QString failure = failureOf(opened);
+        const QString failure = failureMessage(opened);
         EXPECT_TRUE(failure.startsWith("The model runtime cannot start: libzorvik-none.so.0: "
                                        "cannot open shared object file"))
             << failure.toStdString();
@@ -221,7 +221,7 @@ TEST_F(LlamaModelRuntimeTest, AnInstallRecordTheDiskCannotTakeIsAFailure) {
     QString failure;
     {
         const test::FullDisk full;
-        failure = failureOf(runtime_.installFromFile(other));
+        failure = failureMessage(runtime_.installFromFile(other));
     }
     EXPECT_TRUE(failure.startsWith("Could not write the model install record"))
         << failure.toStdString();
