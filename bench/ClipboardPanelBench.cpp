@@ -14,6 +14,7 @@
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/panels/ClipboardPanelController.h"
 #include "runner/paste/PasteBack.h"
+#include "runner/paste/PasteTarget.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
@@ -66,9 +67,8 @@ struct Panel {
     QuickLookCoordinator quickLook;
     test::ManualClock clock; // the monitor never polls
     ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), clock};
-    PasteBack pasteBack{keys, activation, frontmost, {pasteboard, primary}, [this] {
-                            return monitor.rememberedApp;
-                        }};
+    PasteTarget pasteTarget;
+    PasteBack pasteBack{keys, activation, frontmost, {pasteboard, primary}, pasteTarget};
     std::unique_ptr<ClipboardPanelController> controller;
 
     Panel() {
@@ -77,7 +77,7 @@ struct Panel {
         platform.pasteboard = &pasteboard;
         platform.urlOpener = &opener;
         controller = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
-            platform, frontmost, activation, files, quickLook, pasteBack, monitor});
+            platform, frontmost, activation, files, quickLook, pasteBack, pasteTarget, monitor});
         controller->initialize();
     }
 
@@ -117,7 +117,7 @@ struct Panel {
             }
             controller->engineHost()->channel().invokeMethod("clipboardEntryCaptured", event);
         }
-        test::waitUntil([&] { return history().entries().size() == kEntries; }, 60000);
+        test::waitUntil([&] { return history().list().entries().size() == kEntries; }, 60000);
         test::waitFor(history().capturesSettled(), 60000);
     }
 

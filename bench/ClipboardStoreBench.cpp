@@ -59,15 +59,16 @@ struct Store {
     qint64 counter = 0;
 
     RawClipboardEvent nextEvent(const QString& extra = {}) {
-        RawClipboardEvent event;
-        event.type = "text";
+        RawClipboardEvent capture;
+        ClipboardEntry& event = capture.entry;
         event.text = QString("copied text number %1 with a few more words https://example.org/%1")
                          .arg(counter) +
                      extra;
         event.sourceAppName = counter % 3 ? "Editor" : "Browser";
         event.sourceAppBundleId = "app";
-        event.copiedAtEpochMs = QDateTime::currentMSecsSinceEpoch() + counter++;
-        return event;
+        event.copiedAt = QDateTime::fromMSecsSinceEpoch(
+            QDateTime::currentMSecsSinceEpoch() + counter++, Qt::UTC);
+        return capture;
     }
 };
 

@@ -3,7 +3,7 @@
 // finds a few notes and one that finds them all, with the number of cards the grid built for it.
 // Runs the App's real "main" entry point in a window of the notes window's size, driven by
 // keystrokes, on the offscreen platform with the software renderer.
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"

@@ -1,5 +1,6 @@
 // Normal and advanced note search over generated notes of about 2 KB each, beside the same normal
-// search done as a SQLite LIKE query over the same notes.
+// search done as a SQLite LIKE query over the same notes, and the find step alone that the
+// search page runs before its cards ask for their highlights.
 #include "app/features/notes/domain/search/AdvancedSearchService.h"
 
 #include "GeneratedNotes.h"
@@ -104,6 +105,19 @@ void BM_NormalSearch(benchmark::State& state) {
     reportNormal(state, hits);
 }
 
+// What the search page runs: the notes found, each tested only until its first match; the cards
+// on screen then look for their highlights.
+void BM_NormalFind(benchmark::State& state) {
+    const QList<Note>& notes = corpus(state.range(0)).notes;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const QList<Note> found = AdvancedSearchService::findNormal(kNormalQuery, notes);
+        hits = found.size();
+        benchmark::DoNotOptimize(found.constData());
+    }
+    reportNormal(state, hits);
+}
+
 // The same search on one thread: the notes in slices small enough that none goes to the pool.
 void BM_NormalSearchOneThread(benchmark::State& state) {
     const QList<Note>& notes = corpus(state.range(0)).notes;
@@ -167,6 +181,7 @@ void configure(benchmark::internal::Benchmark* bench) {
 } // namespace
 
 BENCHMARK(BM_NormalSearch)->Apply(configure);
+BENCHMARK(BM_NormalFind)->Apply(configure);
 BENCHMARK(BM_NormalSearchOneThread)->Apply(configure);
 BENCHMARK(BM_AdvancedSearch)->Apply(configure);
 BENCHMARK(BM_SqliteLikeSearch)->Apply(configure);

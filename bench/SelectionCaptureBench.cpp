@@ -8,6 +8,7 @@
 #include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
 #include "platform/linux/X11FrontmostApplication.h"
 #include "runner/AppDelegate.h"
+#include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/panels/TranslatePanelController.h"
 #include "runner/panels/TranslatePanelWindow.h"
 #include "runner/selection/SelectionCapture.h"
@@ -95,10 +96,12 @@ struct SelectionHolder {
     explicit SelectionHolder(const QString& image) {
         process.start(ZORVIK_SELECTION_HOLDER, {"--primary", "held words", "--image", image});
         QByteArray output;
-        ready = process.waitForStarted() && test::waitUntil([&] {
-                    output += process.readAllStandardOutput();
-                    return output.contains("ready");
-                });
+        ready = process.waitForStarted() && test::waitUntil(
+                                                [&] {
+                                                    output += process.readAllStandardOutput();
+                                                    return output.contains("ready");
+                                                },
+                                                30000);
         window = runClient("xdotool",
                            {"search", "--sync", "--pid", QString::number(process.processId())})
                      .trimmed()
@@ -117,8 +120,27 @@ struct SelectionHolder {
     quint32 window = 0;
 };
 
+// One holder per image for all the rounds of its benchmark: the clipboard holds that image the
+// whole time, as the user's does. A holder started per repetition would copy its image again
+// before every hot key, and the monitor's capture of that new copy would be measured with it.
+std::map<QString, std::unique_ptr<SelectionHolder>> holders;
+
+SelectionHolder& holderWith(const QString& image) {
+    std::unique_ptr<SelectionHolder>& holder = holders[image];
+    if (!holder) {
+        bool captured = false;
+        QObject scope;
+        QObject::connect(delegate->clipboardMonitor(), &ClipboardMonitor::captureFinished, &scope,
+                         [&] { captured = true; });
+        holder = std::make_unique<SelectionHolder>(image);
+        if (holder->ready && !test::waitUntil([&] { return captured; }, 60000))
+            std::fprintf(stderr, "the monitor never captured the %s image\n", qPrintable(image));
+    }
+    return *holder;
+}
+
 void primaryPathWith(benchmark::State& state, const char* key, const QString& image) {
-    SelectionHolder holder(image);
+    SelectionHolder& holder = holderWith(image);
     if (!holder.ready || holder.window == 0) {
         state.SkipWithError("the selection holder did not start");
         return;
@@ -320,6 +342,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    holders.clear();
     delegate.reset();
     for (const char* key : {"primary, small image", "primary, 1080p image", "primary, 4K image"})
         reportPanel(key);

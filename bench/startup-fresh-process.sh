@@ -1,35 +1,44 @@
 #!/usr/bin/env bash
-# Start-up of a fresh process, measured from outside: exec of zorvik under a private Xvfb with
-# a fresh HOME, to the log line of the main window's first frame; then its resident memory after
-# two idle seconds. Then the whole app as a tray application, on a private session bus whose tray
-# is tests/tray_host: resident memory after ten idle seconds, processor use over a minute with the
-# menu closed, and from a click on the tray icon to the menu popup's first frame.
-# Every process started here is ended here. ZORVIK_IDLE_SECONDS shortens the minute.
+# Start-up and idle of the app, measured from outside beside its floor in the same run: the floor
+# is bench/zorvik-minimal-window, a Qt Quick window with a focused text area set up as the app
+# sets up its windows, which logs the same two moments the app does.
+#  1. Paired fresh starts under a private Xvfb, each with a fresh HOME, the order alternating:
+#     exec to the application object, exec to the main window's first frame, the shared objects
+#     the loader maps at exec and those mapped once idle, resident memory after two idle seconds.
+#  2. The whole app as a tray application with openbox, on a private session bus whose tray is
+#     tests/tray_host: resident memory after ten idle seconds; processor use with the notes window
+#     shown beside the floor's focused text area, and with the window hidden; from a click on the
+#     tray icon to the menu popup's first frame.
+# Every process started here is ended here. ZORVIK_IDLE_SECONDS shortens the idle minutes.
 set -euo pipefail
 build=${1:-build}
 app=$(realpath "$build/src/runner/zorvik")
+floor=$(realpath "$build/bench/zorvik-minimal-window")
 tray=$(realpath "$build/tests/tray_host")
 runs=${ZORVIK_STARTUP_RUNS:-5}
 idle_seconds=${ZORVIK_IDLE_SECONDS:-60}
-target_ms=250
-target_mb=60
-target_app_ms=500
-target_app_mb=180
-target_cpu=0.5
+made_ratio=1.2
+frame_ratio=1.5
+target_frame_ms=250
+target_app_mb=70
 target_menu_ms=50
+created="[Startup] aplicación creada"
+first_frame="[Startup] primer fotograma"
 
 for n in $(seq 200 249); do [[ -e /tmp/.X$n-lock ]] || break; done
 Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp +extension XTEST >/dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d)
-app_pid=
-tray_pid=
+pid=
+reader=
 bus_pid=
 wm=
+tray_pid=
 # A killed process's wait returns its signal status; the trap must still end every one.
 stop() { [[ -n "$1" ]] || return 0; kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 cleanup() {
-    stop "$app_pid"
+    stop "$pid"
+    stop "$reader"
     stop "$tray_pid"
     stop "$bus_pid"
     stop "$wm"
@@ -38,61 +47,110 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
+export DISPLAY=":$n"
+unset DBUS_SESSION_BUS_ADDRESS
 
 # Microseconds, without starting a process.
 now_us() { echo "${EPOCHREALTIME//[.,]/}"; }
 
-times=()
-rss_mb=
-for run in $(seq "$runs"); do
-    home="$work/home$run"
-    runtime="$work/run$run"
-    mkdir -p "$home" "$runtime"
-    chmod 700 "$runtime"
-    fifo="$work/log$run"
-    signal="$work/shown$run"
-    mkfifo "$fifo" "$signal"
+stamp_of() { grep -F "$1" "$2/stamps" | head -n1 | cut -d' ' -f1; }
+# Starts a program with a fresh HOME and waits for its first frame; sets pid, made_ms and
+# frame_ms (from exec). grep reads the log in blocks (a loop of bash's read makes one system
+# call per byte, which under load added hundreds of milliseconds) and passes on only the two
+# marker lines, each stamped as it comes; the same reader drains the rest of the log.
+launch() { # program, folder
+    local dir="$work/$2" start stamp
+    mkdir -p "$dir/home" "$dir/run"
+    chmod 700 "$dir/run"
+    rm -f "$dir/log" "$dir/stamps"
+    mkfifo "$dir/log"
+    { grep --line-buffered -F "[Startup]" | while IFS= read -r line; do
+        printf '%s %s\n' "${EPOCHREALTIME//[.,]/}" "$line"
+      done >"$dir/stamps"; } <"$dir/log" &
+    reader=$!
     start=$(now_us)
-    DISPLAY=":$n" HOME="$home" XDG_RUNTIME_DIR="$runtime" "$app" >"$fifo" 2>&1 &
-    app_pid=$!
-    # grep reads the log in blocks (a loop of bash's read makes one system call per byte, which
-    # under load added hundreds of milliseconds to the figure) and tells the time of the line;
-    # the same reader then drains the rest, so the app never writes into a closed pipe.
-    { if grep -q -m1 -F "[Startup]"; then now_us; else echo; fi >"$signal"
-      cat >/dev/null; } <"$fifo" &
-    drain=$!
-    read -r shown <"$signal"
-    if [[ -z "$shown" ]]; then
-        echo "run $run: no first frame (the app ended)"
-        exit 1
-    fi
-    times+=($(((shown - start) / 1000)))
-    if [[ $run -eq $runs ]]; then
-        sleep 2
-        rss_mb=$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$app_pid/status")
-    fi
-    kill "$app_pid"
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=
-    wait "$drain" 2>/dev/null || true
+    HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" "$1" >"$dir/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1200); do
+        grep -q -F "$first_frame" "$dir/stamps" 2>/dev/null && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    stamp=$(stamp_of "$first_frame" "$dir")
+    [[ -n "$stamp" ]] || { echo "$2: no first frame ($1 ended)"; exit 1; }
+    frame_ms=$(((stamp - start) / 1000))
+    stamp=$(stamp_of "$created" "$dir")
+    made_ms=$(((stamp - start) / 1000))
+}
+end_launch() { stop "$pid"; pid=; stop "$reader"; reader=; }
+rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+# Shared objects: those the loader maps at exec, and those a running process has mapped.
+objects_at_exec() { LD_TRACE_LOADED_OBJECTS=1 "$1" | grep -v vdso | grep -c ' (0x'; }
+objects_mapped() { awk '$6 ~ /\.so/ { print $6 }' "/proc/$1/maps" | sort -u | wc -l; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int(NR / 2) + 1] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "within target" : "below target" }'; }
+
+declare -A program=([app]=$app [floor]=$floor) made frame rss mapped
+for run in $(seq "$runs"); do
+    order=(floor app)
+    ((run % 2)) || order=(app floor)
+    for who in "${order[@]}"; do
+        launch "${program[$who]}" "$who$run"
+        made[$who]+="$made_ms "
+        frame[$who]+="$frame_ms "
+        if ((run == runs)); then
+            sleep 2
+            rss[$who]=$(rss_mb "$pid")
+            mapped[$who]=$(objects_mapped "$pid")
+        fi
+        end_launch
+    done
 done
 
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-median=${sorted[$(( ${#sorted[@]} / 2 ))]}
-verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? "within target" : "below target" }'; }
-echo "fresh process, exec to first frame: runs ${times[*]} ms"
-echo "  first run ${times[0]} ms, median ${median} ms (target < ${target_ms} ms): $(verdict "$median" "$target_ms")"
-echo "  with every engine and tool (target < ${target_app_ms} ms): $(verdict "$median" "$target_app_ms")"
-echo "idle resident memory after the first frame: ${rss_mb} MB (target < ${target_mb} MB): $(verdict "$rss_mb" "$target_mb")"
+made_app=$(median ${made[app]})
+made_floor=$(median ${made[floor]})
+frame_app=$(median ${frame[app]})
+frame_floor=$(median ${frame[floor]})
+made_x=$(ratio "$made_app" "$made_floor")
+frame_x=$(ratio "$frame_app" "$frame_floor")
+echo "fresh process, $runs paired runs (app / minimal window):"
+echo "  exec to the application object: runs ${made[app]}/ ${made[floor]}ms"
+echo "    median ${made_app} ms beside ${made_floor} ms: ${made_x}× (target ≤ ${made_ratio}×): $(verdict "$made_x" "$made_ratio")"
+echo "  shared objects mapped at exec: $(objects_at_exec "$app") beside $(objects_at_exec "$floor"); once idle: ${mapped[app]} beside ${mapped[floor]}"
+echo "  exec to the main window's first frame: runs ${frame[app]}/ ${frame[floor]}ms"
+echo "    median ${frame_app} ms beside ${frame_floor} ms: ${frame_x}× (target ≤ ${frame_ratio}×): $(verdict "$frame_x" "$frame_ratio")"
+echo "    first frame ${frame_app} ms (target < ${target_frame_ms} ms): $(verdict "$frame_app" "$((target_frame_ms - 1))")"
+echo "  resident memory after two idle seconds: ${rss[app]} MB beside ${rss[floor]} MB"
 
-
-# The whole app in the tray: a bus, its tray, the app, each ended by the trap or below.
-DISPLAY=":$n" openbox >/dev/null 2>&1 &
+# The whole app in the tray, with a window manager that gives the windows the focus.
+openbox >/dev/null 2>&1 &
 wm=$!
 dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus" 2>/dev/null &
 bus_pid=$!
 for _ in $(seq 100); do [[ -s "$work/bus" ]] && break; sleep 0.05; done
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Processor use of a process over the idle seconds, in % of one core.
+idle_cpu() {
+    local before after
+    before=$(ticks "$1")
+    sleep "$idle_seconds"
+    after=$(ticks "$1")
+    awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" \
+        'BEGIN { printf "%.2f", 100 * d / hz / s }'
+}
+focused_pid() { xdotool getactivewindow getwindowpid 2>/dev/null || echo none; }
+shown_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+
+launch "$floor" floor-idle
+sleep 2
+[[ $(focused_pid) == "$pid" ]] || echo "  (the floor's window does not have the focus)"
+floor_rss=$(rss_mb "$pid")
+floor_cpu=$(idle_cpu "$pid")
+end_launch
+
 mkfifo "$work/tray-in"
 "$tray" <"$work/tray-in" >"$work/tray-out" 2>&1 &
 tray_pid=$!
@@ -101,48 +159,51 @@ home="$work/home-app"
 runtime="$work/run-app"
 mkdir -p "$home" "$runtime"
 chmod 700 "$runtime"
-QT_MESSAGE_PATTERN='%{time yyyy-MM-dd HH:mm:ss.zzz} %{message}' DISPLAY=":$n" HOME="$home" \
+QT_MESSAGE_PATTERN='%{time yyyy-MM-dd HH:mm:ss.zzz} %{message}' HOME="$home" \
     XDG_RUNTIME_DIR="$runtime" "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
+pid=$!
 wait_for() { # file, text, seconds
-    for _ in $(seq $(($3 * 20))); do grep -q -- "$2" "$1" && return 0; sleep 0.05; done
+    for _ in $(seq $(($3 * 20))); do grep -q -F -- "$2" "$1" && return 0; sleep 0.05; done
     return 1
 }
 wait_for "$work/tray-out" registered 20 || { echo "the tray item never registered"; exit 1; }
-wait_for "$work/app.log" "\[Startup\]" 20 || { echo "the app showed no main window"; exit 1; }
+wait_for "$work/app.log" "$first_frame" 20 || { echo "the app showed no main window"; exit 1; }
 
 sleep 10
-app_mb=$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$app_pid/status")
-echo "whole app, resident memory after 10 idle seconds: ${app_mb} MB (target < ${target_app_mb} MB): $(verdict "$app_mb" "$target_app_mb")"
-
-ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
-before=$(ticks)
-sleep "$idle_seconds"
-after=$(ticks)
-cpu=$(awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" \
-    'BEGIN { printf "%.2f", 100 * d / hz / s }')
-echo "whole app, idle processor over ${idle_seconds} s, menu closed and the notes window shown: ${cpu} % of one core (target < ${target_cpu} %): $(verdict "$cpu" "$target_cpu")"
+app_mb=$(rss_mb "$pid")
+echo "whole app in the tray, 3 engines:"
+echo "  resident memory after 10 idle seconds: ${app_mb} MB beside the minimal window's ${floor_rss} MB (target < ${target_app_mb} MB): $(verdict "$app_mb" "$target_app_mb")"
+[[ $(focused_pid) == "$pid" ]] || echo "  (the notes window does not have the focus)"
+cpu=$(idle_cpu "$pid")
+echo "  idle processor over ${idle_seconds} s, notes window shown: ${cpu} % of one core beside the focused text area's ${floor_cpu} % (target ≤ the text area): $(verdict "$cpu" "$floor_cpu")"
 
 stamp_ms() { date -d "$1" +%s%3N; }
+drawn="[StatusMenu] menú dibujado"
 menu_times=()
 for round in $(seq 5); do
-    drawn_before=$(grep -c "\[StatusMenu\] menú dibujado" "$work/app.log" || true)
+    drawn_before=$(grep -c -F "$drawn" "$work/app.log" || true)
     echo activate >&3
     for _ in $(seq 100); do
-        [[ $(grep -c "\[StatusMenu\] menú dibujado" "$work/app.log" || true) -gt $drawn_before ]] && break
+        [[ $(grep -c -F "$drawn" "$work/app.log" || true) -gt $drawn_before ]] && break
         sleep 0.05
     done
-    clicked=$(grep '^activated' "$work/tray-out" | tail -n1 | cut -d' ' -f2)
-    drawn_line=$(grep "\[StatusMenu\] menú dibujado" "$work/app.log" | tail -n1)
-    [[ $(grep -c "\[StatusMenu\] menú dibujado" "$work/app.log" || true) -gt $drawn_before ]] ||
+    [[ $(grep -c -F "$drawn" "$work/app.log" || true) -gt $drawn_before ]] ||
         { echo "round $round: the menu never opened"; exit 1; }
+    clicked=$(grep '^activated' "$work/tray-out" | tail -n1 | cut -d' ' -f2)
+    drawn_line=$(grep -F "$drawn" "$work/app.log" | tail -n1)
     menu_times+=($(( $(stamp_ms "$(cut -d' ' -f1-2 <<<"$drawn_line")") - clicked )))
-    DISPLAY=":$n" xdotool key Escape
+    xdotool key Escape
     sleep 0.5
 done
-sorted=($(printf '%s\n' "${menu_times[@]}" | sort -n))
-menu_median=${sorted[$(( ${#sorted[@]} / 2 ))]}
-echo "tray click to the menu popup's first frame: runs ${menu_times[*]} ms, median ${menu_median} ms (target < ${target_menu_ms} ms): $(verdict "$menu_median" "$target_menu_ms")"
+menu_median=$(median "${menu_times[@]}")
+echo "  tray click to the menu popup's first frame: runs ${menu_times[*]} ms, median ${menu_median} ms (target < ${target_menu_ms} ms): $(verdict "$menu_median" "$((target_menu_ms - 1))")"
+
+# Hot key 1 hides the notes window.
+xdotool key ctrl+shift+space
+sleep 2
+[[ $(shown_windows "$pid") -eq 0 ]] || echo "  (a window of the app is still shown)"
+cpu=$(idle_cpu "$pid")
+echo "  idle processor over ${idle_seconds} s, notes window hidden: ${cpu} % of one core (target 0): $(verdict "$cpu" 0)"
 exec 3>&-
-stop "$app_pid"
-app_pid=
+stop "$pid"
+pid=

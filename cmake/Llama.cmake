@@ -23,8 +23,17 @@ foreach(lib ggml-base ggml-cpu ggml llama)
         IMPORTED_LOCATION "${ZORVIK_LLAMA_PREFIX}/lib/lib${lib}.so"
         INTERFACE_INCLUDE_DIRECTORIES "${ZORVIK_LLAMA_PREFIX}/include")
 endforeach()
-# Public: tests and benchmarks build their models with ggml's own GGUF writer.
-target_link_libraries(zorvik_app PUBLIC zorvik_llama_llama zorvik_llama_ggml zorvik_llama_ggml-base
-    PRIVATE Qt6::Network)
+# The App opens libllama with its first model (LlamaLibrary), so it links none of them: it has
+# the headers, and the library's folder to look in.
+add_library(zorvik_llama_headers INTERFACE IMPORTED)
+set_target_properties(zorvik_llama_headers PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${ZORVIK_LLAMA_PREFIX}/include")
+target_link_libraries(zorvik_app PUBLIC zorvik_llama_headers PRIVATE Qt6::Network ${CMAKE_DL_LIBS})
+set_property(TARGET zorvik_app APPEND PROPERTY BUILD_RPATH "${ZORVIK_LLAMA_PREFIX}/lib")
+# Tests and benchmarks build their models with ggml's own GGUF writer, and the benchmark's floor
+# runs llama.cpp bare.
+add_library(zorvik_llama INTERFACE)
+target_link_libraries(zorvik_llama INTERFACE zorvik_llama_llama zorvik_llama_ggml
+    zorvik_llama_ggml-base)
 target_compile_definitions(zorvik_app INTERFACE
     ZORVIK_LLAMA_PREFIX="${ZORVIK_LLAMA_PREFIX}")

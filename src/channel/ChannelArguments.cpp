@@ -1,5 +1,7 @@
 #include "channel/ChannelArguments.h"
 
+#include "channel/CardFrameKeys.h"
+
 namespace zorvik {
 
 ChannelArguments::ChannelArguments(const QVariant& arguments) {
@@ -43,10 +45,9 @@ std::optional<bool> ChannelArguments::booleanValue(const QVariant& value) {
 
 std::optional<QRectF> ChannelArguments::rectangleValue(const QVariant& value) {
     const ChannelArguments rect(value);
-    const auto x = rect.optionalNumber(QStringLiteral("x")),
-               y = rect.optionalNumber(QStringLiteral("y")),
-               w = rect.optionalNumber(QStringLiteral("w")),
-               h = rect.optionalNumber(QStringLiteral("h"));
+    namespace Key = CardFrameKeys;
+    const auto x = rect.optionalNumber(Key::kX), y = rect.optionalNumber(Key::kY),
+               w = rect.optionalNumber(Key::kW), h = rect.optionalNumber(Key::kH);
     if (!x || !y || !w || !h)
         return std::nullopt;
     return QRectF(*x, *y, *w, *h);

@@ -27,7 +27,7 @@ public:
     static std::optional<QString> stringValue(const QVariant& value);
     static std::optional<QVariantMap> mapValue(const QVariant& value);
     static std::optional<bool> booleanValue(const QVariant& value);
-    // A map of numeric "x", "y", "w" and "h", as screens report their card frames.
+    // A map of the four numbers of CardFrameKeys, as screens report their card frames.
     static std::optional<QRectF> rectangleValue(const QVariant& value);
 
     bool isMap() const { return isMap_; }

@@ -17,37 +17,39 @@ void insertPresent(QVariantMap& map, const char* key, const std::optional<T>& va
 } // namespace
 
 QVariantMap ClipboardCaptureEvent::toMap() const {
-    QVariantMap map{{Key::kType, type},
-                    {Key::kSourceAppName, sourceAppName},
-                    {Key::kSourceAppBundleId, sourceAppBundleId},
-                    {Key::kCopiedAtEpochMs, copiedAtEpochMs}};
-    insertPresent(map, Key::kText, text);
-    insertPresent(map, Key::kFilePath, filePath);
-    insertPresent(map, Key::kImageBlobPath, imageBlobPath);
-    insertPresent(map, Key::kThumbnailPath, thumbnailPath);
-    insertPresent(map, Key::kByteSize, byteSize);
-    insertPresent(map, Key::kWidth, width);
-    insertPresent(map, Key::kHeight, height);
-    insertPresent(map, Key::kSourceAppIconPath, sourceAppIconPath);
+    QVariantMap map{{Key::kType, clipboardEntryKindName(entry.kind)},
+                    {Key::kSourceAppName, entry.sourceAppName},
+                    {Key::kSourceAppBundleId, entry.sourceAppBundleId},
+                    {Key::kCopiedAtEpochMs, entry.copiedAt.toMSecsSinceEpoch()}};
+    insertPresent(map, Key::kText, entry.text);
+    insertPresent(map, Key::kFilePath, entry.filePath);
+    insertPresent(map, Key::kImageBlobPath, entry.imageBlobPath);
+    insertPresent(map, Key::kThumbnailPath, entry.thumbnailPath);
+    insertPresent(map, Key::kByteSize, entry.byteSize);
+    insertPresent(map, Key::kWidth, entry.width);
+    insertPresent(map, Key::kHeight, entry.height);
+    insertPresent(map, Key::kSourceAppIconPath, entry.sourceAppIconPath);
     return map;
 }
 
 ClipboardCaptureEvent ClipboardCaptureEvent::fromMap(const QVariantMap& map) {
     const StrictChannelArguments args(QStringLiteral("RawClipboardEvent"), map);
-    ClipboardCaptureEvent event;
-    event.type = args.requiredString(Key::kType);
-    event.text = args.optionalString(Key::kText);
-    event.filePath = args.optionalString(Key::kFilePath);
-    event.imageBlobPath = args.optionalString(Key::kImageBlobPath);
-    event.thumbnailPath = args.optionalString(Key::kThumbnailPath);
-    event.byteSize = args.optionalInteger(Key::kByteSize);
-    event.width = args.optionalInteger(Key::kWidth);
-    event.height = args.optionalInteger(Key::kHeight);
-    event.sourceAppName = args.optionalString(Key::kSourceAppName).value_or(QString());
-    event.sourceAppBundleId = args.optionalString(Key::kSourceAppBundleId).value_or(QString());
-    event.sourceAppIconPath = args.optionalString(Key::kSourceAppIconPath);
-    event.copiedAtEpochMs = args.requiredInteger(Key::kCopiedAtEpochMs);
-    return event;
+    ClipboardEntry entry;
+    entry.kind = clipboardEntryKindFromName(args.requiredString(Key::kType))
+                     .value_or(ClipboardEntryKind::text);
+    entry.text = args.optionalString(Key::kText);
+    entry.filePath = args.optionalString(Key::kFilePath);
+    entry.imageBlobPath = args.optionalString(Key::kImageBlobPath);
+    entry.thumbnailPath = args.optionalString(Key::kThumbnailPath);
+    entry.byteSize = args.optionalInteger(Key::kByteSize);
+    entry.width = args.optionalInteger(Key::kWidth);
+    entry.height = args.optionalInteger(Key::kHeight);
+    entry.sourceAppName = args.optionalString(Key::kSourceAppName).value_or(QString());
+    entry.sourceAppBundleId = args.optionalString(Key::kSourceAppBundleId).value_or(QString());
+    entry.sourceAppIconPath = args.optionalString(Key::kSourceAppIconPath);
+    entry.copiedAt =
+        QDateTime::fromMSecsSinceEpoch(args.requiredInteger(Key::kCopiedAtEpochMs), Qt::UTC);
+    return {entry};
 }
 
 } // namespace zorvik

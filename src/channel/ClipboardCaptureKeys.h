@@ -1,6 +1,8 @@
 #pragma once
 
-// The keys and type words of the "clipboardEntryCaptured" payload (ClipboardCaptureEvent).
+// The keys of the "clipboardEntryCaptured" payload (ClipboardCaptureEvent), also those of an
+// entry put back on the pasteboard (PasteboardWrite); the words under kType are the kind names
+// of ClipboardEntryKind.h.
 namespace zorvik::ClipboardCaptureKeys {
 
 inline constexpr const char* kType = "type";
@@ -15,11 +17,7 @@ inline constexpr const char* kSourceAppName = "sourceAppName";
 inline constexpr const char* kSourceAppBundleId = "sourceAppBundleId";
 inline constexpr const char* kSourceAppIconPath = "sourceAppIconPath";
 inline constexpr const char* kCopiedAtEpochMs = "copiedAtEpochMs";
-
-// Values of kType.
-inline constexpr const char* kTypeText = "text";
-inline constexpr const char* kTypeUrl = "url";
-inline constexpr const char* kTypeImage = "image";
-inline constexpr const char* kTypeFile = "file";
+// "clipboardSetPasteboard" and "clipboardPaste": the entry goes back as plain text only.
+inline constexpr const char* kPlainText = "plainText";
 
 } // namespace zorvik::ClipboardCaptureKeys

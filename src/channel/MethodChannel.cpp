@@ -1,18 +1,13 @@
 #include "channel/MethodChannel.h"
 
 #include "channel/StandardCodec.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <memory>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcChannel, "zorvik.channel")
-
-} // namespace
 
 MethodChannel::MethodChannel(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channel/ChannelErrorCode.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,10 +17,16 @@ struct MethodResult {
     QVariant errorMessage; // a string, or null
     QVariant errorDetails;
 
-    static MethodResult success(const QVariant& value = {}) { return {Kind::Success, value, {}, {}, {}}; }
+    static MethodResult success(const QVariant& value = {}) {
+        return {Kind::Success, value, {}, {}, {}};
+    }
     static MethodResult error(const QString& code, const QVariant& message = {},
                               const QVariant& details = {}) {
         return {Kind::Error, {}, code, message, details};
+    }
+    static MethodResult error(ChannelErrorCode code, const QVariant& message = {},
+                              const QVariant& details = {}) {
+        return error(channelErrorCodeWord(code), message, details);
     }
     static MethodResult notImplemented() { return {Kind::NotImplemented, {}, {}, {}, {}}; }
 

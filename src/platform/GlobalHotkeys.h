@@ -7,7 +7,7 @@
 namespace zorvik {
 
 // System-wide key combinations, each registered under an id. Key codes and modifier bits are the
-// stored ones: ⌘ 0x100 (Ctrl), ⇧ 0x200 (Shift), ⌥ 0x800 (Alt), ⌃ 0x1000 (Super).
+// stored ones (KeyCodeTable, ModifierBits).
 class GlobalHotkeys {
 public:
     enum class Status {

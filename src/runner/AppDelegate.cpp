@@ -1,6 +1,8 @@
 #include "runner/AppDelegate.h"
 
 #include "channel/MenuMethods.h"
+#include "channel/TranslateKeys.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/AppDirectories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/KeyValueStore.h"
@@ -23,6 +25,7 @@
 #include "runner/HostServices.h"
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 #include "runner/channel/DatabaseProblemHandler.h"
+#include "runner/channel/HostHandlerChains.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
@@ -34,7 +37,6 @@
 #include "runner/menu/InputLockMenuItemView.h"
 #include "runner/menu/SystemMonitorMenuView.h"
 #include "runner/panels/ClipboardPanelController.h"
-#include "runner/panels/TranslateLogging.h"
 #include "runner/panels/TranslatePanelController.h"
 #include "runner/panels/TranslatePanelWindow.h"
 #include "runner/paste/PasteBack.h"
@@ -45,7 +47,6 @@
 #include "runner/tools/ExternalDisplayBrightness.h"
 #include "runner/tools/InputLockController.h"
 #include "runner/tools/MicrophoneMuteController.h"
-#include "runner/update/UpdateChannelHandlers.h"
 #include "runner/update/UpdateDialog.h"
 #include "runner/update/UpdaterService.h"
 #include "runner/usage/ClaudeUsageProvider.h"
@@ -54,17 +55,11 @@
 
 #include <QDebug>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcStartup, "zorvik.startup")
-
-} // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent), services_(std::make_unique<HostServices>()) {}
@@ -104,7 +99,7 @@ void AppDelegate::installHotkeyHandler() {
     actions.toggleMainWindow = [this] { presenter_->toggle(); };
     // The panel remembers the application in front as it shows; pressed again, it shows anew.
     actions.showClipboardPanel = [this] { clipboardPanel_->showPanel(); };
-    actions.captureAndShow = [this](const QString& mode) { captureAndShowPanel(mode); };
+    actions.captureAndShow = [this](TranslateMode mode) { captureAndShowPanel(mode); };
     actions.restoreLastResult = [this] { restoreLastResult(); };
     actions.toggleLock = [this](InputLockTarget target) { inputLock_->toggleLock(target); };
     actions.toggleMicMute = [this] { toggleMicMute(); };
@@ -126,7 +121,7 @@ void AppDelegate::restoreLastResult() {
     const bool fromEditor = editorIsKey();
     rememberAiPasteTarget(fromEditor);
     translatePanel_->showPanel(true,
-                               fromEditor ? QStringLiteral("editor") : QStringLiteral("external"));
+                               fromEditor ? TranslateSource::Editor : TranslateSource::External);
 }
 
 EngineHost* AppDelegate::clipboardEngine() const {
@@ -139,21 +134,16 @@ void AppDelegate::createPasteBack() {
     pasteBack_ = std::make_unique<PasteBack>(
         *syntheticKeys_, *windowActivation_, services_->frontmostApplication(),
         PasteBack::Selections{services_->pasteboard(), services_->primarySelection()},
-        [this]() -> std::optional<FrontmostApplicationInfo> {
-            return clipboardMonitor_ ? clipboardMonitor_->rememberedApp : std::nullopt;
-        });
+        pasteTarget_);
     fileManager_ = std::make_unique<DBusFileManager>();
     quickLook_ = std::make_unique<QuickLookCoordinator>();
 }
 
 void AppDelegate::rememberAiPasteTarget(bool editorActive) {
-    if (clipboardMonitor_)
-        clipboardMonitor_->rememberedApp =
-            PasteBack::aiPasteTarget(clipboardMonitor_->rememberedApp,
-                                     services_->frontmostApplication().current(), editorActive);
+    pasteTarget_.rememberForAi(services_->frontmostApplication().current(), editorActive);
 }
 
-void AppDelegate::captureAndShowPanel(const QString& mode) {
+void AppDelegate::captureAndShowPanel(TranslateMode mode) {
     if (!translatePanel_ || !selectionCapture_ || selectionCapture_->isRunning())
         return;
     translatePanel_->currentMode = mode;
@@ -161,11 +151,13 @@ void AppDelegate::captureAndShowPanel(const QString& mode) {
     rememberAiPasteTarget(fromEditor);
     if (fromEditor) {
         qCInfo(lcTranslate).noquote()
-            << "[Translate] captureAndShowPanel: origen editor (mode=" + mode + ")";
+            << "[Translate] captureAndShowPanel: origen editor (mode=" + translateModeWord(mode) +
+                   ")";
         translatePanel_->showPanel(false);
         if (EngineHost* engine = mainEngine())
-            engine->channel().invokeMethod(MenuMethods::kHeadlessCaptureEditor,
-                                           QVariantMap{{"mode", mode}});
+            engine->channel().invokeMethod(
+                MenuMethods::kHeadlessCaptureEditor,
+                QVariantMap{{TranslateKeys::kMode, translateModeWord(mode)}});
         return;
     }
     QPointer<TranslatePanelController> panel(translatePanel_.get());
@@ -186,10 +178,10 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
         pasteBack->run(std::move(hide), std::move(answer));
     };
     actions.activateRememberedApp = [this] {
-        if (clipboardMonitor_ && clipboardMonitor_->rememberedApp)
-            windowActivation_->requestActivation(clipboardMonitor_->rememberedApp->window);
+        if (const auto& target = pasteTarget_.application())
+            windowActivation_->requestActivation(target->window);
     };
-    actions.leadingHandlers = {UpdateChannelHandlers::handlerFor(*updater_)};
+    actions.leadingHandlers = handlerChains_->translatePanel();
     actions.ownWindowActive = [this] {
         const std::optional<FrontmostApplicationInfo> app =
             services_->frontmostApplication().current();
@@ -272,6 +264,14 @@ void AppDelegate::toggleMicMute() {
     });
 }
 
+void AppDelegate::createHandlerChains(KeyValueStore& userDefaults) {
+    notifier_ = std::make_unique<DBusDesktopNotifier>();
+    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
+    agentVisibilityHandlers_ = std::make_unique<AgentVisibilityChannelHandlers>(userDefaults);
+    handlerChains_ = std::make_unique<HostHandlerChains>(HostHandlerChains::Handlers{
+        *updater_, *databaseProblems_, *hotkeyHandlers_, *agentVisibilityHandlers_});
+}
+
 bool AppDelegate::launch() {
     PlatformServices platform = services_->forEngines();
     autoRepeat_ = std::make_unique<DetectableAutoRepeat>();
@@ -289,39 +289,19 @@ bool AppDelegate::launch() {
     clipboardMonitor_ = std::make_unique<ClipboardMonitor>(services_->pasteboard(),
                                                            services_->frontmostApplication(),
                                                            platform.directories->appDataDir());
-    notifier_ = std::make_unique<DBusDesktopNotifier>();
-    databaseProblems_ = std::make_unique<DatabaseProblemHandler>(notifier_.get());
-    DatabaseProblemHandler* problems = databaseProblems_.get();
-    // The clipboard panel's chain: the update handlers, the database problems, then the panel's
-    // own methods.
-    const QList<HostMethodHandler> clipboardHandlers{
-        UpdateChannelHandlers::handlerFor(*updater_),
-        [this, problems](const MethodCall& call, const MethodChannel::Reply& answer) {
-            EngineHost* engine = clipboardEngine();
-            return problems->handle(call, answer, engine ? &engine->channel() : nullptr);
-        }};
+    createHandlerChains(*platform.userDefaults);
     clipboardPanel_ = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
         platform, services_->frontmostApplication(), *windowActivation_, *fileManager_, *quickLook_,
-        *pasteBack_, *clipboardMonitor_, clipboardHandlers, compositing_.get()});
+        *pasteBack_, pasteTarget_, *clipboardMonitor_,
+        handlerChains_->clipboardPanel([this]() -> MethodChannel* {
+            EngineHost* engine = clipboardEngine();
+            return engine ? &engine->channel() : nullptr;
+        }),
+        compositing_.get()});
 
-    // The main chain, in order: the update handlers, the hot keys, the agent visibility
-    // handlers; the window adds its own methods last.
-    HotkeyChannelHandlers* hotkeys = hotkeyHandlers_.get();
-    agentVisibilityHandlers_ =
-        std::make_unique<AgentVisibilityChannelHandlers>(*platform.userDefaults);
-    AgentVisibilityChannelHandlers* agents = agentVisibilityHandlers_.get();
     MainWindow* mainWindow = mainWindow_.get();
-    const QList<HostMethodHandler> mainHandlers{
-        UpdateChannelHandlers::handlerFor(*updater_),
-        [hotkeys](const MethodCall& call, const MethodChannel::Reply& answer) {
-            return hotkeys->handle(call, answer);
-        },
-        [agents](const MethodCall& call, const MethodChannel::Reply& answer) {
-            return agents->handle(call, answer);
-        },
-        [problems, mainWindow](const MethodCall& call, const MethodChannel::Reply& answer) {
-            return problems->handle(call, answer, mainWindow->methodChannel());
-        }};
+    const QList<HostMethodHandler> mainHandlers =
+        handlerChains_->mainWindow([mainWindow] { return mainWindow->methodChannel(); });
     if (!mainWindow_->awake(translationRelay_, telemetryRelay_, mainHandlers))
         return false;
     watchEngine(*mainEngine());
@@ -391,6 +371,9 @@ void AppDelegate::showMainWindow() {
         mainWindow_.get(), &QQuickWindow::frameSwapped, this,
         [this] {
             qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
+            // The microphone's library and server, after the frame that waits for nothing else.
+            QMetaObject::invokeMethod(audioInput_.get(), &PulseAudioInput::start,
+                                      Qt::QueuedConnection);
             emit mainWindowShown();
         },
         Qt::SingleShotConnection);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channel/TranslateMode.h"
+#include "runner/paste/PasteTarget.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
 #include "runner/windows/MainWindow.h"
@@ -35,7 +37,9 @@ class ClipboardMonitor;
 class ClipboardPanelController;
 class DBusFileManager;
 class EngineHost;
+class HostHandlerChains;
 class HostServices;
+class KeyValueStore;
 class HotkeyChannelHandlers;
 class HotkeyManager;
 class PasteBack;
@@ -109,6 +113,8 @@ private:
     void createUpdater();
     void installHotkeyHandler();
     void createStatusItem(const PlatformServices& platform);
+    // The handlers the engines' chains are made of, and the factory of the chains.
+    void createHandlerChains(KeyValueStore& userDefaults);
     void createPasteBack();
     void watchEngine(EngineHost& engine);
     void showMainWindow();
@@ -117,7 +123,7 @@ private:
     bool createTranslatePanel(const PlatformServices& platform);
     // Hot keys 3 to 5: the text selected in the editor or in another application goes to the
     // translate panel in the key's mode.
-    void captureAndShowPanel(const QString& mode);
+    void captureAndShowPanel(TranslateMode mode);
     // Hot key 6: the last AI result again, pasted back where it came from.
     void restoreLastResult();
     // Where the AI panel's paste goes back to.
@@ -143,6 +149,7 @@ private:
     std::unique_ptr<AgentVisibilityChannelHandlers> agentVisibilityHandlers_;
     std::unique_ptr<DesktopNotifier> notifier_;
     std::unique_ptr<DatabaseProblemHandler> databaseProblems_;
+    std::unique_ptr<HostHandlerChains> handlerChains_;
     std::unique_ptr<XRandrDisplayGamma> displayGamma_;
     std::unique_ptr<LibddcutilDisplays> ddcDisplays_;
     std::unique_ptr<ExternalDisplayBrightness> brightness_;
@@ -157,6 +164,7 @@ private:
     std::unique_ptr<AgentUsageMenuView> agentUsageView_;
     std::unique_ptr<SyntheticKeys> syntheticKeys_;
     std::unique_ptr<X11WindowActivation> windowActivation_;
+    PasteTarget pasteTarget_; // the panels' hot keys set it; the paste reads it
     std::unique_ptr<PasteBack> pasteBack_;
     std::unique_ptr<DBusFileManager> fileManager_;
     std::unique_ptr<QuickLookCoordinator> quickLook_;

@@ -1,3 +1,4 @@
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/UnixSignalQuit.h"
 #include "runner/AppDelegate.h"
 #include "runner/instance/SingleInstance.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QApplication app(argc, argv);
+    qCInfo(zorvik::lcStartup).noquote() << "[Startup] aplicación creada";
     zorvik::SingleInstance instance;
     switch (instance.claim()) {
     case zorvik::SingleInstance::Role::HandedOver:

@@ -7,38 +7,39 @@
 using namespace zorvik;
 
 TEST(ClipboardCaptureEventTest, CrossesTheCodecUnchangedWithAbsentValuesLeftOut) {
-    ClipboardCaptureEvent image;
-    image.type = "image";
+    ClipboardEntry image;
+    image.kind = ClipboardEntryKind::image;
     image.imageBlobPath = "/b.png";
     image.thumbnailPath = "/t.png";
     image.byteSize = 5'000'000'000;
     image.width = 3840;
     image.height = 2160;
     image.sourceAppIconPath = "/i.png";
-    image.copiedAtEpochMs = 1'700'000'000'123;
-    ClipboardCaptureEvent text;
-    text.type = "text";
+    image.copiedAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC);
+    ClipboardEntry text;
     text.text = "words";
     text.sourceAppName = "Editor";
     text.sourceAppBundleId = "org.example.Editor";
+    text.copiedAt = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
 
-    for (const ClipboardCaptureEvent& event : {image, text}) {
-        SCOPED_TRACE(event.type.toStdString());
+    for (const ClipboardCaptureEvent& event : {ClipboardCaptureEvent{image}, {text}}) {
+        SCOPED_TRACE(clipboardEntryKindName(event.entry.kind).toStdString());
         const Decoded<QVariant> decoded =
             StandardCodec::decode(StandardCodec::encode(event.toMap()));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(ClipboardCaptureEvent::fromMap(decoded.value->toMap()), event);
     }
-    EXPECT_EQ(text.toMap().keys(), QStringList({"copiedAtEpochMs", "sourceAppBundleId",
-                                                "sourceAppName", "text", "type"}));
+    EXPECT_EQ(
+        ClipboardCaptureEvent{text}.toMap().keys(),
+        QStringList({"copiedAtEpochMs", "sourceAppBundleId", "sourceAppName", "text", "type"}));
 }
 
 TEST(ClipboardCaptureEventTest, DefaultsTheSourceAndRefusesMissingOrMistypedValues) {
     const QVariantMap valid{
         {"type", "text"}, {"copiedAtEpochMs", 1}, {"sourceAppName", QVariant()}};
-    const ClipboardCaptureEvent event = ClipboardCaptureEvent::fromMap(valid);
-    EXPECT_EQ(event.sourceAppName, "");
-    EXPECT_EQ(event.sourceAppBundleId, "");
+    const ClipboardEntry entry = ClipboardCaptureEvent::fromMap(valid).entry;
+    EXPECT_EQ(entry.sourceAppName, "");
+    EXPECT_EQ(entry.sourceAppBundleId, "");
 
     const struct {
         const char* key;

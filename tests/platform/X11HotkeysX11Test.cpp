@@ -1,4 +1,5 @@
-#include "platform/linux/KeyCodeTable.h"
+#include "ground/keys/KeyCodeTable.h"
+#include "ground/keys/ModifierBits.h"
 #include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/X11KeyNames.h"
@@ -19,7 +20,7 @@ using test::ForeignKeyGrab;
 using test::waitUntil;
 using test::XvfbSession;
 
-constexpr quint32 kCmdOpt = 0x100 | 0x800; // Ctrl+Alt
+constexpr quint32 kCmdOpt = ModifierBits::kCommand | ModifierBits::kOption; // Ctrl+Alt
 constexpr quint16 kXCtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 constexpr quint32 kKeyN = 45;
 constexpr quint32 kKeyB = 11;

@@ -6,17 +6,17 @@
 
 namespace zorvik::test {
 
-// While it lives, every write of data into a regular file by this process fails, as on a full
-// disk (the file-size limit is 0; the signal that would end the process is ignored). Creating,
-// renaming and removing files still work, as they do on a full disk.
+// While it lives, every write of data into a regular file by this process past `room` bytes
+// fails, as on a full disk (a limit on file size; the signal that would end the process is
+// ignored). Creating, renaming and removing files still work, as they do on a full disk.
 class FullDisk {
 public:
-    FullDisk() {
+    explicit FullDisk(rlim_t room = 0) {
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit none = previous_;
-        none.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &none);
+        rlimit limited = previous_;
+        limited.rlim_cur = room;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
     }
     ~FullDisk() {
         ::setrlimit(RLIMIT_FSIZE, &previous_);

@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QQuickWindow>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -100,6 +101,13 @@ struct MainPageRig {
         waitFor(notes().addNote(title, content, std::nullopt, raw));
         settle();
         toasts->shown.clear();
+    }
+
+    // The raw text the store keeps for the note; the notes list holds none.
+    std::optional<QString> rawOf(qint64 id) {
+        QFuture<std::optional<QString>> raw = notes().rawTextOf(id);
+        EXPECT_TRUE(waitFor(raw));
+        return raw.result();
     }
 
     // Types into the search field and lets the debounce run.

@@ -68,6 +68,13 @@ struct NotesEngine {
         return *controller().allNotes().last().id();
     }
 
+    // Every stored note with its raw text, which the controller's list leaves in the store.
+    QList<Note> stored(int timeoutMs = 5000) {
+        QFuture<QList<Note>> notes = controller().readNotesWithRawText();
+        EXPECT_TRUE(waitFor(notes, timeoutMs));
+        return notes.result();
+    }
+
     QStringList titles() {
         QStringList out;
         for (const Note& note : controller().allNotes())

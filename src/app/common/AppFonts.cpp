@@ -1,16 +1,12 @@
 #include "app/common/AppFonts.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
-#include <QLoggingCategory>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcFonts, "zorvik.fonts")
-
-} // namespace
 
 bool AppFonts::load() {
     static const bool loaded = [] {

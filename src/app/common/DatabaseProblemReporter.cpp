@@ -3,18 +3,13 @@
 #include "app/common/ToastService.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/db/AppDatabase.h"
-#include "channel/ChannelArguments.h"
+#include "channel/DatabaseProblem.h"
 #include "channel/MenuMethods.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QWindow>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
-
-} // namespace
 
 DatabaseProblemReporter::DatabaseProblemReporter(AppDatabase& database, ToastService& toasts,
                                                  MenuChannelRouter& router, QWindow* window)
@@ -27,8 +22,7 @@ DatabaseProblemReporter::DatabaseProblemReporter(AppDatabase& database, ToastSer
         });
     }
     router.addHandler(MenuMethods::kDatabaseUnavailable, [this](const MethodCall& call) {
-        const QString message =
-            ChannelArguments(call.arguments).string(QString::fromLatin1(kMessageKey));
+        const QString message = DatabaseProblem::fromMap(call.arguments).message;
         if (!message.isEmpty())
             toasts_.showError(message);
         return QtFuture::makeReadyFuture();
@@ -44,7 +38,7 @@ void DatabaseProblemReporter::report(const QString& message) {
     toasts_.showError(message);
     if (!router_)
         return;
-    router_->invoke(MenuMethods::kDatabaseUnavailable, QVariantMap{{kMessageKey, message}})
+    router_->invoke(MenuMethods::kDatabaseUnavailable, DatabaseProblem{message}.toMap())
         .onFailed(this, [](const std::exception& e) {
             qCInfo(lcDatabase).noquote() << "[Database] the host was not told:" << e.what();
             return QVariant();

@@ -19,8 +19,6 @@ class ToastService;
 class DatabaseProblemReporter : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kMessageKey = "message";
-
     // Lives as long as the database (its child).
     DatabaseProblemReporter(AppDatabase& database, ToastService& toasts, MenuChannelRouter& router,
                             QWindow* window = nullptr);

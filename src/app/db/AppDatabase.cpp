@@ -3,20 +3,18 @@
 #include "app/db/DatabaseConnection.h"
 #include "app/db/DatabaseException.h"
 #include "app/db/NewerDatabaseException.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/AppDirectories.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <QDir>
-#include <QLoggingCategory>
 
 #include <sqlite3.h>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
 
 QString fileIn(const QString& folder) {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(AppDatabase::kFileName);
@@ -62,9 +60,13 @@ void AppDatabase::execute(const std::function<void(DatabaseConnection&)>& body, 
         body(*connection_);
         return;
     }
+    connection_->discardChanges(); // of a write that failed
     SQLite::Transaction transaction(connection_->sqlite(), SQLite::TransactionBehavior::IMMEDIATE);
     body(*connection_);
     transaction.commit();
+    if (const RowChanges notes = connection_->takeNoteChanges();
+        !notes.isEmpty() || (touched & DatabaseTable::Notes))
+        emit notesChanged(notes);
     if (touched)
         emit tablesChanged(touched);
 }

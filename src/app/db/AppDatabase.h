@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
 #include "app/db/DatabaseTable.h"
+#include "app/db/RowChanges.h"
 
 #include <QFuture>
 #include <QObject>
@@ -63,6 +64,10 @@ public:
 signals:
     // Emitted on the worker thread after a committed write.
     void tablesChanged(zorvik::DatabaseTables tables);
+    // Emitted on the worker thread after a committed write that changed rows of "notes" or named
+    // them as touched, before tablesChanged. Empty when SQLite reported no row: nothing changed,
+    // or a statement its update hook misses did (a DROP TABLE, a DELETE without WHERE).
+    void notesChanged(const zorvik::RowChanges& changes);
     // The file cannot be used (damaged, not writable, a full disk, a newer version): once when
     // that starts, again only after a statement has succeeded in between. The message names the
     // file.

@@ -46,12 +46,13 @@ ColumnValues columnsOf(const db::ClipboardEntriesCompanion& values) {
     return columns;
 }
 
-db::ClipboardEntry readEntry(SQLite::Statement& statement) {
+// A "type" that names no kind throws ClipboardEventFormatException.
+ClipboardEntry readEntry(SQLite::Statement& statement) {
     RowReader reader(statement);
-    db::ClipboardEntry entry;
+    ClipboardEntry entry;
     entry.id = reader.integer();
-    entry.type = reader.text();
-    entry.textContent = reader.optionalText();
+    entry.kind = clipboardEntryKindNamed(reader.text());
+    entry.text = reader.optionalText();
     entry.filePath = reader.optionalText();
     entry.imageBlobPath = reader.optionalText();
     entry.thumbnailPath = reader.optionalText();
@@ -62,12 +63,12 @@ db::ClipboardEntry readEntry(SQLite::Statement& statement) {
     entry.sourceAppBundleId = reader.text();
     entry.sourceAppIconPath = reader.optionalText();
     entry.contentHash = reader.text();
-    entry.copiedAt = reader.dateTime();
+    entry.copiedAt = reader.dateTime().toUTC();
     return entry;
 }
 
-std::vector<db::ClipboardEntry> readAll(SQLite::Statement& statement) {
-    std::vector<db::ClipboardEntry> entries;
+std::vector<ClipboardEntry> readAll(SQLite::Statement& statement) {
+    std::vector<ClipboardEntry> entries;
     while (statement.executeStep())
         entries.push_back(readEntry(statement));
     return entries;
@@ -137,8 +138,8 @@ ClipboardEntriesTable::insertOrIgnore(const db::ClipboardEntriesCompanion& value
     return database_.getLastInsertRowid();
 }
 
-std::vector<db::ClipboardEntry> ClipboardEntriesTable::select(Order order,
-                                                              std::optional<qint64> limit) const {
+std::vector<ClipboardEntry> ClipboardEntriesTable::select(Order order,
+                                                          std::optional<qint64> limit) const {
     std::string sql = kSelectColumns + orderBy(order);
     if (limit)
         sql += " LIMIT ?";
@@ -148,8 +149,7 @@ std::vector<db::ClipboardEntry> ClipboardEntriesTable::select(Order order,
     return readAll(statement);
 }
 
-std::vector<db::ClipboardEntry>
-ClipboardEntriesTable::selectCopiedBefore(const QDateTime& time) const {
+std::vector<ClipboardEntry> ClipboardEntriesTable::selectCopiedBefore(const QDateTime& time) const {
     SQLite::Statement statement(database_,
                                 kSelectColumns + kCopiedBefore + orderBy(Order::OldestFirst));
     statement.bind(1, static_cast<int64_t>(DateTimeConverter::toSql(time)));
@@ -164,8 +164,8 @@ ClipboardEntriesTable::filesCopiedBefore(const QDateTime& time) const {
     return readAllFiles(statement);
 }
 
-std::vector<db::ClipboardEntry> ClipboardEntriesTable::selectPreviews(Order order, qint64 limit,
-                                                                      qint64 previewChars) const {
+std::vector<ClipboardEntry> ClipboardEntriesTable::selectPreviews(Order order, qint64 limit,
+                                                                  qint64 previewChars) const {
     SQLite::Statement statement(database_, "SELECT id, type, substr(text_content, 1, ?), " +
                                                kColumnsAfterText + " FROM clipboard_entries" +
                                                orderBy(order) + " LIMIT ?");
@@ -174,7 +174,7 @@ std::vector<db::ClipboardEntry> ClipboardEntriesTable::selectPreviews(Order orde
     return readAll(statement);
 }
 
-std::optional<db::ClipboardEntry> ClipboardEntriesTable::selectById(qint64 id) const {
+std::optional<ClipboardEntry> ClipboardEntriesTable::selectById(qint64 id) const {
     SQLite::Statement statement(database_, kSelectColumns + " WHERE id = ?");
     statement.bind(1, static_cast<int64_t>(id));
     if (!statement.executeStep())
@@ -190,7 +190,7 @@ std::optional<QString> ClipboardEntriesTable::newestContentHash() const {
     return QString::fromStdString(statement.getColumn(0).getString());
 }
 
-std::vector<db::ClipboardEntry> ClipboardEntriesTable::selectOldestBeyondLimit(qint64 limit) const {
+std::vector<ClipboardEntry> ClipboardEntriesTable::selectOldestBeyondLimit(qint64 limit) const {
     const qint64 rows = count();
     if (rows <= limit)
         return {};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/db/ClipboardEntriesCompanion.h"
-#include "app/db/ClipboardEntry.h"
 #include "app/db/ClipboardEntryFiles.h"
+#include "channel/ClipboardEntry.h"
 
 #include <QDateTime>
 
@@ -39,15 +39,15 @@ public:
     std::optional<qint64> insertOrIgnore(const db::ClipboardEntriesCompanion& values);
 
     // The rows in the given order, at most `limit` of them when given.
-    std::vector<db::ClipboardEntry> select(Order order, std::optional<qint64> limit = {}) const;
+    std::vector<ClipboardEntry> select(Order order, std::optional<qint64> limit = {}) const;
     // As select, with each text cut to its first previewChars characters.
-    std::vector<db::ClipboardEntry> selectPreviews(Order order, qint64 limit,
-                                                   qint64 previewChars) const;
-    std::optional<db::ClipboardEntry> selectById(qint64 id) const;
+    std::vector<ClipboardEntry> selectPreviews(Order order, qint64 limit,
+                                               qint64 previewChars) const;
+    std::optional<ClipboardEntry> selectById(qint64 id) const;
     // The content hash of the newest row; none in an empty table.
     std::optional<QString> newestContentHash() const;
     // The oldest rows beyond the newest `limit`, oldest first.
-    std::vector<db::ClipboardEntry> selectOldestBeyondLimit(qint64 limit) const;
+    std::vector<ClipboardEntry> selectOldestBeyondLimit(qint64 limit) const;
     // What retention removes, oldest first, read without the texts: the rows copied before
     // `time`, the oldest beyond the newest `limit`, and the oldest that take the bytes kept
     // (texts, and image blobs) past maxBytes, counted from the newest.
@@ -57,7 +57,7 @@ public:
     // Every image and thumbnail path a row names.
     std::vector<QString> namedFiles() const;
     // The rows copied strictly before `time`, oldest first.
-    std::vector<db::ClipboardEntry> selectCopiedBefore(const QDateTime& time) const;
+    std::vector<ClipboardEntry> selectCopiedBefore(const QDateTime& time) const;
     qint64 count() const;
 
     // Each returns the number of deleted rows.

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace zorvik {
@@ -86,11 +88,30 @@ DatabaseConnection::DatabaseConnection(const QString& filePath)
     // nothing, a power cut at most the last commits, and the file never corrupts.
     database_.exec("PRAGMA synchronous=NORMAL;");
     DatabaseMigration::run(database_);
+    // Installed after the migration: its copies of old rows are no changes of the notes.
+    sqlite3_update_hook(database_.getHandle(), &DatabaseConnection::onRowChanged, this);
     try {
         database_.exec(ClipboardEntriesTable::kTimeIndexSql);
     } catch (const SQLite::Exception&) {
         // Only speed depends on it: a file that cannot take it (read-only) is used without.
     }
+}
+
+RowChanges DatabaseConnection::takeNoteChanges() {
+    return std::exchange(noteChanges_, {});
+}
+
+// The update hook misses rows emptied by a DELETE without WHERE (SQLite's truncation); the notes
+// are only ever deleted by id.
+void DatabaseConnection::onRowChanged(void* self, int operation, const char*, const char* table,
+                                      long long rowId) {
+    if (qstrcmp(table, NotesTable::kName) != 0)
+        return;
+    RowChanges& changes = static_cast<DatabaseConnection*>(self)->noteChanges_;
+    if (operation == SQLITE_DELETE)
+        changes.remove(rowId);
+    else
+        changes.write(rowId);
 }
 
 } // namespace zorvik

@@ -2,6 +2,7 @@
 
 #include "app/db/ClipboardEntriesTable.h"
 #include "app/db/NotesTable.h"
+#include "app/db/RowChanges.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -32,8 +33,18 @@ public:
     NotesTable& notes() { return notes_; }
     ClipboardEntriesTable& clipboardEntries() { return clipboardEntries_; }
 
+    // The rows of "notes" that the statements since the last call inserted, updated or deleted,
+    // as SQLite itself reports them, whatever statement did it.
+    RowChanges takeNoteChanges();
+    // Forgets the changes of a write that was rolled back.
+    void discardChanges() { noteChanges_ = {}; }
+
 private:
+    static void onRowChanged(void* self, int operation, const char* database, const char* table,
+                             long long rowId);
+
     SQLite::Database database_;
+    RowChanges noteChanges_;
     int newerVersion_ = 0;
     NotesTable notes_;
     ClipboardEntriesTable clipboardEntries_;

@@ -5,18 +5,22 @@
 #include "app/db/DatabaseException.h"
 #include "app/db/RowReader.h"
 #include "app/db/StringListConverter.h"
+#include "ground/logging/LogCategories.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <QLoggingCategory>
+#include <algorithm>
 
 namespace zorvik {
 namespace {
 
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
-
 const char* const kSelectColumns = "SELECT id, title, body, tags, raw, created_at FROM notes";
+// The raw text is the largest column and only the editor, the export and the duplicate check of
+// an import need it: lists leave it in the file.
+const char* const kSelectListed = "SELECT id, title, body, tags, NULL, created_at FROM notes";
+// Ids bound per statement, well below SQLite's cap on parameters.
+constexpr qsizetype kIdsPerStatement = 500;
 
 ColumnValues columnsOf(const db::NotesCompanion& values) {
     ColumnValues columns(NotesTable::kName);
@@ -94,11 +98,44 @@ int NotesTable::deleteById(qint64 id) {
     return statement.exec();
 }
 
-std::unique_ptr<LiveQuery<std::vector<db::Note>>> NotesTable::watchAll(AppDatabase& database,
-                                                                       QObject* parent) {
-    return std::make_unique<LiveQuery<std::vector<db::Note>>>(
-        database, DatabaseTable::Notes,
-        [](DatabaseConnection& connection) { return connection.notes().selectAll(); }, parent);
+QList<db::Note> NotesTable::selectListed() const {
+    return selectWhere(std::string(kSelectListed) + " ORDER BY id ASC");
+}
+
+QList<db::Note> NotesTable::selectListed(const QSet<qint64>& ids) const {
+    QList<qint64> sorted = ids.values();
+    std::sort(sorted.begin(), sorted.end());
+    QList<db::Note> notes;
+    for (qsizetype from = 0; from < sorted.size(); from += kIdsPerStatement) {
+        const QList<qint64> chunk = sorted.mid(from, kIdsPerStatement);
+        std::string sql = std::string(kSelectListed) + " WHERE id IN (?";
+        for (qsizetype i = 1; i < chunk.size(); ++i)
+            sql += ",?";
+        notes += selectWhere(sql + ") ORDER BY id ASC", chunk);
+    }
+    return notes;
+}
+
+std::optional<QString> NotesTable::selectRaw(qint64 id) const {
+    SQLite::Statement statement(database_, "SELECT raw FROM notes WHERE id = ?");
+    statement.bind(1, static_cast<int64_t>(id));
+    if (!statement.executeStep())
+        return std::nullopt;
+    return RowReader(statement).optionalText();
+}
+
+QList<db::Note> NotesTable::selectWhere(const std::string& sql, const QList<qint64>& ids) const {
+    SQLite::Statement statement(database_, sql);
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        statement.bind(int(i + 1), static_cast<int64_t>(ids[i]));
+    QList<db::Note> notes;
+    while (statement.executeStep())
+        notes.append(readNote(statement));
+    return notes;
+}
+
+std::unique_ptr<NotesWatch> NotesTable::watchAll(AppDatabase& database, QObject* parent) {
+    return std::make_unique<NotesWatch>(database, parent);
 }
 
 } // namespace zorvik

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/db/LiveQuery.h"
 #include "app/db/Note.h"
 #include "app/db/NotesCompanion.h"
+#include "app/db/NotesWatch.h"
+
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -37,11 +39,19 @@ public:
     // Returns the number of deleted rows.
     int deleteById(qint64 id);
 
-    // A live query of selectAll().
-    static std::unique_ptr<LiveQuery<std::vector<db::Note>>> watchAll(AppDatabase& database,
-                                                                      QObject* parent = nullptr);
+    // The notes as a list holds them: every row, or the rows with these ids, in ascending id
+    // order, each without its raw text (null).
+    QList<db::Note> selectListed() const;
+    QList<db::Note> selectListed(const QSet<qint64>& ids) const;
+    // The raw text of the row with that id; null for a row without one or no such row.
+    std::optional<QString> selectRaw(qint64 id) const;
+
+    // The live stream of changes of selectListed().
+    static std::unique_ptr<NotesWatch> watchAll(AppDatabase& database, QObject* parent = nullptr);
 
 private:
+    QList<db::Note> selectWhere(const std::string& sql, const QList<qint64>& ids = {}) const;
+
     SQLite::Database& database_;
 };
 

@@ -11,15 +11,12 @@
 #include "app/features/telemetry/di/TelemetryBinding.h"
 #include "app/features/telemetry/domain/TelemetryService.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 #include <QPointer>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcTelemetry, "zorvik.telemetry")
 
 // Not awaited: the window does not wait for the stored queue or the first upload.
 void startTelemetry(AppEngine& engine) {

@@ -1,5 +1,7 @@
 #include "channel/hotkeys/HotkeyConfig.h"
 
+#include "ground/keys/ModifierBits.h"
+
 #include <cmath>
 #include <limits>
 
@@ -19,13 +21,13 @@ std::optional<quint32> unsigned32(const QJsonValue& value) {
 
 QString HotkeyConfig::modifierGlyphs(quint32 modifiers) {
     QString text;
-    if (modifiers & kControl)
+    if (modifiers & ModifierBits::kControl)
         text += QStringLiteral("⌃");
-    if (modifiers & kOption)
+    if (modifiers & ModifierBits::kOption)
         text += QStringLiteral("⌥");
-    if (modifiers & kShift)
+    if (modifiers & ModifierBits::kShift)
         text += QStringLiteral("⇧");
-    if (modifiers & kCommand)
+    if (modifiers & ModifierBits::kCommand)
         text += QStringLiteral("⌘");
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ground/keys/ModifierBits.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -7,23 +9,19 @@
 
 namespace zorvik {
 
-// One hot-key combination: a positional key code and modifier bits.
+// One hot-key combination: a positional key code and modifier bits (ModifierBits).
 struct HotkeyConfig {
-    // Modifier bits, mapped on Linux to Ctrl, Shift, Alt and Super.
-    static constexpr quint32 kCommand = 0x100;
-    static constexpr quint32 kShift = 0x200;
-    static constexpr quint32 kOption = 0x800;
-    static constexpr quint32 kControl = 0x1000;
-    static constexpr quint32 kKnownModifiers = kCommand | kShift | kOption | kControl;
-
     quint32 keyCode = 0;
     quint32 modifiers = 0;
 
     bool operator==(const HotkeyConfig&) const = default;
 
     // Shift alone would take the key away from every application.
-    bool hasRequiredModifier() const { return (modifiers & (kCommand | kOption | kControl)) != 0; }
-    bool hasOnlyKnownModifiers() const { return (modifiers & ~kKnownModifiers) == 0; }
+    bool hasRequiredModifier() const {
+        return (modifiers & (ModifierBits::kCommand | ModifierBits::kOption |
+                             ModifierBits::kControl)) != 0;
+    }
+    bool hasOnlyKnownModifiers() const { return (modifiers & ~ModifierBits::kKnown) == 0; }
 
     // The modifiers as key-cap glyphs in the order menus show them: ⌃⌥⇧⌘.
     static QString modifierGlyphs(quint32 modifiers);

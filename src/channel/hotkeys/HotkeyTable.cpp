@@ -1,11 +1,13 @@
 #include "channel/hotkeys/HotkeyTable.h"
 
+#include "ground/keys/ModifierBits.h"
+
 namespace zorvik {
 namespace {
 
-constexpr quint32 kShiftCommand = HotkeyConfig::kShift | HotkeyConfig::kCommand;
+constexpr quint32 kShiftCommand = ModifierBits::kShift | ModifierBits::kCommand;
 constexpr quint32 kControlOptionCommand =
-    HotkeyConfig::kControl | HotkeyConfig::kOption | HotkeyConfig::kCommand;
+    ModifierBits::kControl | ModifierBits::kOption | ModifierBits::kCommand;
 
 constexpr std::array<HotkeyTable::Row, 9> kRows{{
     {HotkeyId::toggleApp, {49, kShiftCommand}, "Open notes", "toggle_app", nullptr},

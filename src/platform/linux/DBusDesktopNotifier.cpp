@@ -1,15 +1,11 @@
 #include "platform/linux/DBusDesktopNotifier.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QDBusMessage>
-#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcNotify, "zorvik.notify")
-
-} // namespace
 
 void DBusDesktopNotifier::notify(const QString& title, const QString& body) {
     QDBusMessage message = QDBusMessage::createMethodCall(

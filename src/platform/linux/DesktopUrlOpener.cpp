@@ -1,14 +1,10 @@
 #include "platform/linux/DesktopUrlOpener.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QDesktopServices>
-#include <QLoggingCategory>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcWorkspace, "zorvik.workspace")
-
-} // namespace
 
 bool DesktopUrlOpener::openUrl(const QUrl& url) {
     if (!isOpenable(url)) {

@@ -1,5 +1,6 @@
 #include "platform/linux/DetectableAutoRepeat.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/XcbReply.h"
 
 // xcb's XKB header names a member "explicit", a C++ keyword.
@@ -9,12 +10,9 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcKeys, "zorvik.keys")
 
 // The server's default repeat delay and interval, where it cannot be asked.
 constexpr qint64 kDefaultRepeatGapMs = 660 + 40;

@@ -1,5 +1,6 @@
 #include "platform/linux/JsonFileKeyValueStore.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/OutsideFile.h"
 
 #include <QDir>
@@ -7,15 +8,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <cstdio>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "zorvik.settings")
 
 // Settings are a few kilobytes; anything far bigger is not ours.
 constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;

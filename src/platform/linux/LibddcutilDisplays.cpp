@@ -1,17 +1,15 @@
 #include "platform/linux/LibddcutilDisplays.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/DisplayConnector.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <ddcutil_c_api.h>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcDdc, "zorvik.brightness")
 
 constexpr quint8 kSetVcpOpcode = 0x03;
 // The XOR of the display's address 0x6E and the host's 0x51 starts the checksum.
@@ -72,7 +70,7 @@ QList<int> LibddcutilDisplays::detect() {
         buses.append(bus);
     }
     ddca_free_display_info_list(list);
-    qCInfo(lcDdc) << "[Brightness]" << buses.size() << "pantallas externas con DDC/CI";
+    qCInfo(lcBrightness) << "[Brightness]" << buses.size() << "pantallas externas con DDC/CI";
     return buses;
 }
 

@@ -3,14 +3,12 @@
 
 #include "platform/linux/LibsecretSecretStore.h"
 
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 #include <memory>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAgentUsage, "zorvik.agentusage")
 
 const SecretSchema* schema() {
     static const SecretSchema ours = {"net.zorvik.app.Secret",

@@ -21,8 +21,11 @@ target_include_directories(zorvik_platform_linux PRIVATE ${ZORVIK_DDCUTIL_INCLUD
 target_link_libraries(zorvik_platform_linux PUBLIC ${CMAKE_DL_LIBS})
 
 # The microphone: the default source of the pulse server through libpulse's threaded loop.
-pkg_check_modules(ZORVIK_PULSE REQUIRED IMPORTED_TARGET libpulse)
-target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_PULSE)
+# libpulse, with libsndfile and its codecs, is opened when the tool starts (LazyLibrary), not
+# linked: headers only.
+pkg_check_modules(ZORVIK_PULSE REQUIRED libpulse)
+target_include_directories(zorvik_platform_linux PRIVATE ${ZORVIK_PULSE_INCLUDE_DIRS})
+target_compile_options(zorvik_platform_linux PUBLIC ${ZORVIK_PULSE_CFLAGS_OTHER})
 
 # Synthetic keystrokes (selection capture, paste-back) through XTEST.
 pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)

@@ -1,16 +1,12 @@
 #include "platform/linux/PulseAudioInput.h"
 
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
+
 #include <QPointer>
 
 #include <pulse/pulseaudio.h>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcPulse, "zorvik.micmute")
-
-} // namespace
 
 // One fetch of the default source, answering a write when it follows one.
 struct PulseAudioInput::Query {
@@ -22,8 +18,12 @@ struct PulseAudioInput::Query {
     Fetched fetched;
 };
 
-PulseAudioInput::PulseAudioInput(QObject* parent)
-    : QObject(parent), loop_(pa_threaded_mainloop_new()) {
+PulseAudioInput::PulseAudioInput(QObject* parent) : QObject(parent) {}
+
+void PulseAudioInput::start() {
+    if (loop_)
+        return;
+    loop_ = pa_threaded_mainloop_new();
     if (!loop_)
         return;
     pa_threaded_mainloop_set_name(loop_, "zorvik-pulse");
@@ -31,7 +31,7 @@ PulseAudioInput::PulseAudioInput(QObject* parent)
     connectContext();
     pa_threaded_mainloop_unlock(loop_);
     if (pa_threaded_mainloop_start(loop_) < 0)
-        qCWarning(lcPulse) << "[MicMute] no se pudo iniciar el hilo de PulseAudio";
+        qCWarning(lcMicMute) << "[MicMute] no se pudo iniciar el hilo de PulseAudio";
 }
 
 PulseAudioInput::~PulseAudioInput() {
@@ -77,7 +77,7 @@ void PulseAudioInput::connectContext() {
     // libpulse waits for a server on D-Bus only; with no bus it gives up without an error code.
     const int error = pa_context_errno(context_);
     if (!connectFailureLogged_)
-        qCWarning(lcPulse).noquote()
+        qCWarning(lcMicMute).noquote()
             << "[MicMute] cannot connect to PulseAudio:"
             << (error != 0 ? QString::fromUtf8(pa_strerror(error))
                            : QStringLiteral("no server is running, and no D-Bus to wait for one"));

@@ -26,6 +26,10 @@ public:
     explicit PulseAudioInput(QObject* parent = nullptr);
     ~PulseAudioInput() override;
 
+    // Opens libpulse and connects to the server; until then there is no state and every write
+    // fails. Once is enough.
+    void start();
+
     std::optional<AudioInputState> current() const override { return state_; }
     void setMuted(const QString& device, bool muted, Done done) override;
     void setVolume(const QString& device, double volume, Done done) override;

@@ -1,10 +1,10 @@
 #include "platform/linux/QuickFileDialogs.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/FileChooser.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPromise>
 #include <QQmlComponent>
@@ -16,8 +16,6 @@
 #include <memory>
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcFileDialogs, "zorvik.files")
 
 namespace {
 
@@ -33,7 +31,7 @@ void openChooser(QObject* over, const FileChooser::Setup& setup,
     auto* item = qobject_cast<QQuickItem*>(over);
     QQmlEngine* engine = over ? qmlEngine(over) : nullptr;
     if (!item || !item->window() || !engine) {
-        qCWarning(lcFileDialogs) << "[Files] no window to open a file dialog in";
+        qCWarning(lcFiles) << "[Files] no window to open a file dialog in";
         done({});
         return;
     }
@@ -45,7 +43,7 @@ void openChooser(QObject* over, const FileChooser::Setup& setup,
         {{QStringLiteral("chooser"), QVariant::fromValue<QObject*>(chooser)},
          {QStringLiteral("parent"), QVariant::fromValue(item->window()->contentItem())}});
     if (!popup) {
-        qCWarning(lcFileDialogs).noquote()
+        qCWarning(lcFiles).noquote()
             << "[Files] the file dialog could not be built:" << component.errorString();
         delete chooser;
         done({});

@@ -1,7 +1,8 @@
 #include "platform/linux/UnixSignalQuit.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -11,8 +12,6 @@
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcSignals, "zorvik.app")
 
 int signalPipe[2] = {-1, -1};
 
@@ -49,7 +48,7 @@ void UnixSignalQuit::handle(int signal) {
 void UnixSignalQuit::readSignal() {
     char byte = 0;
     if (::read(signalPipe[1], &byte, 1) == 1)
-        qCInfo(lcSignals) << "[App] señal" << int(byte) << "— cerrando";
+        qCInfo(lcApp) << "[App] señal" << int(byte) << "— cerrando";
     QCoreApplication::quit();
 }
 

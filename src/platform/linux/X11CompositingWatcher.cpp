@@ -1,18 +1,12 @@
 #include "platform/linux/X11CompositingWatcher.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/X11EventSource.h"
 #include "platform/linux/XcbReply.h"
 
 #include <xcb/xfixes.h>
 
-#include <QLoggingCategory>
-
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcCompositing, "zorvik.compositing")
-
-} // namespace
 
 X11CompositingWatcher::X11CompositingWatcher(X11EventSource& source) : source_(source) {
     if (!source_.isValid())

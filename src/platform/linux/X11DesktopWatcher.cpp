@@ -1,17 +1,12 @@
 #include "platform/linux/X11DesktopWatcher.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/X11EventSource.h"
 #include "platform/linux/XcbReply.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcDesktop, "zorvik.desktop")
-
-} // namespace
 
 X11DesktopWatcher::X11DesktopWatcher(X11EventSource& source) : source_(source) {}
 

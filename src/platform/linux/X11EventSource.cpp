@@ -1,5 +1,6 @@
 #include "platform/linux/X11EventSource.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/XcbConnection.h"
 
 // xcb's XKB header names a member "explicit", a C++ keyword.
@@ -10,18 +11,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QSocketNotifier>
 
 #include <cstdlib>
 #include <vector>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcX11, "zorvik.x11")
-
-} // namespace
 
 X11EventSource::X11EventSource() : connection_(std::make_unique<XcbConnection>()) {
     if (!connection_->isValid() || !connection_->screen()) {

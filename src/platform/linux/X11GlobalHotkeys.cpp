@@ -1,9 +1,9 @@
 #include "platform/linux/X11GlobalHotkeys.h"
 
+#include "ground/keys/ModifierBits.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11KeyNames.h"
-
-#include <QLoggingCategory>
 
 #include <array>
 #include <cstdlib>
@@ -12,13 +12,6 @@
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
-
-constexpr quint32 kCommand = 0x100; // Ctrl
-constexpr quint32 kShift = 0x200;
-constexpr quint32 kOption = 0x800;   // Alt
-constexpr quint32 kControl = 0x1000; // Super
 
 // The modifiers a key event's state may carry besides pointer buttons.
 constexpr quint16 kKeyboardModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK |
@@ -61,13 +54,13 @@ std::array<quint16, 4> X11GlobalHotkeys::lockVariants(quint16 numLock) {
 
 quint16 X11GlobalHotkeys::xModifiers(quint32 modifiers) const {
     quint16 mask = 0;
-    if (modifiers & kCommand)
+    if (modifiers & ModifierBits::kCommand)
         mask |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & kShift)
+    if (modifiers & ModifierBits::kShift)
         mask |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & kOption)
+    if (modifiers & ModifierBits::kOption)
         mask |= orDefault(keyNames_.realModifiers("Alt"), XCB_MOD_MASK_1);
-    if (modifiers & kControl)
+    if (modifiers & ModifierBits::kControl)
         mask |= orDefault(keyNames_.realModifiers("Super"), XCB_MOD_MASK_4);
     return mask;
 }

@@ -1,19 +1,11 @@
 #include "platform/linux/X11InputGrab.h"
 
+#include "ground/keys/ModifierBits.h"
 #include "platform/linux/X11EventSource.h"
 #include "platform/linux/X11KeyNames.h"
 #include "platform/linux/XcbReply.h"
 
 namespace zorvik {
-namespace {
-
-// The stored modifier bits: ⌘ is Ctrl, ⇧ Shift, ⌥ Alt, ⌃ Super.
-constexpr quint32 kCommand = 0x100;
-constexpr quint32 kShift = 0x200;
-constexpr quint32 kOption = 0x800;
-constexpr quint32 kControl = 0x1000;
-
-} // namespace
 
 X11InputGrab::X11InputGrab(X11EventSource& source, const X11KeyNames& keyNames)
     : source_(source), keyNames_(keyNames) {
@@ -110,13 +102,13 @@ void X11InputGrab::readKeysDown() {
 quint32 X11InputGrab::storedModifiers(quint16 state) const {
     quint32 bits = 0;
     if (state & XCB_MOD_MASK_SHIFT)
-        bits |= kShift;
+        bits |= ModifierBits::kShift;
     if (state & XCB_MOD_MASK_CONTROL)
-        bits |= kCommand;
+        bits |= ModifierBits::kCommand;
     if (state & keyNames_.realModifiers("Alt"))
-        bits |= kOption;
+        bits |= ModifierBits::kOption;
     if (state & keyNames_.realModifiers("Super"))
-        bits |= kControl;
+        bits |= ModifierBits::kControl;
     return bits; // Caps Lock and Num Lock take no part
 }
 

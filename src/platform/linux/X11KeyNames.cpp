@@ -1,6 +1,7 @@
 #include "platform/linux/X11KeyNames.h"
 
-#include "platform/linux/KeyCodeTable.h"
+#include "ground/keys/KeyCodeTable.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/X11EventSource.h"
 
 // xcb's XKB header names a member "explicit", a C++ keyword.
@@ -10,17 +11,10 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <QLoggingCategory>
-
 #include <cstdlib>
 #include <utility>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
-
-} // namespace
 
 void X11KeyNames::XkbDeleter::operator()(xkb_context* context) const {
     xkb_context_unref(context);

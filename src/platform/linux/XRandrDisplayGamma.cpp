@@ -1,20 +1,14 @@
 #include "platform/linux/XRandrDisplayGamma.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/linux/DisplayConnector.h"
 #include "platform/linux/XcbConnection.h"
 #include "platform/linux/XcbReply.h"
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcGamma, "zorvik.brightness")
-
-} // namespace
 
 XRandrDisplayGamma::XRandrDisplayGamma() : connection_(std::make_unique<XcbConnection>()) {
     if (!connection_->isValid())
@@ -24,7 +18,8 @@ XRandrDisplayGamma::XRandrDisplayGamma() : connection_(std::make_unique<XcbConne
     // Per-CRTC gamma and the current screen resources need RandR 1.3.
     hasRandr_ = version && (version->major_version > 1 || version->minor_version >= 3);
     if (!hasRandr_)
-        qCWarning(lcGamma) << "[Brightness] XRandR 1.3 no disponible: sin atenuación por software";
+        qCWarning(lcBrightness)
+            << "[Brightness] XRandR 1.3 no disponible: sin atenuación por software";
 }
 
 XRandrDisplayGamma::~XRandrDisplayGamma() {

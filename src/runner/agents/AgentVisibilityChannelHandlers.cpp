@@ -1,18 +1,20 @@
 #include "runner/agents/AgentVisibilityChannelHandlers.h"
 
+#include "channel/AgentVisibilityKeys.h"
+#include "channel/AgentVisibilityRow.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/KeyValueStore.h"
 #include "runner/agents/AgentRegistry.h"
 
-#include <QLoggingCategory>
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace zorvik {
 namespace {
 
-Q_LOGGING_CATEGORY(lcAgentUsage, "zorvik.agentusage")
+namespace Key = AgentVisibilityKeys;
 
 } // namespace
 
@@ -33,20 +35,20 @@ bool AgentVisibilityChannelHandlers::handle(const MethodCall& call,
 QVariantList AgentVisibilityChannelHandlers::list() const {
     QVariantList agents;
     for (const AgentRegistry::Agent& agent : AgentRegistry::all())
-        agents.append(QVariantMap{{"id", agent.id},
-                                  {"name", agent.name},
-                                  {"visible", AgentRegistry::isVisible(userDefaults_, agent.id)}});
+        agents.append(AgentVisibilityRow{agent.id, agent.name,
+                                         AgentRegistry::isVisible(userDefaults_, agent.id)}
+                          .toMap());
     return agents;
 }
 
 void AgentVisibilityChannelHandlers::set(const QVariant& arguments,
                                          const MethodChannel::Reply& answer) {
     const ChannelArguments args(arguments);
-    const std::optional<QString> id = args.optionalString(QStringLiteral("id"));
-    const std::optional<bool> visible = args.optionalBoolean(QStringLiteral("visible"));
+    const std::optional<QString> id = args.optionalString(Key::kId);
+    const std::optional<bool> visible = args.optionalBoolean(Key::kVisible);
     if (!id || !AgentRegistry::contains(*id) || !visible) {
         answer(MethodResult::error(
-            QStringLiteral("invalid"),
+            ChannelErrorCode::Invalid,
             QStringLiteral(
                 "agentVisibilitySet requiere un id de agente válido y visible booleano")));
         return;
@@ -58,7 +60,7 @@ void AgentVisibilityChannelHandlers::set(const QVariant& arguments,
     // The value that is stored now: after a failed write that is still the previous one, so the
     // settings screen shows what the menu will do.
     answer(MethodResult::success(QVariantMap{
-        {"id", agentId}, {"visible", AgentRegistry::isVisible(userDefaults_, agentId)}}));
+        {Key::kId, agentId}, {Key::kVisible, AgentRegistry::isVisible(userDefaults_, agentId)}}));
 }
 
 } // namespace zorvik

@@ -1,24 +1,19 @@
 #include "runner/channel/DatabaseProblemHandler.h"
 
-#include "channel/ChannelArguments.h"
+#include "channel/DatabaseProblem.h"
 #include "channel/MenuMethods.h"
 #include "channel/MethodResult.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/DesktopNotifier.h"
 
-#include <QLoggingCategory>
-
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "zorvik.database")
-
-} // namespace
 
 bool DatabaseProblemHandler::handle(const MethodCall& call, const MethodChannel::Reply& answer,
                                     const MethodChannel* sender) {
     if (call.method != QLatin1String(MenuMethods::kDatabaseUnavailable))
         return false;
-    const QString message = ChannelArguments(call.arguments).string(QStringLiteral("message"));
+    const DatabaseProblem problem = DatabaseProblem::fromMap(call.arguments);
+    const QString& message = problem.message;
     answer(MethodResult::success());
     if (message.isEmpty())
         return true;
@@ -30,7 +25,7 @@ bool DatabaseProblemHandler::handle(const MethodCall& call, const MethodChannel:
     }
     for (const QPointer<MethodChannel>& engine : engines_) {
         if (engine && engine != sender)
-            engine->invokeMethod(MenuMethods::kDatabaseUnavailable, call.arguments);
+            engine->invokeMethod(MenuMethods::kDatabaseUnavailable, problem.toMap());
     }
     return true;
 }

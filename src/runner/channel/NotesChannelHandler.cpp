@@ -2,18 +2,17 @@
 
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
+#include "channel/TranslateDoneFrame.h"
+#include "channel/TranslateErrorFrame.h"
+#include "channel/TranslateShow.h"
+#include "channel/TranslateTokenFrame.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/UrlOpener.h"
 #include "runner/relays/TranslationRelay.h"
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcWorkspace, "zorvik.workspace")
-
-} // namespace
 
 namespace M = MenuMethods;
 
@@ -23,24 +22,26 @@ NotesChannelHandler::NotesChannelHandler(TranslationRelay& relay, UrlOpener* url
 
 bool NotesChannelHandler::handle(const MethodCall& call, const MethodChannel::Reply& answer) const {
     const QString& method = call.method;
-    const ChannelArguments args(call.arguments);
     if (method == M::kQuit) {
         answer(MethodResult::success());
         if (quit_)
             quit_();
     } else if (method == M::kHeadlessTranslateToken) {
-        relay_.forwardToken(args.string("token"), args.integer("gen"));
+        // Every frame reaches the panel stamped, with 0 for one that came without a gen.
+        const TranslateTokenFrame frame = TranslateTokenFrame::fromMap(call.arguments);
+        relay_.forwardToken(frame.token, frame.gen.value_or(0));
         answer(MethodResult::success());
     } else if (method == M::kHeadlessTranslateDone) {
-        relay_.forwardDone(args.integer("gen"));
+        relay_.forwardDone(TranslateDoneFrame::fromMap(call.arguments).gen.value_or(0));
         answer(MethodResult::success());
     } else if (method == M::kHeadlessTranslateError) {
-        relay_.forwardError(args.string("message", TranslationRelay::kFailedMessage),
-                            args.integer("gen"));
+        const TranslateErrorFrame frame = TranslateErrorFrame::fromMap(call.arguments);
+        relay_.forwardError(frame.message, frame.gen.value_or(0));
         answer(MethodResult::success());
     } else if (method == M::kHeadlessShowEditorText) {
-        relay_.showEditorText(args.string("text"),
-                              args.string("mode", QStringLiteral("translate")));
+        // The editor's own text: the source is always the editor.
+        const TranslateShow show = TranslateShow::fromMap(call.arguments);
+        relay_.showEditorText(show.text, show.mode);
         answer(MethodResult::success());
     } else if (method == M::kHeadlessDismissPanel) {
         relay_.dismissPanel();
@@ -59,7 +60,7 @@ void NotesChannelHandler::openUrl(const QVariant& argument,
     // must never reach a desktop handler.
     const QUrl url(ChannelArguments::stringValue(argument).value_or(QString()), QUrl::StrictMode);
     if (!UrlOpener::isOpenable(url)) {
-        answer(MethodResult::error(kBadArgsCode, QString::fromUtf8(kOpenUrlMessage)));
+        answer(MethodResult::error(ChannelErrorCode::BadArgs, QString::fromUtf8(kOpenUrlMessage)));
         return;
     }
     if (!urlOpener_ || !urlOpener_->openUrl(url))

@@ -14,7 +14,6 @@ class UrlOpener;
 // chain: quitting, the headless translation relays and opening web links.
 class NotesChannelHandler {
 public:
-    static constexpr const char* kBadArgsCode = "BAD_ARGS";
     static constexpr const char* kOpenUrlMessage = "openUrl requiere una URL válida";
 
     // quit asks the application to terminate; it runs after "quit" has been answered.

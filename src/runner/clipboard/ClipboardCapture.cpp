@@ -1,13 +1,11 @@
 #include "runner/clipboard/ClipboardCapture.h"
 
-#include "channel/ClipboardCaptureKeys.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/Pasteboard.h"
-#include "runner/clipboard/ClipboardLog.h"
 #include "runner/clipboard/PrivateFiles.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -23,7 +21,6 @@ namespace zorvik {
 
 namespace {
 
-namespace Key = ClipboardCaptureKeys;
 using Status = PasteboardRead::Status;
 
 constexpr qsizetype kMaxIconNameLength = 200;
@@ -79,8 +76,9 @@ const char* describe(const QString& type) {
 } // namespace
 
 ClipboardCapture::ClipboardCapture(const Pasteboard& pasteboard,
-                                   const FrontmostApplication& frontmost, ClipboardFolders folders)
-    : pasteboard_(pasteboard), frontmost_(frontmost), folders_(std::move(folders)) {}
+                                   const FrontmostApplication& frontmost, ClipboardFolders folders,
+                                   Clock& clock)
+    : pasteboard_(pasteboard), frontmost_(frontmost), folders_(std::move(folders)), clock_(clock) {}
 
 std::optional<ClipboardCaptureEvent> ClipboardCapture::capture(qint64 changeCount) const {
     if (pasteboard_.changeCount() != changeCount)
@@ -89,16 +87,16 @@ std::optional<ClipboardCaptureEvent> ClipboardCapture::capture(qint64 changeCoun
     if (Pasteboard::isTransient(types) || pasteboard_.isConcealed(types))
         return std::nullopt;
 
-    ClipboardCaptureEvent event = sourceFields(types);
+    ClipboardEntry entry = sourceFields(types);
     std::optional<QString> link;
-    Step step = tryFile(types, event, &link);
+    Step step = tryFile(types, entry, &link);
     if (step == Step::next)
-        step = tryImage(types, event);
+        step = tryImage(types, entry);
     if (step == Step::next)
-        step = tryText(types, link, event);
+        step = tryText(types, link, entry);
     if (step != Step::captured || pasteboard_.changeCount() != changeCount)
         return std::nullopt;
-    return event;
+    return ClipboardCaptureEvent{std::move(entry)};
 }
 
 std::optional<PasteboardRead> ClipboardCapture::readBounded(const QString& type,
@@ -127,23 +125,22 @@ std::optional<PasteboardRead> ClipboardCapture::readBounded(const QString& type,
     return std::nullopt;
 }
 
-ClipboardCaptureEvent ClipboardCapture::sourceFields(const QStringList& types) const {
-    ClipboardCaptureEvent event;
+ClipboardEntry ClipboardCapture::sourceFields(const QStringList& types) const {
+    ClipboardEntry entry;
     if (types.contains(kRemoteClipboardType)) {
-        event.sourceAppName = QStringLiteral("Universal Clipboard");
-        event.sourceAppBundleId = QLatin1String(kUniversalClipboardBundleId);
+        entry.sourceAppName = QStringLiteral("Universal Clipboard");
+        entry.sourceAppBundleId = QLatin1String(kUniversalClipboardBundleId);
     } else {
         const std::optional<FrontmostApplicationInfo> app = frontmost_.current();
-        event.sourceAppName = app ? app->name : QString();
-        event.sourceAppBundleId = app ? app->id : QString();
-        event.sourceAppIconPath = cacheAppIcon(app);
+        entry.sourceAppName = app ? app->name : QString();
+        entry.sourceAppBundleId = app ? app->id : QString();
+        entry.sourceAppIconPath = cacheAppIcon(app);
     }
-    event.copiedAtEpochMs = QDateTime::currentMSecsSinceEpoch();
-    return event;
+    entry.copiedAt = clock_.utcNow();
+    return entry;
 }
 
-ClipboardCapture::Step ClipboardCapture::tryFile(const QStringList& types,
-                                                 ClipboardCaptureEvent& event,
+ClipboardCapture::Step ClipboardCapture::tryFile(const QStringList& types, ClipboardEntry& entry,
                                                  std::optional<QString>* link) const {
     if (!types.contains(Pasteboard::kUriListType))
         return Step::next;
@@ -165,32 +162,32 @@ ClipboardCapture::Step ClipboardCapture::tryFile(const QStringList& types,
         *link = first;
         return Step::next;
     }
-    addFileFields(url.toLocalFile(), event);
+    addFileFields(url.toLocalFile(), entry);
     return Step::captured; // only the first file of a list is recorded
 }
 
-void ClipboardCapture::addFileFields(const QString& path, ClipboardCaptureEvent& event) const {
-    event.type = QLatin1String(Key::kTypeFile);
-    event.filePath = path;
-    event.text = QFileInfo(path).fileName();
-    event.byteSize = regularFileSize(path);
+void ClipboardCapture::addFileFields(const QString& path, ClipboardEntry& entry) const {
+    entry.kind = ClipboardEntryKind::file;
+    entry.filePath = path;
+    entry.text = QFileInfo(path).fileName();
+    entry.byteSize = regularFileSize(path);
     const QByteArray format = formatOfFileName(path);
     QFile file;
-    if (!event.byteSize || format.isEmpty() || !openRegularFile(path, file))
+    if (!entry.byteSize || format.isEmpty() || !openRegularFile(path, file))
         return;
     const QImage image = decodeImage(file, format);
     if (image.isNull())
         return;
-    event.width = image.width();
-    event.height = image.height();
+    entry.width = image.width();
+    entry.height = image.height();
     const QString thumbPath =
         ClipboardFolders::file(folders_.thumbs, newUuid() + QStringLiteral("_thumb.png"));
     if (writeThumbnail(image, thumbPath))
-        event.thumbnailPath = thumbPath;
+        entry.thumbnailPath = thumbPath;
 }
 
 ClipboardCapture::Step ClipboardCapture::tryImage(const QStringList& types,
-                                                  ClipboardCaptureEvent& event) const {
+                                                  ClipboardEntry& entry) const {
     const QString type = Pasteboard::imageType(types);
     const QByteArray format = formatOfType(type);
     if (format.isEmpty())
@@ -211,21 +208,21 @@ ClipboardCapture::Step ClipboardCapture::tryImage(const QStringList& types,
     if (png.isEmpty() || !PrivateFiles::write(blobPath, png))
         return Step::next;
 
-    event.type = QLatin1String(Key::kTypeImage);
-    event.imageBlobPath = blobPath;
-    event.byteSize = qint64(png.size());
-    event.width = image.width();
-    event.height = image.height();
+    entry.kind = ClipboardEntryKind::image;
+    entry.imageBlobPath = blobPath;
+    entry.byteSize = qint64(png.size());
+    entry.width = image.width();
+    entry.height = image.height();
     const QString thumbPath =
         ClipboardFolders::file(folders_.thumbs, uuid + QStringLiteral("_thumb.png"));
     if (writeThumbnail(image, thumbPath))
-        event.thumbnailPath = thumbPath;
+        entry.thumbnailPath = thumbPath;
     return Step::captured;
 }
 
 ClipboardCapture::Step ClipboardCapture::tryText(const QStringList& types,
                                                  const std::optional<QString>& link,
-                                                 ClipboardCaptureEvent& event) const {
+                                                 ClipboardEntry& entry) const {
     std::optional<QString> text;
     if (types.contains(Pasteboard::kTextType)) {
         const std::optional<PasteboardRead> read =
@@ -237,15 +234,15 @@ ClipboardCapture::Step ClipboardCapture::tryText(const QStringList& types,
     if (types.contains(Pasteboard::kUriListType)) {
         const QString candidate = link.value_or(text.value_or(QString()));
         if (isWebLink(candidate)) {
-            event.type = QLatin1String(Key::kTypeUrl);
-            event.text = candidate;
+            entry.kind = ClipboardEntryKind::url;
+            entry.text = candidate;
             return Step::captured;
         }
     }
     if (!text || text->isEmpty())
         return Step::stop;
-    event.type = QLatin1String(isWebLink(*text) ? Key::kTypeUrl : Key::kTypeText);
-    event.text = std::move(text);
+    entry.kind = isWebLink(*text) ? ClipboardEntryKind::url : ClipboardEntryKind::text;
+    entry.text = std::move(text);
     return Step::captured;
 }
 

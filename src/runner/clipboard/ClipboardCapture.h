@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channel/ClipboardCaptureEvent.h"
+#include "ground/async/Clock.h"
 #include "platform/FrontmostApplicationInfo.h"
 #include "platform/PasteboardRead.h"
 #include "runner/clipboard/ClipboardFolders.h"
@@ -35,7 +36,7 @@ public:
     static constexpr qint64 kMaxUriListBytes = 1024 * 1024;
 
     ClipboardCapture(const Pasteboard& pasteboard, const FrontmostApplication& frontmost,
-                     ClipboardFolders folders);
+                     ClipboardFolders folders, Clock& clock = Clock::system());
 
     // The event of the pasteboard's content; none when nothing is to be recorded, when a read
     // was refused (over its limit or too slow, one log line), or when the pasteboard has moved
@@ -63,19 +64,20 @@ public:
 private:
     enum class Step { captured, next, stop };
 
-    ClipboardCaptureEvent sourceFields(const QStringList& types) const;
+    ClipboardEntry sourceFields(const QStringList& types) const;
     std::optional<PasteboardRead> readBounded(const QString& type, qint64 maxBytes) const;
-    Step tryFile(const QStringList& types, ClipboardCaptureEvent& event,
+    Step tryFile(const QStringList& types, ClipboardEntry& entry,
                  std::optional<QString>* link) const;
-    Step tryImage(const QStringList& types, ClipboardCaptureEvent& event) const;
+    Step tryImage(const QStringList& types, ClipboardEntry& entry) const;
     Step tryText(const QStringList& types, const std::optional<QString>& link,
-                 ClipboardCaptureEvent& event) const;
-    void addFileFields(const QString& path, ClipboardCaptureEvent& event) const;
+                 ClipboardEntry& entry) const;
+    void addFileFields(const QString& path, ClipboardEntry& entry) const;
     bool writeThumbnail(const QImage& image, const QString& path) const;
 
     const Pasteboard& pasteboard_;
     const FrontmostApplication& frontmost_;
     const ClipboardFolders folders_;
+    Clock& clock_;
 };
 
 } // namespace zorvik

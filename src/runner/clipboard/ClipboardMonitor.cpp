@@ -2,8 +2,8 @@
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
-#include "runner/clipboard/ClipboardLog.h"
 
 #include <utility>
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/core/async/RepeatingTask.h"
-#include "app/core/async/SerialWorker.h"
-#include "platform/FrontmostApplicationInfo.h"
+#include "ground/async/RepeatingTask.h"
+#include "ground/async/SerialWorker.h"
 #include "runner/clipboard/ClipboardCapture.h"
 
 #include <QObject>
@@ -47,7 +46,6 @@ public:
     QPointer<MethodChannel> methodChannel; // the clipboard engine's; without it events are dropped
     qint64 lastChangeCount = 0;
     std::optional<qint64> ignoreNextChangeCount; // a change of our own: skipped when detected
-    std::optional<FrontmostApplicationInfo> rememberedApp; // the paste target
     bool isSuspended = false;
 
 signals:

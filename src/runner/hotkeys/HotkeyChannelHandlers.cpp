@@ -1,27 +1,27 @@
 #include "runner/hotkeys/HotkeyChannelHandlers.h"
 
 #include "channel/ChannelArguments.h"
+#include "channel/HotkeyKeys.h"
+#include "channel/HotkeyRecording.h"
+#include "channel/HotkeyRow.h"
 #include "channel/MenuMethods.h"
 #include "channel/hotkeys/HotkeyTable.h"
+#include "ground/logging/LogCategories.h"
 #include "runner/hotkeys/HotkeyManager.h"
-
-#include <QLoggingCategory>
 
 #include <limits>
 
 namespace zorvik {
 namespace {
 
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
-
-const QString kInvalidCode = QStringLiteral("invalid");
+namespace Key = HotkeyKeys;
 
 std::optional<HotkeyId> idArgument(const ChannelArguments& arguments) {
-    const std::optional<qint64> value = arguments.optionalInteger(QStringLiteral("id"));
+    const std::optional<qint64> value = arguments.optionalInteger(Key::kId);
     return value ? HotkeyTable::idFromInt(*value) : std::nullopt;
 }
 
-std::optional<quint32> unsigned32Argument(const ChannelArguments& arguments, const QString& key) {
+std::optional<quint32> unsigned32Argument(const ChannelArguments& arguments, const char* key) {
     const std::optional<qint64> value = arguments.optionalInteger(key);
     if (!value || *value < 0 || *value > std::numeric_limits<quint32>::max())
         return std::nullopt;
@@ -29,35 +29,33 @@ std::optional<quint32> unsigned32Argument(const ChannelArguments& arguments, con
 }
 
 MethodResult argumentError(const char* message) {
-    return MethodResult::error(kInvalidCode, QString::fromUtf8(message));
+    return MethodResult::error(ChannelErrorCode::Invalid, QString::fromUtf8(message));
 }
 
 MethodResult errorReply(HotkeyError error, HotkeyId id) {
     const QVariant details = qint64(id);
     switch (error) {
     case HotkeyError::duplicate:
-        return MethodResult::error(QStringLiteral("duplicate"),
+        return MethodResult::error(ChannelErrorCode::Duplicate,
                                    QStringLiteral("Ese combo ya está asignado a otro atajo."),
                                    details);
     case HotkeyError::invalid:
         return MethodResult::error(
-            kInvalidCode, QStringLiteral("El combo debe incluir ⌘, ⌃ u ⌥ — Shift solo no alcanza."),
-            details);
+            ChannelErrorCode::Invalid,
+            QStringLiteral("El combo debe incluir ⌘, ⌃ u ⌥ — Shift solo no alcanza."), details);
     case HotkeyError::registrationFailed:
         return MethodResult::error(
-            QStringLiteral("registrationFailed"),
+            ChannelErrorCode::RegistrationFailed,
             QStringLiteral("No se pudo registrar el atajo con macOS. Se mantuvo el anterior."),
             details);
     }
-    return MethodResult::error(kInvalidCode, QString(), details);
+    return MethodResult::error(ChannelErrorCode::Invalid, QString(), details);
 }
 
 QVariantMap recordingAnswer(const HotkeyRecordingResult& result) {
     if (!result.captured)
-        return {{"cancelled", true}};
-    return {{"keyCode", qint64(result.keyCode)},
-            {"modifiers", qint64(result.modifiers)},
-            {"display", result.display}};
+        return HotkeyRecording::cancellation().toMap();
+    return HotkeyRecording{false, result.keyCode, result.modifiers, result.display}.toMap();
 }
 
 } // namespace
@@ -89,11 +87,10 @@ std::optional<QVariantMap> HotkeyChannelHandlers::configPayload(HotkeyId id) con
     const auto it = manager_.configs().constFind(id);
     if (it == manager_.configs().cend())
         return std::nullopt;
-    return QVariantMap{{"id", qint64(id)},
-                       {"keyCode", qint64(it->keyCode)},
-                       {"modifiers", qint64(it->modifiers)},
-                       {"display", manager_.displayString(it->keyCode, it->modifiers)},
-                       {"isDefault", HotkeyManager::defaults().value(id) == *it}};
+    return HotkeyRow{qint64(id), it->keyCode, it->modifiers,
+                     manager_.displayString(it->keyCode, it->modifiers),
+                     HotkeyManager::defaults().value(id) == *it}
+        .toMap();
 }
 
 QVariantList HotkeyChannelHandlers::allConfigsPayload() const {
@@ -124,9 +121,8 @@ void HotkeyChannelHandlers::cancelRecording(const MethodChannel::Reply& answer) 
 void HotkeyChannelHandlers::set(const MethodCall& call, const MethodChannel::Reply& answer) {
     const ChannelArguments arguments(call.arguments);
     const std::optional<HotkeyId> id = idArgument(arguments);
-    const std::optional<quint32> keyCode = unsigned32Argument(arguments, QStringLiteral("keyCode"));
-    const std::optional<quint32> modifiers =
-        unsigned32Argument(arguments, QStringLiteral("modifiers"));
+    const std::optional<quint32> keyCode = unsigned32Argument(arguments, Key::kKeyCode);
+    const std::optional<quint32> modifiers = unsigned32Argument(arguments, Key::kModifiers);
     // Bits beyond the four modifiers cannot be registered or displayed.
     if (!id || !keyCode || !modifiers ||
         !HotkeyConfig{*keyCode, *modifiers}.hasOnlyKnownModifiers()) {
@@ -159,7 +155,8 @@ void HotkeyChannelHandlers::answerChange(HotkeyId id, Change change,
         error = change();
     } catch (const std::exception& e) {
         qCWarning(lcHotkeys).noquote() << "[HotkeyManager] cambio de atajo fallido:" << e.what();
-        answer(MethodResult::error(kInvalidCode, QString::fromUtf8(e.what()), qint64(id)));
+        answer(MethodResult::error(ChannelErrorCode::Invalid, QString::fromUtf8(e.what()),
+                                   qint64(id)));
         return;
     }
     if (error) {

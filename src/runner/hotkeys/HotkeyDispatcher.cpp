@@ -2,17 +2,13 @@
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
+#include "channel/ShortcutUsed.h"
 #include "channel/hotkeys/HotkeyTable.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
-
-} // namespace
 
 HotkeyDispatcher::HotkeyDispatcher(NotesChannel notesChannel, Actions actions, QObject* parent)
     : QObject(parent), notesChannel_(std::move(notesChannel)), actions_(std::move(actions)) {}
@@ -20,7 +16,7 @@ HotkeyDispatcher::HotkeyDispatcher(NotesChannel notesChannel, Actions actions, Q
 void HotkeyDispatcher::dispatch(int id) {
     later([this, id] {
         if (MethodChannel* channel = notesChannel_ ? notesChannel_() : nullptr)
-            channel->invokeMethod(MenuMethods::kShortcutUsed, QVariantMap{{"id", qint64(id)}});
+            channel->invokeMethod(MenuMethods::kShortcutUsed, ShortcutUsed{id}.toMap());
     });
     const HotkeyTable::Row* row = HotkeyTable::row(id);
     if (!row)
@@ -32,12 +28,12 @@ void HotkeyDispatcher::dispatch(int id) {
 }
 
 std::function<void()> HotkeyDispatcher::actionFor(HotkeyId id) const {
-    const auto captureIn = [this](const char* mode) -> std::function<void()> {
+    const auto captureIn = [this](TranslateMode mode) -> std::function<void()> {
         if (actions_.captureRunning && actions_.captureRunning())
             return {};
         return [capture = actions_.captureAndShow, mode] {
             if (capture)
-                capture(QString::fromLatin1(mode));
+                capture(mode);
         };
     };
     switch (id) {
@@ -46,11 +42,11 @@ std::function<void()> HotkeyDispatcher::actionFor(HotkeyId id) const {
     case HotkeyId::clipboard:
         return actions_.showClipboardPanel;
     case HotkeyId::translate:
-        return captureIn("translate");
+        return captureIn(TranslateMode::Translate);
     case HotkeyId::spelling:
-        return captureIn("spelling");
+        return captureIn(TranslateMode::Spelling);
     case HotkeyId::improve:
-        return captureIn("improve");
+        return captureIn(TranslateMode::Improve);
     case HotkeyId::restoreLast:
         return actions_.restoreLastResult;
     case HotkeyId::lockTrackpad:

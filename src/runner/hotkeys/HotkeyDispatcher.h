@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channel/TranslateMode.h"
 #include "channel/hotkeys/HotkeyId.h"
 #include "runner/tools/InputLockTarget.h"
 
@@ -18,12 +19,12 @@ class HotkeyDispatcher : public QObject {
     Q_OBJECT
 public:
     struct Actions {
-        std::function<void()> toggleMainWindow;                  // 1
-        std::function<void()> showClipboardPanel;                // 2
-        std::function<void(const QString& mode)> captureAndShow; // 3 to 5
-        std::function<void()> restoreLastResult;                 // 6
-        std::function<void(InputLockTarget)> toggleLock;         // 8 and 9
-        std::function<void()> toggleMicMute;                     // 10
+        std::function<void()> toggleMainWindow;                 // 1
+        std::function<void()> showClipboardPanel;               // 2
+        std::function<void(TranslateMode mode)> captureAndShow; // 3 to 5
+        std::function<void()> restoreLastResult;                // 6
+        std::function<void(InputLockTarget)> toggleLock;        // 8 and 9
+        std::function<void()> toggleMicMute;                    // 10
         // While a selection capture runs, the AI keys start no second one.
         std::function<bool()> captureRunning;
     };

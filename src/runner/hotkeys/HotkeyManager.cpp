@@ -1,21 +1,21 @@
 #include "runner/hotkeys/HotkeyManager.h"
 
 #include "channel/hotkeys/HotkeyTable.h"
+#include "ground/keys/KeyCodeTable.h"
+#include "ground/keys/ModifierBits.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/KeyNames.h"
 #include "platform/KeyValueStore.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <utility>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotkeys, "zorvik.hotkeys")
 
 // Keys whose text is a control character or nothing, shown by name instead.
 const char* namedKey(quint32 keyCode) {
@@ -259,7 +259,7 @@ bool HotkeyManager::recordKey(QKeyEvent* event) {
         return true;
     }
     const quint32 modifiers = carbonModifiers(event->modifiers());
-    if (*keyCode == kEscapeKeyCode && modifiers == 0) {
+    if (*keyCode == KeyCodeTable::kEscape && modifiers == 0) {
         resolveRecording(recordingToken_, HotkeyRecordingResult::cancellation());
         return true;
     }
@@ -270,9 +270,9 @@ bool HotkeyManager::recordKey(QKeyEvent* event) {
 
 QString HotkeyManager::displayString(quint32 keyCode, quint32 modifiers) const {
     const QString text = HotkeyConfig::modifierGlyphs(modifiers);
-    if (keyCode == kEscapeKeyCode)
+    if (keyCode == KeyCodeTable::kEscape)
         return text + QStringLiteral("Esc");
-    if (keyCode == kSpaceKeyCode)
+    if (keyCode == KeyCodeTable::kSpace)
         return text + QStringLiteral("Space");
     if (const char* name = namedKey(keyCode))
         return text + QLatin1String(name);
@@ -293,13 +293,13 @@ std::optional<QString> HotkeyManager::character(quint32 keyCode) const {
 quint32 HotkeyManager::carbonModifiers(Qt::KeyboardModifiers modifiers) {
     quint32 bits = 0;
     if (modifiers & Qt::ControlModifier)
-        bits |= HotkeyConfig::kCommand;
+        bits |= ModifierBits::kCommand;
     if (modifiers & Qt::ShiftModifier)
-        bits |= HotkeyConfig::kShift;
+        bits |= ModifierBits::kShift;
     if (modifiers & Qt::AltModifier)
-        bits |= HotkeyConfig::kOption;
+        bits |= ModifierBits::kOption;
     if (modifiers & Qt::MetaModifier)
-        bits |= HotkeyConfig::kControl;
+        bits |= ModifierBits::kControl;
     return bits;
 }
 

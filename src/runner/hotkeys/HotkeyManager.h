@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "platform/GlobalHotkeys.h"
 #include "channel/hotkeys/HotkeyConfig.h"
 #include "runner/hotkeys/HotkeyError.h"
@@ -33,8 +33,6 @@ public:
     using RecordingHandler = std::function<void(const HotkeyRecordingResult&)>;
 
     static constexpr const char* kDefaultsKey = "hotkeys.v1";
-    static constexpr quint32 kEscapeKeyCode = 53;
-    static constexpr quint32 kSpaceKeyCode = 49;
 
     HotkeyManager(GlobalHotkeys& hotkeys, const KeyNames& keyNames, KeyValueStore& userDefaults,
                   Clock& clock = Clock::system(), QObject* parent = nullptr);

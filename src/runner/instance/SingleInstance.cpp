@@ -1,16 +1,15 @@
 #include "runner/instance/SingleInstance.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcInstance, "zorvik.instance")
 
 constexpr char kShowRequest[] = "show\n";
 constexpr char kShownReply[] = "shown\n";

@@ -1,18 +1,13 @@
 #include "runner/menu/AgentUsageMenuView.h"
 
-#include "platform/KeyValueStore.h"
-#include "runner/menu/AgentUsageTexts.h"
 #include "runner/menu/UsageMiniRingView.h"
-#include "runner/usage/ClaudeUsageProvider.h"
 
 #include <QHelpEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -21,17 +16,10 @@
 namespace zorvik {
 namespace {
 
-const QString kClaudeId = QStringLiteral("claude-code");
-const QString kExpandedKey = QStringLiteral("agentUsage.expanded.v1");
-const QString kAuthorizedKey = QStringLiteral("agentUsage.authorized.v2");
-const QString kOldAuthorizedKey = QStringLiteral("agentUsage.authorized.v1");
-const QString kSessionKey = QStringLiteral("agentUsage.session.v1");
+const QString& kClaudeId = AgentUsageController::kClaudeId;
 const QString kNoValue = QStringLiteral("—");
-const QString kSessionPlaceholder = QStringLiteral("Session —");
 
 constexpr int kBaseAccordion = 50;
-constexpr int kMaxScoped = 3;
-constexpr int kMaxModels = 4;
 
 QFont systemFont(const QFont& base, int pixels, QFont::Weight weight) {
     QFont font = base;
@@ -43,11 +31,6 @@ QFont systemFont(const QFont& base, int pixels, QFont::Weight weight) {
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(alpha);
     return color;
-}
-
-bool storedBool(const KeyValueStore& store, const QString& key) {
-    const QVariant value = store.value(key);
-    return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
 QPushButton* textButton(QWidget* parent, const QString& colour, int weight) {
@@ -74,34 +57,39 @@ void drawText(QPainter& painter, const AgentUsageMenuView::TextItem& item, const
     painter.drawText(item.frame, int(alignment | Qt::AlignVCenter), shown);
 }
 
-} // namespace
-
-AgentUsageMenuView::AgentUsageMenuView(Dependencies dependencies, QWidget* parent)
-    : QWidget(parent), userDefaults_(*dependencies.userDefaults),
-      provider_(std::move(dependencies.provider)), track_(std::move(dependencies.track)),
-      askConsent_(std::move(dependencies.askConsent)), ring_(new UsageMiniRingView(this)),
-      creditsButton_(textButton(this, QStringLiteral("rgb(217, 119, 87)"), 600)),
-      disconnectButton_(textButton(this, QStringLiteral("rgb(255, 59, 48)"), 500)) {
-    if (!track_)
-        track_ = [](const QString&, const QMap<QString, QString>&) {};
-    if (!askConsent_)
-        askConsent_ = [this](std::function<void()> accepted) {
-            QMessageBox* alert = makeConsentAlert(nullptr);
+// The consent alert, unless the owner asks in its own way.
+AgentUsageMenuView::Dependencies withConsentAlert(AgentUsageMenuView::Dependencies dependencies,
+                                                  QWidget* receiver) {
+    if (!dependencies.askConsent)
+        dependencies.askConsent = [receiver](std::function<void()> accepted) {
+            QMessageBox* alert = AgentUsageMenuView::makeConsentAlert(nullptr);
             alert->setAttribute(Qt::WA_DeleteOnClose);
-            connect(alert, &QMessageBox::accepted, this, std::move(accepted));
+            QObject::connect(alert, &QMessageBox::accepted, receiver, std::move(accepted));
             alert->open();
             alert->raise();
             alert->activateWindow();
         };
+    return dependencies;
+}
 
-    isExpanded_ = storedBool(userDefaults_, kExpandedKey);
-    isAuthorized_ = storedBool(userDefaults_, kAuthorizedKey);
+} // namespace
+
+AgentUsageMenuView::AgentUsageMenuView(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent), controller_(withConsentAlert(std::move(dependencies), this)),
+      ring_(new UsageMiniRingView(this)),
+      creditsButton_(textButton(this, QStringLiteral("rgb(217, 119, 87)"), 600)),
+      disconnectButton_(textButton(this, QStringLiteral("rgb(255, 59, 48)"), 500)) {
     title_.text = QStringLiteral("Claude Code");
-    sessionLine_.text = kSessionPlaceholder;
     disconnectButton_->setText(QStringLiteral("Disconnect account"));
-    connect(creditsButton_, &QPushButton::clicked, this, [this] { onCreditsClicked(); });
-    connect(disconnectButton_, &QPushButton::clicked, this, [this] { onDisconnectClicked(); });
-    updateCreditsTitle();
+    connect(creditsButton_, &QPushButton::clicked, &controller_, &AgentUsageController::credits);
+    connect(disconnectButton_, &QPushButton::clicked, &controller_,
+            &AgentUsageController::disconnect);
+    connect(&controller_, &AgentUsageController::changed, this, [this] { showState(); });
+    connect(&controller_, &AgentUsageController::expandToggled, this, [this] { expandToggled(); });
+    connect(&controller_, &AgentUsageController::menuCloseRequested, this, [this] {
+        if (onCloseMenu)
+            onCloseMenu();
+    });
     for (const AgentRegistry::Agent& agent : AgentRegistry::all()) {
         if (agent.id == kClaudeId)
             continue;
@@ -113,14 +101,8 @@ AgentUsageMenuView::AgentUsageMenuView(Dependencies dependencies, QWidget* paren
         row.subtitle.text = QStringLiteral("Coming soon");
         placeholderRows_.insert(agent.id, row);
     }
-
-    userDefaults_.remove(kOldAuthorizedKey);
-    const QVariant session = userDefaults_.value(kSessionKey);
-    if (isAuthorized_ &&
-        (session.typeId() == QMetaType::Double || session.typeId() == QMetaType::LongLong ||
-         session.typeId() == QMetaType::Int))
-        ring_->setProgress(session.toDouble());
     resize(kWidth, height_);
+    showState();
     applyLayoutForState();
 }
 
@@ -132,46 +114,55 @@ void AgentUsageMenuView::menuWillOpen() {
 }
 
 void AgentUsageMenuView::applyLayoutForState() {
-    visibleAgents_.clear();
-    for (const AgentRegistry::Agent& agent : AgentRegistry::all())
-        if (AgentRegistry::isVisible(userDefaults_, agent.id))
-            visibleAgents_.append(agent);
-    height_ = std::max(1, 8 + kRowHeight * int(visibleAgents_.size()) + accordionHeight());
+    controller_.reloadAgents();
+    height_ = std::max(1, 8 + kRowHeight * int(visibleAgents().size()) + accordionHeight());
     setFixedHeight(height_);
     updateGeometry();
     layoutRows();
 }
 
 void AgentUsageMenuView::refresh() {
-    if (isAuthorized_ && claudeVisible())
-        fetch(false, false);
+    controller_.refresh();
 }
 
 QSize AgentUsageMenuView::sizeHint() const {
     return {kWidth, height_};
 }
 
-bool AgentUsageMenuView::claudeVisible() const {
-    return std::any_of(visibleAgents_.cbegin(), visibleAgents_.cend(),
-                       [](const AgentRegistry::Agent& agent) { return agent.id == kClaudeId; });
+// The ring, the texts and the credits button as the controller has them, laid out again.
+void AgentUsageMenuView::showState() {
+    if (const std::optional<double> progress = controller_.sessionProgress()) {
+        ring_->setProgress(*progress);
+    } else {
+        ring_->setProgress(0);
+        ring_->setLabel(kNoValue);
+    }
+    const AgentUsageController::Lines& lines = controller_.lines();
+    sessionLine_.text = lines.session;
+    weeklyLine_.text = lines.weekly;
+    for (size_t i = 0; i < scopedLines_.size(); ++i)
+        scopedLines_[i].text = lines.scoped[i];
+    for (size_t i = 0; i < modelNames_.size(); ++i) {
+        modelNames_[i].text = lines.modelNames[i];
+        modelTokens_[i].text = lines.modelTokens[i];
+    }
+    creditsButton_->setText(controller_.creditsTitle());
+    setAccessibleDescription(chevronDescription());
+    layoutRows();
 }
 
-bool AgentUsageMenuView::accordionVisible() const {
-    return claudeVisible() && isAuthorized_ && isExpanded_;
-}
-
-int AgentUsageMenuView::shownScopedCount() const {
-    return usage_ ? std::min(int(usage_->scopedWeekly.size()), kMaxScoped) : 0;
-}
-
-int AgentUsageMenuView::shownModelCount() const {
-    return usage_ ? std::min(int(usage_->models.size()), kMaxModels) : 0;
+void AgentUsageMenuView::expandToggled() {
+    setAccessibleDescription(chevronDescription());
+    update();
+    if (onToggleExpand)
+        onToggleExpand();
 }
 
 int AgentUsageMenuView::accordionHeight() const {
     if (!accordionVisible())
         return 0;
-    return kBaseAccordion + kLineHeight * (shownScopedCount() + shownModelCount());
+    return kBaseAccordion +
+           kLineHeight * (controller_.shownScopedCount() + controller_.shownModelCount());
 }
 
 void AgentUsageMenuView::hideAll() {
@@ -197,7 +188,7 @@ void AgentUsageMenuView::layoutRows() {
     hideAll();
     const int w = width();
     int top = 4;
-    for (const AgentRegistry::Agent& agent : visibleAgents_) {
+    for (const AgentRegistry::Agent& agent : visibleAgents()) {
         const QRect row(0, top, w, kRowHeight);
         agentRowFrames_.insert(agent.id, row);
         if (agent.id == kClaudeId) {
@@ -222,7 +213,7 @@ int AgentUsageMenuView::layoutClaudeRow(int top) {
     ring_->setGeometry(22, mid - 20, 40, 40);
     ring_->show();
     title_ = {QRect(72, mid - 18, w - 130, 16), title_.text, true};
-    const bool showCredits = !isAuthorized_ || needsReconnect_;
+    const bool showCredits = controller_.showsCredits();
     sessionLine_ = {QRect(72, mid + 2, w - 130, 14), sessionLine_.text, !showCredits};
     creditsButton_->setGeometry(68, mid, 150, 18);
     creditsButton_->setVisible(showCredits);
@@ -241,12 +232,12 @@ void AgentUsageMenuView::layoutAccordion(int top) {
     int y = top + 2;
     weeklyLine_ = {QRect(22, y, lineWidth, kLineHeight), weeklyLine_.text, true};
     y += kLineHeight;
-    for (int i = 0; i < shownScopedCount(); ++i, y += kLineHeight)
+    for (int i = 0; i < controller_.shownScopedCount(); ++i, y += kLineHeight)
         scopedLines_[size_t(i)] = {QRect(22, y, lineWidth, kLineHeight),
                                    scopedLines_[size_t(i)].text, true};
     y += 2;
     const QFont tokensFont = systemFont(font(), 11, QFont::Normal);
-    for (int i = 0; i < shownModelCount(); ++i, y += kLineHeight) {
+    for (int i = 0; i < controller_.shownModelCount(); ++i, y += kLineHeight) {
         TextItem& tokens = modelTokens_[size_t(i)];
         const int natural =
             int(std::ceil(QFontMetricsF(tokensFont).horizontalAdvance(tokens.text)));
@@ -257,115 +248,6 @@ void AgentUsageMenuView::layoutAccordion(int top) {
     }
     disconnectButton_->setGeometry(18, y + 2, lineWidth, kLineHeight);
     disconnectButton_->show();
-}
-
-void AgentUsageMenuView::render(const AgentUsage& usage) {
-    ring_->setProgress(usage.sessionUtilization);
-    sessionLine_.text =
-        AgentUsageTexts::sessionLine(usage.sessionUtilization, usage.sessionResetsAt);
-    weeklyLine_.text = AgentUsageTexts::weeklyLine(usage.weeklyUtilization, usage.weeklyResetsAt);
-    for (size_t i = 0; i < scopedLines_.size(); ++i)
-        scopedLines_[i].text = i < size_t(usage.scopedWeekly.size())
-                                   ? AgentUsageTexts::scopedLine(usage.scopedWeekly[qsizetype(i)])
-                                   : QString();
-    for (size_t i = 0; i < modelNames_.size(); ++i) {
-        const bool shown = i < size_t(usage.models.size());
-        const ModelUsage model = shown ? usage.models[qsizetype(i)] : ModelUsage{};
-        modelNames_[i].text =
-            shown ? ClaudeUsageProvider::modelDisplayName(model.model) : QString();
-        modelTokens_[i].text = shown ? AgentUsageTexts::modelTokens(model) : QString();
-    }
-    layoutRows();
-}
-
-void AgentUsageMenuView::fetch(bool interactive, bool confirmAuthorization) {
-    QPointer<AgentUsageMenuView> self(this);
-    provider_->fetchUsage(interactive, [self, confirmAuthorization](const UsageFetchResult& r) {
-        if (self)
-            self->handleFetchResult(r, confirmAuthorization);
-    });
-}
-
-void AgentUsageMenuView::handleFetchResult(const UsageFetchResult& result,
-                                           bool confirmAuthorization) {
-    switch (result.kind) {
-    case UsageFetchResult::Kind::success:
-        if (confirmAuthorization)
-            setAuthorized(true);
-        needsReconnect_ = false;
-        updateCreditsTitle();
-        usage_ = result.usage;
-        userDefaults_.setValue(kSessionKey, result.usage.sessionUtilization);
-        render(result.usage);
-        break;
-    case UsageFetchResult::Kind::credentialsUnavailable:
-        needsReconnect_ = false;
-        signOut();
-        break;
-    case UsageFetchResult::Kind::reauthorizationRequired:
-        setExpanded(false);
-        needsReconnect_ = true;
-        updateCreditsTitle();
-        layoutRows();
-        break;
-    case UsageFetchResult::Kind::transientFailure:
-        break;
-    }
-}
-
-void AgentUsageMenuView::signOut() {
-    setAuthorized(false);
-    setExpanded(false);
-    usage_.reset();
-    updateCreditsTitle();
-    userDefaults_.remove(kSessionKey);
-    ring_->setProgress(0);
-    ring_->setLabel(kNoValue);
-    layoutRows();
-}
-
-void AgentUsageMenuView::onCreditsClicked() {
-    if (isAuthorized_ && needsReconnect_) {
-        fetch(true, true);
-        return;
-    }
-    if (onCloseMenu)
-        onCloseMenu();
-    QTimer::singleShot(0, this, [this] {
-        QPointer<AgentUsageMenuView> self(this);
-        askConsent_([self] {
-            if (self)
-                self->fetch(true, true);
-        });
-    });
-}
-
-void AgentUsageMenuView::onDisconnectClicked() {
-    provider_->invalidateCredentials();
-    signOut();
-    sessionLine_.text = kSessionPlaceholder;
-    if (onToggleExpand)
-        onToggleExpand();
-}
-
-void AgentUsageMenuView::setExpanded(bool expanded) {
-    isExpanded_ = expanded;
-    userDefaults_.setValue(kExpandedKey, expanded);
-    setAccessibleDescription(chevronDescription());
-}
-
-void AgentUsageMenuView::setAuthorized(bool authorized) {
-    isAuthorized_ = authorized;
-    userDefaults_.setValue(kAuthorizedKey, authorized);
-}
-
-void AgentUsageMenuView::updateCreditsTitle() {
-    creditsButton_->setText(needsReconnect_ ? QStringLiteral("Reconnect Claude")
-                                            : QStringLiteral("See Claude Credits"));
-}
-
-QString AgentUsageMenuView::chevronDescription() const {
-    return isExpanded_ ? QStringLiteral("Collapse") : QStringLiteral("Expand");
 }
 
 UsageMiniRingView* AgentUsageMenuView::ring(const QString& agentId) const {
@@ -460,8 +342,8 @@ void AgentUsageMenuView::paintEvent(QPaintEvent*) {
         // A chevron pointing down when closed, up when open.
         const QRectF box = QRectF(chevronFrame_).adjusted(3, 4.5, -3, -4.5);
         QPainterPath chevron;
-        const qreal tipY = isExpanded_ ? box.top() : box.bottom();
-        const qreal baseY = isExpanded_ ? box.bottom() : box.top();
+        const qreal tipY = isExpanded() ? box.top() : box.bottom();
+        const qreal baseY = isExpanded() ? box.bottom() : box.top();
         chevron.moveTo(box.left(), baseY);
         chevron.lineTo(box.center().x(), tipY);
         chevron.lineTo(box.right(), baseY);
@@ -482,18 +364,7 @@ void AgentUsageMenuView::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    const QString id = row.key();
-    const bool toggles = id == kClaudeId && isAuthorized_ && !needsReconnect_ && claudeVisible();
-    QMap<QString, QString> props{{QStringLiteral("agent"), id}};
-    if (toggles) {
-        setExpanded(!isExpanded_);
-        props.insert(QStringLiteral("expanded"),
-                     isExpanded_ ? QStringLiteral("true") : QStringLiteral("false"));
-        update();
-    }
-    track_(QStringLiteral("agent_row_clicked"), props);
-    if (toggles && onToggleExpand)
-        onToggleExpand();
+    controller_.rowClicked(row.key());
 }
 
 } // namespace zorvik

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "runner/agents/AgentRegistry.h"
-#include "runner/usage/AgentUsage.h"
-#include "runner/usage/UsageProvider.h"
+#include "runner/menu/AgentUsageController.h"
 
 #include <QMap>
 #include <QRect>
@@ -10,39 +8,32 @@
 
 #include <array>
 #include <functional>
-#include <memory>
-#include <optional>
 
 class QMessageBox;
 class QPushButton;
 
 namespace zorvik {
 
-class KeyValueStore;
 class UsageMiniRingView;
 
 // The status menu's coding-agent rows: one per visible agent. The Claude Code row shows the
 // session usage on a ring and, once the user consented, opens on a click into an accordion with
 // the weekly figures, up to three per-model weekly limits, up to four per-model token lines and a
-// disconnect button. The other agents are placeholders.
+// disconnect button. The other agents are placeholders. The view lays out and paints what its
+// AgentUsageController holds, and hands it the clicks.
 //
 // The owner (the status menu) calls menuWillOpen() each time the menu opens and follows
 // sizeHint(), which changes when the accordion opens or closes (onToggleExpand tells when).
 class AgentUsageMenuView : public QWidget {
 public:
-    using Track = std::function<void(const QString& name, const QMap<QString, QString>& props)>;
-    using AskConsent = std::function<void(std::function<void()> accepted)>;
+    using Track = AgentUsageController::Track;
+    using AskConsent = AgentUsageController::AskConsent;
+    // askConsent, when empty, is the consent alert.
+    using Dependencies = AgentUsageController::Dependencies;
 
     static constexpr int kWidth = 280;
     static constexpr int kRowHeight = 56;
     static constexpr int kLineHeight = 18;
-
-    struct Dependencies {
-        KeyValueStore* userDefaults = nullptr;   // required
-        std::unique_ptr<UsageProvider> provider; // required; owned by the view
-        Track track;                             // usage telemetry; the host's relay when empty
-        AskConsent askConsent;                   // the consent alert when empty
-    };
 
     // A painted text: its frame from the last layout, its text, and whether it is shown.
     struct TextItem {
@@ -59,7 +50,7 @@ public:
     void applyLayoutForState();
     // A routine fetch, when the user consented and the Claude row is shown.
     void refresh();
-    const QList<AgentRegistry::Agent>& visibleAgents() const { return visibleAgents_; }
+    const QList<AgentRegistry::Agent>& visibleAgents() const { return controller_.visibleAgents(); }
 
     QSize sizeHint() const override;
 
@@ -71,15 +62,16 @@ public:
     static QMessageBox* makeConsentAlert(QWidget* parent);
 
     // What the rows show, for the owner's checks and tests.
-    bool isExpanded() const { return isExpanded_; }
-    bool isAuthorized() const { return isAuthorized_; }
-    bool needsReconnect() const { return needsReconnect_; }
-    bool accordionVisible() const;
+    const AgentUsageController& controller() const { return controller_; }
+    bool isExpanded() const { return controller_.isExpanded(); }
+    bool isAuthorized() const { return controller_.isAuthorized(); }
+    bool needsReconnect() const { return controller_.needsReconnect(); }
+    bool accordionVisible() const { return controller_.accordionVisible(); }
     const QMap<QString, QRect>& agentRowFrames() const { return agentRowFrames_; }
     UsageMiniRingView* ring(const QString& agentId) const;
     QPushButton* creditsButton() const { return creditsButton_; }
     QPushButton* disconnectButton() const { return disconnectButton_; }
-    QString chevronDescription() const;
+    QString chevronDescription() const { return controller_.chevronDescription(); }
     const TextItem& sessionLine() const { return sessionLine_; }
     const TextItem& weeklyLine() const { return weeklyLine_; }
     const TextItem& scopedLine(int index) const { return scopedLines_.at(size_t(index)); }
@@ -102,33 +94,14 @@ private:
     };
 
     int accordionHeight() const;
-    int shownScopedCount() const;
-    int shownModelCount() const;
-    bool claudeVisible() const;
+    void showState();
+    void expandToggled();
     void layoutRows();
     int layoutClaudeRow(int top);
     void layoutAccordion(int top);
     void hideAll();
-    void render(const AgentUsage& usage);
-    void fetch(bool interactive, bool confirmAuthorization);
-    void handleFetchResult(const UsageFetchResult& result, bool confirmAuthorization);
-    void onCreditsClicked();
-    void onDisconnectClicked();
-    void signOut();
-    void setExpanded(bool expanded);
-    void setAuthorized(bool authorized);
-    void updateCreditsTitle();
 
-    KeyValueStore& userDefaults_;
-    std::unique_ptr<UsageProvider> provider_;
-    Track track_;
-    AskConsent askConsent_;
-
-    std::optional<AgentUsage> usage_;
-    QList<AgentRegistry::Agent> visibleAgents_;
-    bool isExpanded_ = false;
-    bool isAuthorized_ = false;
-    bool needsReconnect_ = false;
+    AgentUsageController controller_;
     int height_ = 1;
 
     UsageMiniRingView* ring_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/RepeatingTask.h"
+#include "ground/async/RepeatingTask.h"
 #include "runner/menu/StatRingView.h"
 #include "runner/tools/SystemStatsSampler.h"
 

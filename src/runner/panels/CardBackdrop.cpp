@@ -1,17 +1,10 @@
 #include "runner/panels/CardBackdrop.h"
 
-#include "channel/ChannelArguments.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QPainter>
 
 namespace zorvik {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcBackdrop, "zorvik.clipboard.panel")
-
-} // namespace
 
 CardBackdrop::CardBackdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
@@ -19,9 +12,9 @@ CardBackdrop::CardBackdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void CardBackdrop::update(const QVariant& arguments) {
-    const ChannelArguments args(arguments);
-    const QList<std::optional<QRectF>> rects = args.rectangles(QStringLiteral("rects"));
-    const double radius = args.number(QStringLiteral("cornerRadius"), kDefaultCornerRadius);
+    const CardFrames frames = CardFrames::fromMap(arguments, kDefaultCornerRadius);
+    const QList<std::optional<QRectF>>& rects = frames.rects;
+    const double radius = frames.cornerRadius;
     while (cards_.size() < rects.size())
         cards_.append(Card{});
     for (qsizetype i = 0; i < rects.size(); ++i) {
@@ -30,8 +23,8 @@ void CardBackdrop::update(const QVariant& arguments) {
     }
     for (qsizetype i = rects.size(); i < cards_.size(); ++i)
         cards_[i].visible = false;
-    qCDebug(lcBackdrop).noquote() << "[Clipboard] cardBlurs:" << rects.size()
-                                  << "paneles, pool=" << cards_.size();
+    qCDebug(lcClipboardPanel).noquote()
+        << "[Clipboard] cardBlurs:" << rects.size() << "paneles, pool=" << cards_.size();
     QQuickPaintedItem::update();
 }
 

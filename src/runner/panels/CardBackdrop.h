@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channel/CardFrames.h"
+
 #include <QList>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
@@ -14,7 +16,7 @@ namespace zorvik {
 class CardBackdrop : public QQuickPaintedItem {
     Q_OBJECT
 public:
-    static constexpr double kDefaultCornerRadius = 14.0;
+    static constexpr double kDefaultCornerRadius = CardFrames::kClipboardCornerRadius;
     // Black at 90 %: X compositing managers blend without blurring, so what lies behind a card
     // must stay too faint to read through it.
     static inline const QColor kFill{0, 0, 0, 230};

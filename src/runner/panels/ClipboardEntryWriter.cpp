@@ -1,7 +1,7 @@
 #include "runner/panels/ClipboardEntryWriter.h"
 
+#include "channel/ClipboardEntryKind.h"
 #include "platform/Pasteboard.h"
-#include "channel/ChannelArguments.h"
 #include "runner/clipboard/ClipboardCapture.h"
 
 #include <QFileInfo>
@@ -10,20 +10,8 @@
 
 namespace zorvik {
 
-ClipboardEntryWriter::Request
-ClipboardEntryWriter::Request::fromArguments(const QVariant& arguments) {
-    const ChannelArguments args(arguments);
-    Request request;
-    request.type = args.string(QStringLiteral("type"), request.type);
-    request.text = args.optionalString(QStringLiteral("text"));
-    request.filePath = args.optionalString(QStringLiteral("filePath"));
-    request.imageBlobPath = args.optionalString(QStringLiteral("imageBlobPath"));
-    request.plainText = args.boolean(QStringLiteral("plainText"));
-    return request;
-}
-
-bool ClipboardEntryWriter::write(const Request& request) const {
-    if (request.type == QLatin1String("file")) {
+bool ClipboardEntryWriter::write(const PasteboardWrite& request) const {
+    if (request.type == clipboardEntryKindName(ClipboardEntryKind::file)) {
         // The file itself, also when plain text was asked: its path is its only text.
         if (request.filePath && !request.filePath->isEmpty()) {
             pasteboard_.writeFile(*request.filePath);
@@ -31,12 +19,13 @@ bool ClipboardEntryWriter::write(const Request& request) const {
         }
         return writeText(request.text, false);
     }
-    if (request.type == QLatin1String("image")) {
+    if (request.type == clipboardEntryKindName(ClipboardEntryKind::image)) {
         if (!request.plainText && request.imageBlobPath && writeImage(*request.imageBlobPath))
             return true;
         return writeText(request.text, false);
     }
-    return writeText(request.text, request.type == QLatin1String("url") && !request.plainText);
+    return writeText(request.text,
+                     request.type == clipboardEntryKindName(ClipboardEntryKind::url) && !request.plainText);
 }
 
 bool ClipboardEntryWriter::writeImage(const QString& path) const {

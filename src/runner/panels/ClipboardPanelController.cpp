@@ -2,6 +2,7 @@
 
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/FileManager.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/Pasteboard.h"
@@ -14,12 +15,12 @@
 #include "runner/panels/PanelMask.h"
 #include "runner/panels/WindowDrag.h"
 #include "runner/paste/PasteBack.h"
+#include "runner/paste/PasteTarget.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/windows/EngineHost.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QScreen>
 #include <QUrl>
 
@@ -27,12 +28,10 @@ namespace zorvik {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPanel, "zorvik.clipboard.panel")
-
 namespace M = MenuMethods;
 
 MethodResult badArgs(const char* message) {
-    return MethodResult::error(ClipboardPanelController::kBadArgsCode, QString::fromUtf8(message));
+    return MethodResult::error(ChannelErrorCode::BadArgs, QString::fromUtf8(message));
 }
 
 // Only web and file-transfer links leave the history for the desktop, as the App decides too.
@@ -63,7 +62,7 @@ ClipboardPanelController::~ClipboardPanelController() {
 bool ClipboardPanelController::initialize() {
     if (engine_)
         return true;
-    qCInfo(lcPanel).noquote() << "[Clipboard] initialize() start";
+    qCInfo(lcClipboardPanel).noquote() << "[Clipboard] initialize() start";
 
     engine_ = std::make_unique<EngineHost>(QStringLiteral("clipboardMain"), panel_.get(),
                                            services_.platform);
@@ -75,16 +74,16 @@ bool ClipboardPanelController::initialize() {
         return self && self->handle(call, answer);
     });
     chain.install(engine_->channel());
-    qCInfo(lcPanel).noquote() << "[Clipboard] canal listo";
+    qCInfo(lcClipboardPanel).noquote() << "[Clipboard] canal listo";
 
     const bool started = engine_->start();
-    qCInfo(lcPanel).noquote() << "[Clipboard] engine.run(clipboardMain) ->"
-                              << (started ? "true" : "false");
+    qCInfo(lcClipboardPanel).noquote()
+        << "[Clipboard] engine.run(clipboardMain) ->" << (started ? "true" : "false");
 
     services_.monitor.methodChannel = &engine_->channel();
     services_.monitor.start();
-    qCInfo(lcPanel).noquote() << "[Clipboard] monitor iniciado";
-    qCInfo(lcPanel).noquote() << "[Clipboard] initialize() done — panel created: true";
+    qCInfo(lcClipboardPanel).noquote() << "[Clipboard] monitor iniciado";
+    qCInfo(lcClipboardPanel).noquote() << "[Clipboard] initialize() done — panel created: true";
     return started;
 }
 
@@ -104,7 +103,7 @@ void ClipboardPanelController::buildPanel() {
     drag_ = std::make_unique<WindowDrag>(*panel_);
     connect(panel_.get(), &QWindow::activeChanged, this,
             &ClipboardPanelController::panelActiveChanged);
-    qCInfo(lcPanel).noquote() << "[Clipboard] panel construido" << panel_->size();
+    qCInfo(lcClipboardPanel).noquote() << "[Clipboard] panel construido" << panel_->size();
 }
 
 CardBackdrop* ClipboardPanelController::backdrop() const {
@@ -112,14 +111,12 @@ CardBackdrop* ClipboardPanelController::backdrop() const {
 }
 
 void ClipboardPanelController::rememberFrontmost() {
-    // Replaced, never cleared: with no active window the last target stays.
-    if (auto app = services_.frontmost.current())
-        services_.monitor.rememberedApp = std::move(app);
+    services_.pasteTarget.rememberFrontmost(services_.frontmost.current());
 }
 
 void ClipboardPanelController::showPanel() {
     if (!panel_) {
-        qCWarning(lcPanel).noquote() << "[Clipboard] showPanel: panel nil";
+        qCWarning(lcClipboardPanel).noquote() << "[Clipboard] showPanel: panel nil";
         return;
     }
     // While the panel is up, the application in front is this one.
@@ -133,8 +130,8 @@ void ClipboardPanelController::showPanel() {
     panel_->show();
     panel_->raise();
     panel_->requestActivate();
-    qCInfo(lcPanel).noquote() << "[Clipboard] showPanel: visible=" << panel_->isVisible()
-                              << "frame=" << panel_->geometry();
+    qCInfo(lcClipboardPanel).noquote() << "[Clipboard] showPanel: visible=" << panel_->isVisible()
+                                       << "frame=" << panel_->geometry();
     if (panel_->isActive())
         panelActiveChanged();
 }
@@ -172,7 +169,7 @@ bool ClipboardPanelController::handle(const MethodCall& call, const MethodChanne
     const QString& method = call.method;
     if (method == M::kClipboardHidePanel) {
         hidePanel();
-        if (const auto& target = services_.monitor.rememberedApp)
+        if (const auto& target = services_.pasteTarget.application())
             services_.activation.requestActivation(target->window);
         answer(MethodResult::success());
     } else if (method == M::kClipboardUpdateCardFrames) {
@@ -201,7 +198,7 @@ bool ClipboardPanelController::handle(const MethodCall& call, const MethodChanne
     } else if (method == M::kClipboardCheckAccessibility) {
         answer(MethodResult::success(services_.pasteBack.isTrusted()));
     } else if (method == M::kClipboardRequestAccessibility) {
-        qCInfo(lcPanel).noquote()
+        qCInfo(lcClipboardPanel).noquote()
             << "[Clipboard] permiso pedido: el servidor X no ofrece XTEST, no se puede pegar";
         answer(MethodResult::success());
     } else if (method == M::kClipboardShowInFinder) {
@@ -211,7 +208,8 @@ bool ClipboardPanelController::handle(const MethodCall& call, const MethodChanne
             return true;
         }
         if (!services_.fileManager.revealFile(*path))
-            qCWarning(lcPanel).noquote() << "[Clipboard] ningún gestor de archivos respondió";
+            qCWarning(lcClipboardPanel).noquote()
+                << "[Clipboard] ningún gestor de archivos respondió";
         answer(MethodResult::success());
     } else if (method == M::kClipboardQuickLook) {
         quickLook(call.arguments, answer);
@@ -230,12 +228,11 @@ void ClipboardPanelController::setPasteboard(const QVariant& arguments,
         return;
     }
     Pasteboard* pasteboard = services_.platform.pasteboard;
-    const ClipboardEntryWriter::Request request =
-        ClipboardEntryWriter::Request::fromArguments(arguments);
+    const PasteboardWrite request = PasteboardWrite::fromMap(arguments);
     // The content is decided before anything is written: with nothing to write, the pasteboard
     // keeps what the user had on it.
     if (!pasteboard || !ClipboardEntryWriter(*pasteboard).write(request)) {
-        answer(MethodResult::error(kNothingToWriteCode,
+        answer(MethodResult::error(ChannelErrorCode::NothingToWrite,
                                    QStringLiteral("clipboardSetPasteboard: nada que escribir")));
         return;
     }
@@ -277,7 +274,7 @@ void ClipboardPanelController::openUrl(const QVariant& argument,
     }
     UrlOpener* opener = services_.platform.urlOpener;
     if (!opener || !opener->openUrl(url))
-        qCWarning(lcPanel).noquote() << "[Clipboard] no se pudo abrir la URL";
+        qCWarning(lcClipboardPanel).noquote() << "[Clipboard] no se pudo abrir la URL";
     answer(MethodResult::success());
 }
 

@@ -20,6 +20,7 @@ class FileManager;
 class FrontmostApplication;
 class PanelMask;
 class PasteBack;
+class PasteTarget;
 class QuickLookCoordinator;
 class WindowActivation;
 class WindowDrag;
@@ -32,8 +33,6 @@ class ClipboardPanelController : public QObject {
     Q_OBJECT
 public:
     static constexpr QSize kPanelSize{560, 720};
-    static constexpr const char* kBadArgsCode = "BAD_ARGS";
-    static constexpr const char* kNothingToWriteCode = "NOTHING_TO_WRITE";
 
     struct Services {
         PlatformServices platform;
@@ -42,7 +41,8 @@ public:
         FileManager& fileManager;
         QuickLookCoordinator& quickLook;
         PasteBack& pasteBack;
-        ClipboardMonitor& monitor; // holds the paste target and takes the engine's channel
+        PasteTarget& pasteTarget;                      // set as the panel shows, read as it hides
+        ClipboardMonitor& monitor;                     // takes the engine's channel
         QList<HostMethodHandler> leadingHandlers = {}; // asked before the panel's own methods
         CompositingWatcher* compositing = nullptr;     // none: the window is shaped to its cards
     };

@@ -1,12 +1,16 @@
 #include "runner/panels/TranslatePanelController.h"
 
+#include "channel/CardFrames.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
+#include "channel/TranslateKeys.h"
+#include "channel/TranslateRequest.h"
+#include "channel/TranslateShow.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/UrlOpener.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/panels/PanelMask.h"
 #include "runner/panels/TranslateCardBackdrop.h"
-#include "runner/panels/TranslateLogging.h"
 #include "runner/panels/TranslatePanelWindow.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
@@ -31,7 +35,7 @@ bool isPanelLink(const QUrl& url) {
 }
 
 MethodResult badArgs(const char* message) {
-    return MethodResult::error(QStringLiteral("BAD_ARGS"), QString::fromUtf8(message));
+    return MethodResult::error(ChannelErrorCode::BadArgs, QString::fromUtf8(message));
 }
 
 } // namespace
@@ -96,7 +100,7 @@ void TranslatePanelController::send(const char* method, const QVariant& argument
 }
 
 void TranslatePanelController::showPanel(bool restore,
-                                         const std::optional<QString>& restoreOrigin) {
+                                         std::optional<TranslateSource> restoreOrigin) {
     ++captureEpoch_;
     sessionOutcome_.reset();
     if (!restore)
@@ -115,7 +119,9 @@ void TranslatePanelController::showPanel(bool restore,
     focusPanel();
     if (restore)
         send(MenuMethods::kTranslateRestoreLast,
-             restoreOrigin ? QVariant(QVariantMap{{"origin", *restoreOrigin}}) : QVariant());
+             restoreOrigin ? QVariant(QVariantMap{
+                                 {TranslateKeys::kOrigin, translateSourceWord(*restoreOrigin)}})
+                           : QVariant());
     else
         send(MenuMethods::kTranslatePanelShown);
     qCInfo(lcTranslate).noquote() << "[Translate] showPanel: visible="
@@ -144,10 +150,10 @@ void TranslatePanelController::hidePanel(const QString& reason) {
     orderOut(reason);
 }
 
-void TranslatePanelController::reportCompleted(const QString& mode,
+void TranslatePanelController::reportCompleted(TranslateMode mode,
                                                const std::optional<QString>& outcome) {
     telemetry_.track(QStringLiteral("ai_action_completed"),
-                     {{QStringLiteral("mode"), mode},
+                     {{QStringLiteral("mode"), translateModeWord(mode)},
                       {QStringLiteral("outcome"), outcome.value_or(QStringLiteral("dismissed"))}});
 }
 
@@ -189,7 +195,7 @@ void TranslatePanelController::pasteResult(const MethodChannel::Reply& answer) {
 }
 
 void TranslatePanelController::deliver(const std::optional<QString>& text, qint64 epoch,
-                                       const QString& mode) {
+                                       TranslateMode mode) {
     if (epoch != captureEpoch_) {
         qCInfo(lcTranslate).noquote()
             << QStringLiteral("[Translate] deliver: época obsoleta (%1 != %2) — descartando "
@@ -200,9 +206,8 @@ void TranslatePanelController::deliver(const std::optional<QString>& text, qint6
         return;
     }
     currentMode = mode;
-    send(MenuMethods::kTranslateShow, QVariantMap{{"text", text.value_or(QString())},
-                                                  {"mode", mode},
-                                                  {"source", QStringLiteral("external")}});
+    send(MenuMethods::kTranslateShow,
+         TranslateShow{text.value_or(QString()), mode, TranslateSource::External}.toMap());
 }
 
 void TranslatePanelController::beginContentBlackout() {
@@ -240,6 +245,13 @@ void TranslatePanelController::panelDidResignKey() {
                "reafirmando key";
         focusPanel();
         send(MenuMethods::kTranslateFocusPanel);
+        return;
+    }
+    // With no window of its own focused, the toolkit may only be slow to hear where the focus
+    // went, as in appDidResignActive.
+    if (!appActive && actions_.ownWindowActive && actions_.ownWindowActive()) {
+        qCInfo(lcTranslate) << "[Translate] panelDidResignKey: la ventana activa sigue siendo de "
+                               "la app — panel queda";
         return;
     }
     if (mainWindow && QGuiApplication::focusWindow() == mainWindow) {
@@ -296,12 +308,11 @@ void TranslatePanelController::updateCardBlur(const QVariant& arguments) {
     if (panel_->height() <= 0)
         return;
     // The panel has one card: the first rectangle, none when it lacks a numeric coordinate.
-    const ChannelArguments args(arguments);
-    const QList<std::optional<QRectF>> rects = args.rectangles(QStringLiteral("rects"));
-    if (rects.isEmpty() || !rects.first())
+    const CardFrames frames = CardFrames::fromMap(arguments, CardFrames::kTranslateCornerRadius);
+    if (frames.rects.isEmpty() || !frames.rects.first())
         backdrop_->setVisible(false);
     else
-        backdrop_->show(*rects.first(), args.number(QStringLiteral("cornerRadius"), 16.0));
+        backdrop_->show(*frames.rects.first(), frames.cornerRadius);
     followCard();
 }
 
@@ -316,19 +327,17 @@ bool TranslatePanelController::handle(const MethodCall& call, const MethodChanne
     const QString& method = call.method;
     const ChannelArguments args(call.arguments);
     if (method == MenuMethods::kTranslateRequest) {
-        const std::optional<QString> text = args.optionalString(QStringLiteral("text"));
-        const std::optional<QString> direction = args.optionalString(QStringLiteral("direction"));
-        if (!text || !direction) {
+        const std::optional<TranslateRequest> request =
+            TranslateRequest::fromMapWithTextAndDirection(call.arguments);
+        if (!request) {
             answer(badArgs("translateRequest requiere {text, direction}"));
             return true;
         }
-        relay_.requestTranslation(
-            *text, *direction, args.string(QStringLiteral("mode"), QStringLiteral("translate")),
-            args.string(QStringLiteral("tone")), args.integer(QStringLiteral("gen")));
+        relay_.requestTranslation(*request);
     } else if (method == MenuMethods::kTranslateUpdateCardFrames) {
         updateCardBlur(call.arguments);
     } else if (method == MenuMethods::kTranslateSetPanelWide) {
-        setPanelWide(args.boolean(QStringLiteral("wide")));
+        setPanelWide(args.boolean(TranslateKeys::kWide));
     } else if (method == MenuMethods::kTranslatePanelReady) {
         endContentBlackout();
     } else if (method == MenuMethods::kTranslateCancel) {
@@ -346,7 +355,7 @@ bool TranslatePanelController::handle(const MethodCall& call, const MethodChanne
         return true;
     } else if (method == MenuMethods::kTranslateAcceptToEditor) {
         sessionOutcome_ = QStringLiteral("accepted");
-        relay_.acceptToEditor(args.string(QStringLiteral("text")));
+        relay_.acceptToEditor(args.string(TranslateKeys::kText));
     } else if (method == MenuMethods::kTranslateCheckAccessibility) {
         answer(MethodResult::success(actions_.isTrusted && actions_.isTrusted()));
         return true;

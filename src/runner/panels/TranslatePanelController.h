@@ -1,7 +1,9 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "channel/MethodChannel.h"
+#include "channel/TranslateMode.h"
+#include "channel/TranslateSource.h"
 #include "platform/PlatformServices.h"
 #include "runner/channel/HostMethodHandler.h"
 
@@ -59,12 +61,12 @@ public:
     // Builds window, engine, channel and handlers once; false when the engine did not start.
     bool initialize();
 
-    void showPanel(bool restore, const std::optional<QString>& restoreOrigin = std::nullopt);
+    void showPanel(bool restore, std::optional<TranslateSource> restoreOrigin = std::nullopt);
     void hidePanel(const QString& reason);
-    void deliver(const std::optional<QString>& text, qint64 epoch, const QString& mode);
+    void deliver(const std::optional<QString>& text, qint64 epoch, TranslateMode mode);
 
     qint64 currentCaptureEpoch() const { return captureEpoch_; }
-    QString currentMode;
+    TranslateMode currentMode = TranslateMode::Translate;
     // The main notes window: the focus may go there without hiding the panel.
     QPointer<QWindow> mainWindow;
     // Whether the window is shaped to the card; read by initialize(). None: it is.
@@ -81,7 +83,7 @@ public:
 private:
     // Orders the panel out and stops its generation, without reporting its session.
     void orderOut(const QString& reason);
-    void reportCompleted(const QString& mode, const std::optional<QString>& outcome);
+    void reportCompleted(TranslateMode mode, const std::optional<QString>& outcome);
     void pasteResult(const MethodChannel::Reply& answer);
     void panelDidResignKey();
     void appDidResignActive();

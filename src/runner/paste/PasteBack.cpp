@@ -1,19 +1,17 @@
 #include "runner/paste/PasteBack.h"
 
 #include "channel/MenuMethods.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/Pasteboard.h"
 #include "platform/SyntheticKeys.h"
 #include "platform/WindowActivation.h"
+#include "runner/paste/PasteTarget.h"
 #include "runner/selection/TerminalWindows.h"
-
-#include <QLoggingCategory>
 
 namespace zorvik {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPasteBack, "zorvik.paste")
 
 QString idOf(const FrontmostApplicationInfo& app) {
     return app.id.isEmpty() ? QStringLiteral("?") : app.id;
@@ -26,22 +24,10 @@ void answerWith(const MethodChannel::Reply& answer, const char* outcome) {
 } // namespace
 
 PasteBack::PasteBack(SyntheticKeys& keys, WindowActivation& activation,
-                     const FrontmostApplication& frontmost, Selections selections, Target target,
-                     Clock& clock, QObject* parent)
+                     const FrontmostApplication& frontmost, Selections selections,
+                     const PasteTarget& target, Clock& clock, QObject* parent)
     : QObject(parent), keys_(keys), activation_(activation), frontmost_(frontmost),
-      selections_(selections), target_(std::move(target)), clock_(clock) {}
-
-std::optional<FrontmostApplicationInfo>
-PasteBack::aiPasteTarget(const std::optional<FrontmostApplicationInfo>& previous,
-                         const std::optional<FrontmostApplicationInfo>& frontmost,
-                         bool editorActive) {
-    if (!editorActive && frontmost && frontmost->isThisApplication()) {
-        qCInfo(lcPasteBack).noquote() << "[Translate] rememberAiPasteTarget: frontmost es Zorvik "
-                                         "sin editor key — se conserva el destino externo anterior";
-        return previous;
-    }
-    return frontmost;
-}
+      selections_(selections), target_(target), clock_(clock) {}
 
 bool PasteBack::isTrusted() const {
     return keys_.isAvailable();
@@ -75,15 +61,15 @@ void PasteBack::run(std::function<void()> hide, MethodChannel::Reply answer) {
 }
 
 PasteBack::Delivery PasteBack::activatePasteTarget() {
-    const std::optional<FrontmostApplicationInfo> target = target_ ? target_() : std::nullopt;
+    const std::optional<FrontmostApplicationInfo> target = target_.application();
     if (!target) {
-        qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: sin app recordada — el "
-                                         "llamador sintetizará ⌘V a ciegas";
+        qCInfo(lcPaste).noquote() << "[PasteBack] activatePasteTarget: sin app recordada — el "
+                                     "llamador sintetizará ⌘V a ciegas";
         return Delivery::keystroke;
     }
     if (target->isThisApplication()) {
-        qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: destino SELF (editor de "
-                                         "notas) — entrega por canal pasteIntoEditor";
+        qCInfo(lcPaste).noquote() << "[PasteBack] activatePasteTarget: destino SELF (editor de "
+                                     "notas) — entrega por canal pasteIntoEditor";
         // A hidden notes window has no editor to take the paste: it stays hidden.
         if (!mainWindow || !mainWindow->isVisible() || !mainChannel || !mainChannel->hasPeer())
             return Delivery::notPasted;
@@ -92,12 +78,12 @@ PasteBack::Delivery PasteBack::activatePasteTarget() {
         mainChannel->invokeMethod(MenuMethods::kPasteIntoEditor);
         return Delivery::editor;
     }
-    qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: destino EXTERNO"
-                                  << idOf(*target) << "— activate + ⌘V del llamador";
+    qCInfo(lcPaste).noquote() << "[PasteBack] activatePasteTarget: destino EXTERNO" << idOf(*target)
+                              << "— activate + ⌘V del llamador";
     if (mainWindow && mainWindow->isVisible()) {
-        qCInfo(lcPasteBack).noquote() << "[PasteBack] activatePasteTarget: ventana de notas "
-                                         "leftover visible — orderOut antes de activar el destino "
-                                         "externo";
+        qCInfo(lcPaste).noquote() << "[PasteBack] activatePasteTarget: ventana de notas "
+                                     "leftover visible — orderOut antes de activar el destino "
+                                     "externo";
         mainWindow->hide();
     }
     requestActivation(*target);
@@ -106,8 +92,8 @@ PasteBack::Delivery PasteBack::activatePasteTarget() {
 
 void PasteBack::requestActivation(const FrontmostApplicationInfo& app) {
     const bool sent = activation_.requestActivation(app.window);
-    qCInfo(lcPasteBack).noquote() << "[PasteBack] requestActivation" << idOf(app) << "->"
-                                  << (sent ? "true" : "false");
+    qCInfo(lcPaste).noquote() << "[PasteBack] requestActivation" << idOf(app) << "->"
+                              << (sent ? "true" : "false");
 }
 
 bool PasteBack::isActive(const FrontmostApplicationInfo& app) const {
@@ -117,7 +103,7 @@ bool PasteBack::isActive(const FrontmostApplicationInfo& app) const {
 
 void PasteBack::synthesizePasteWhenTargetActive(int attempt,
                                                 std::function<void(bool posted)> completion) {
-    const std::optional<FrontmostApplicationInfo> target = target_ ? target_() : std::nullopt;
+    const std::optional<FrontmostApplicationInfo> target = target_.application();
     if (target && !isActive(*target)) {
         if (attempt < kMaxActivationRetries) {
             requestActivation(*target);
@@ -127,19 +113,19 @@ void PasteBack::synthesizePasteWhenTargetActive(int attempt,
                               });
             return;
         }
-        qCInfo(lcPasteBack).noquote()
-            << "[PasteBack] synthesizePaste:" << idOf(*target) << "nunca se activó tras"
-            << kMaxActivationRetries << "reintentos — se OMITE el ⌘V";
+        qCInfo(lcPaste).noquote() << "[PasteBack] synthesizePaste:" << idOf(*target)
+                                  << "nunca se activó tras" << kMaxActivationRetries
+                                  << "reintentos — se OMITE el ⌘V";
         completion(false);
         return;
     }
     if (attempt >= 1) {
-        qCInfo(lcPasteBack).noquote() << "[PasteBack] synthesizePaste: destino activo tras"
-                                      << attempt << "reintentos — posteando ⌘V";
+        qCInfo(lcPaste).noquote() << "[PasteBack] synthesizePaste: destino activo tras" << attempt
+                                  << "reintentos — posteando ⌘V";
     }
     const bool posted = postPasteInto(target ? target : frontmost_.current());
     if (!posted)
-        qCWarning(lcPasteBack).noquote() << "[PasteBack] synthesizePaste: no se pudo postear ⌘V";
+        qCWarning(lcPaste).noquote() << "[PasteBack] synthesizePaste: no se pudo postear ⌘V";
     completion(posted);
 }
 
@@ -149,12 +135,12 @@ bool PasteBack::postPasteInto(const std::optional<FrontmostApplicationInfo>& app
     // Only our own content is read here: a foreign owner could keep the GUI thread waiting.
     const Pasteboard& clipboard = selections_.clipboard;
     if (!clipboard.holdsOwnContent() || !clipboard.types().contains(Pasteboard::kTextType)) {
-        qCInfo(lcPasteBack).noquote()
-            << "[PasteBack] synthesizePaste: terminal" << app->id << "sin texto que pegar";
+        qCInfo(lcPaste).noquote() << "[PasteBack] synthesizePaste: terminal" << app->id
+                                  << "sin texto que pegar";
         return false;
     }
-    qCInfo(lcPasteBack).noquote() << "[PasteBack] synthesizePaste: terminal" << app->id
-                                  << "— PRIMARY + Shift+Insert";
+    qCInfo(lcPaste).noquote() << "[PasteBack] synthesizePaste: terminal" << app->id
+                              << "— PRIMARY + Shift+Insert";
     selections_.primary.writeText(clipboard.text());
     return keys_.postTerminalPaste();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "channel/MethodChannel.h"
 #include "platform/FrontmostApplicationInfo.h"
 
@@ -16,6 +16,7 @@ namespace zorvik {
 
 class FrontmostApplication;
 class Pasteboard;
+class PasteTarget;
 class SyntheticKeys;
 class WindowActivation;
 
@@ -27,8 +28,6 @@ class WindowActivation;
 class PasteBack : public QObject {
     Q_OBJECT
 public:
-    using Target = std::function<std::optional<FrontmostApplicationInfo>()>;
-
     static constexpr std::chrono::milliseconds kHideDelay{150};
     static constexpr std::chrono::milliseconds kKeystrokeDelay{100};
     static constexpr std::chrono::milliseconds kRetryInterval{100};
@@ -51,20 +50,14 @@ public:
         Pasteboard& primary;
     };
 
-    // target reads the remembered application at the moment each step runs.
+    // target is read at the moment each step runs.
     PasteBack(SyntheticKeys& keys, WindowActivation& activation,
-              const FrontmostApplication& frontmost, Selections selections, Target target,
-              Clock& clock = Clock::system(), QObject* parent = nullptr);
+              const FrontmostApplication& frontmost, Selections selections,
+              const PasteTarget& target, Clock& clock = Clock::system(), QObject* parent = nullptr);
 
     // The notes window and the main engine's channel.
     QPointer<QWindow> mainWindow;
     QPointer<MethodChannel> mainChannel;
-
-    // The paste target an AI hot key leaves: the frontmost application, except that this
-    // application without its editor in front keeps the previous target.
-    static std::optional<FrontmostApplicationInfo>
-    aiPasteTarget(const std::optional<FrontmostApplicationInfo>& previous,
-                  const std::optional<FrontmostApplicationInfo>& frontmost, bool editorActive);
 
     // Posting keystrokes is possible: the X server offers XTEST.
     bool isTrusted() const;
@@ -87,7 +80,7 @@ private:
     WindowActivation& activation_;
     const FrontmostApplication& frontmost_;
     Selections selections_;
-    Target target_;
+    const PasteTarget& target_;
     Clock& clock_;
 };
 

@@ -1,18 +1,12 @@
 #include "runner/quicklook/QuickLookCoordinator.h"
 
+#include "ground/logging/LogCategories.h"
 #include "runner/quicklook/QuickLookWindow.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QScreen>
 
 namespace zorvik {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcQuickLook, "zorvik.quicklook")
-
-} // namespace
 
 QuickLookCoordinator::QuickLookCoordinator(QObject* parent)
     : QObject(parent), window_(std::make_unique<QuickLookWindow>()) {

@@ -2,8 +2,7 @@
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
-
-#include <QVariantMap>
+#include "channel/TelemetryEventPayload.h"
 
 namespace zorvik {
 
@@ -11,10 +10,7 @@ void TelemetryRelay::track(const QString& name, const QMap<QString, QString>& pr
     MethodChannel* channel = notesChannel;
     if (!channel)
         return;
-    QVariantMap properties;
-    for (auto it = props.cbegin(); it != props.cend(); ++it)
-        properties.insert(it.key(), it.value());
-    const QVariantMap arguments{{"name", name}, {"props", properties}};
+    const QVariantMap arguments = TelemetryEventPayload{name, props}.toMap();
     // The channel is the context: a send queued for a channel destroyed meanwhile never runs.
     QMetaObject::invokeMethod(
         channel,

@@ -2,37 +2,32 @@
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
+#include "channel/TranslateDoneFrame.h"
+#include "channel/TranslateErrorFrame.h"
+#include "channel/TranslateKeys.h"
+#include "channel/TranslateRequest.h"
+#include "channel/TranslateShow.h"
+#include "channel/TranslateTokenFrame.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcTranslate, "zorvik.translate")
-
-} // namespace
 
 void TranslationRelay::send(MethodChannel* channel, const char* method, const QVariant& arguments) {
     if (channel)
         channel->invokeMethod(QString::fromLatin1(method), arguments);
 }
 
-void TranslationRelay::requestTranslation(const QString& text, const QString& direction,
-                                          const QString& mode, const QString& tone, qint64 gen) {
+void TranslationRelay::requestTranslation(const TranslateRequest& request) {
     if (!notesChannel || !notesChannel->hasPeer()) {
         // Without the main engine no reply would ever come: the panel must not wait for one.
-        qCWarning(lcTranslate).noquote()
-            << "[Translate] sin canal de notas: la solicitud" << gen << "se responde con error";
-        forwardError(QString::fromLatin1(kFailedMessage), gen);
+        qCWarning(lcTranslate).noquote() << "[Translate] sin canal de notas: la solicitud"
+                                         << request.gen << "se responde con error";
+        forwardError(QString::fromLatin1(TranslateErrorFrame::kFailedMessage), request.gen);
         return;
     }
-    send(notesChannel, MenuMethods::kHeadlessTranslate,
-         QVariantMap{{"text", text},
-                     {"direction", direction},
-                     {"mode", mode},
-                     {"tone", tone},
-                     {"gen", gen}});
+    send(notesChannel, MenuMethods::kHeadlessTranslate, request.toMap());
 }
 
 void TranslationRelay::cancel() {
@@ -40,25 +35,25 @@ void TranslationRelay::cancel() {
 }
 
 void TranslationRelay::acceptToEditor(const QString& text) {
-    send(notesChannel, MenuMethods::kHeadlessAcceptToEditor, QVariantMap{{"text", text}});
+    send(notesChannel, MenuMethods::kHeadlessAcceptToEditor,
+         QVariantMap{{TranslateKeys::kText, text}});
 }
 
-void TranslationRelay::showEditorText(const QString& text, const QString& mode) {
+void TranslationRelay::showEditorText(const QString& text, TranslateMode mode) {
     send(panelChannel, MenuMethods::kTranslateShow,
-         QVariantMap{{"text", text}, {"mode", mode}, {"source", QStringLiteral("editor")}});
+         TranslateShow{text, mode, TranslateSource::Editor}.toMap());
 }
 
 void TranslationRelay::forwardToken(const QString& token, qint64 gen) {
-    send(panelChannel, MenuMethods::kTranslateToken, QVariantMap{{"token", token}, {"gen", gen}});
+    send(panelChannel, MenuMethods::kTranslateToken, TranslateTokenFrame{token, gen}.toMap());
 }
 
 void TranslationRelay::forwardDone(qint64 gen) {
-    send(panelChannel, MenuMethods::kTranslateDone, QVariantMap{{"gen", gen}});
+    send(panelChannel, MenuMethods::kTranslateDone, TranslateDoneFrame{gen}.toMap());
 }
 
 void TranslationRelay::forwardError(const QString& message, qint64 gen) {
-    send(panelChannel, MenuMethods::kTranslateError,
-         QVariantMap{{"message", message}, {"gen", gen}});
+    send(panelChannel, MenuMethods::kTranslateError, TranslateErrorFrame{message, gen}.toMap());
 }
 
 void TranslationRelay::dismissPanel() {

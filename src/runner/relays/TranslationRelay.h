@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channel/TranslateMode.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -7,22 +9,20 @@
 namespace zorvik {
 
 class MethodChannel;
+struct TranslateRequest;
 
 // Copies the translate panel's requests to the main engine, which runs the model, and the main
-// engine's replies back to the panel. It keeps no request state: "gen" is copied, never read.
-// A send whose channel is gone is dropped.
+// engine's replies back to the panel. It keeps no request state: the generation number is copied,
+// never read. A send whose channel is gone is dropped.
 class TranslationRelay {
 public:
-    static constexpr const char* kFailedMessage = "Translation failed. Try again.";
-
     // Panel to main engine.
-    void requestTranslation(const QString& text, const QString& direction, const QString& mode,
-                            const QString& tone, qint64 gen);
+    void requestTranslation(const TranslateRequest& request);
     void cancel();
     void acceptToEditor(const QString& text);
 
     // Main engine to panel.
-    void showEditorText(const QString& text, const QString& mode);
+    void showEditorText(const QString& text, TranslateMode mode);
     void forwardToken(const QString& token, qint64 gen);
     void forwardDone(qint64 gen);
     void forwardError(const QString& message, qint64 gen);

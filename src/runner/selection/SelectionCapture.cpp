@@ -1,10 +1,10 @@
 #include "runner/selection/SelectionCapture.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/SyntheticKeys.h"
 #include "runner/clipboard/ClipboardCapture.h"
 #include "runner/clipboard/ClipboardMonitor.h"
-#include "runner/panels/TranslateLogging.h"
 #include "runner/selection/TerminalWindows.h"
 
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/Clock.h"
+#include "ground/async/SerialWorker.h"
 #include "platform/Pasteboard.h"
 
 #include <QObject>

@@ -1,5 +1,7 @@
 #include "runner/status/KeyEquivalent.h"
 
+#include "ground/keys/KeyCodeTable.h"
+#include "ground/keys/ModifierBits.h"
 #include "runner/hotkeys/HotkeyManager.h"
 
 namespace zorvik {
@@ -12,8 +14,8 @@ QString KeyEquivalent::text() const {
 }
 
 KeyEquivalent KeyEquivalent::forHotkey(HotkeyConfig combo, const HotkeyManager& hotkeys) {
-    const quint32 modifiers = combo.modifiers & HotkeyConfig::kKnownModifiers;
-    if (combo.keyCode == HotkeyManager::kSpaceKeyCode)
+    const quint32 modifiers = combo.modifiers & ModifierBits::kKnown;
+    if (combo.keyCode == KeyCodeTable::kSpace)
         return {QStringLiteral(" "), modifiers};
     return {hotkeys.character(combo.keyCode).value_or(QString()).toLower(), modifiers};
 }

@@ -1,5 +1,6 @@
 #include "runner/status/SettingsShortcutHint.h"
 
+#include "ground/keys/ModifierBits.h"
 #include "platform/KeyValueStore.h"
 
 #include <QJsonDocument>
@@ -8,7 +9,7 @@
 namespace zorvik {
 
 KeyEquivalent SettingsShortcutHint::read(const KeyValueStore& preferences) {
-    const KeyEquivalent fallback{QStringLiteral(","), HotkeyConfig::kCommand};
+    const KeyEquivalent fallback{QStringLiteral(","), ModifierBits::kCommand};
     const QVariant stored = preferences.value(QString::fromLatin1(kPreferencesKey));
     if (stored.typeId() != QMetaType::QString)
         return fallback;
@@ -22,13 +23,13 @@ KeyEquivalent SettingsShortcutHint::read(const KeyValueStore& preferences) {
     KeyEquivalent hint;
     hint.key = object.value("keyChar").toString();
     if (flag("meta"))
-        hint.modifiers |= HotkeyConfig::kCommand;
+        hint.modifiers |= ModifierBits::kCommand;
     if (flag("shift"))
-        hint.modifiers |= HotkeyConfig::kShift;
+        hint.modifiers |= ModifierBits::kShift;
     if (flag("alt"))
-        hint.modifiers |= HotkeyConfig::kOption;
+        hint.modifiers |= ModifierBits::kOption;
     if (flag("control"))
-        hint.modifiers |= HotkeyConfig::kControl;
+        hint.modifiers |= ModifierBits::kControl;
     return hint;
 }
 

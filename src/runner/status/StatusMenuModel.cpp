@@ -1,5 +1,6 @@
 #include "runner/status/StatusMenuModel.h"
 
+#include "ground/keys/ModifierBits.h"
 #include "runner/hotkeys/HotkeyManager.h"
 #include "runner/status/SettingsShortcutHint.h"
 
@@ -8,7 +9,7 @@
 namespace zorvik {
 namespace {
 
-constexpr quint32 kShiftCommand = HotkeyConfig::kShift | HotkeyConfig::kCommand;
+constexpr quint32 kShiftCommand = ModifierBits::kShift | ModifierBits::kCommand;
 
 // Every command has exactly one line.
 template <typename Entries> auto& lineOf(Entries& entries, StatusCommand command) {
@@ -32,7 +33,7 @@ StatusMenuModel::StatusMenuModel(Sources sources, QObject* parent)
            {QStringLiteral("i"), kShiftCommand}},
           {StatusCommand::openSettings,
            QStringLiteral("Settings…"),
-           {QStringLiteral(","), HotkeyConfig::kCommand}},
+           {QStringLiteral(","), ModifierBits::kCommand}},
           {StatusCommand::checkForUpdates, QStringLiteral("Check for Updates…"), {}},
           {StatusCommand::quit, QStringLiteral("Quit"), {}},
       } {

@@ -1,5 +1,6 @@
 #include "runner/status/StatusMenuPopup.h"
 
+#include "ground/logging/LogCategories.h"
 #include "runner/menu/AgentUsageMenuView.h"
 #include "runner/menu/BrightnessMenuItemView.h"
 #include "runner/menu/InputLockMenuItemView.h"
@@ -8,7 +9,6 @@
 #include "runner/status/StatusMenuModel.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -20,8 +20,6 @@
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcStatusMenu, "zorvik.statusmenu")
 
 class Separator : public QWidget {
 public:

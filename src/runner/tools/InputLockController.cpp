@@ -1,15 +1,13 @@
 #include "runner/tools/InputLockController.h"
 
+#include "ground/logging/LogCategories.h"
 #include "runner/hotkeys/HotkeyManager.h"
 #include "runner/hud/InputLockHud.h"
 
-#include <QLoggingCategory>
 #include <QMessageBox>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcInputLock, "zorvik.inputlock")
 
 // Kept above, so it never opens behind the notes window, which stays on top.
 void showMessageBox(const QString& message, const QString& informative) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "channel/hotkeys/HotkeyConfig.h"
+#include "ground/keys/ModifierBits.h"
 #include "platform/InputGrab.h"
 #include "runner/tools/InputLockTarget.h"
 
@@ -27,7 +28,7 @@ public:
     using Alert = std::function<void(const QString& message, const QString& informative)>;
 
     // Modifier bits compared for the unlock combination: ⌘, ⇧, ⌥, ⌃ and nothing else.
-    static constexpr quint32 kComparedModifiers = HotkeyConfig::kKnownModifiers;
+    static constexpr quint32 kComparedModifiers = ModifierBits::kKnown;
 
     // A grab another client holds (a menu just closing, a key of another application's grab
     // still down) is asked for again every kRetryInterval, kRetries times, before the alert.

@@ -1,14 +1,12 @@
 #include "runner/tools/MicrophoneMuteController.h"
 
+#include "ground/logging/LogCategories.h"
 #include "runner/hud/MicrophoneHud.h"
 
-#include <QLoggingCategory>
 #include <QPropertyAnimation>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcMicMute, "zorvik.micmute")
 
 const char* word(bool value) {
     return value ? "true" : "false";

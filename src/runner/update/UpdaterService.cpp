@@ -2,12 +2,10 @@
 
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
-
-#include <QLoggingCategory>
+#include "channel/UpdateState.h"
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcUpdate, "zorvik.update")
 
 UpdaterService::UpdaterService(QUrl feed, QString currentVersion,
                                std::unique_ptr<UpdateFeedReader> reader,
@@ -70,8 +68,7 @@ void UpdaterService::found(const UpdateFeed& feed, bool userInitiated) {
 
 void UpdaterService::broadcast(const std::optional<QString>& version) {
     availableVersion_ = version;
-    const QVariantMap payload{
-        {QStringLiteral("version"), version ? QVariant(*version) : QVariant()}};
+    const QVariantMap payload = UpdateState{version}.toMap();
     for (const ChannelSource& source : channels_) {
         if (MethodChannel* channel = source ? source() : nullptr)
             channel->invokeMethod(QString::fromLatin1(MenuMethods::kUpdateAvailable), payload);

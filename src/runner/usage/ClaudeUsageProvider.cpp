@@ -1,5 +1,6 @@
 #include "runner/usage/ClaudeUsageProvider.h"
 
+#include "ground/logging/LogCategories.h"
 #include "platform/SecretStore.h"
 #include "platform/linux/OutsideFile.h"
 #include "runner/usage/InternetDateTime.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 #include <algorithm>
 
@@ -20,8 +20,6 @@
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcAgentUsage, "zorvik.agentusage")
 
 constexpr qint64 kMaxCredentialsBytes = 1 << 20;
 constexpr qsizetype kMaxTokenBytes = 16 * 1024;
@@ -89,8 +87,6 @@ ClaudeUsageProvider::ClaudeUsageProvider(Environment environment, QObject* paren
         environment_.home = QDir::homePath();
     if (environment_.usageUrl.isEmpty())
         environment_.usageUrl = defaultUsageUrl();
-    if (!environment_.now)
-        environment_.now = [] { return QDateTime::currentDateTimeUtc(); };
     transport_ = environment_.makeTransport ? environment_.makeTransport()
                                             : std::make_unique<NetworkUsageTransport>();
 }
@@ -217,7 +213,7 @@ void ClaudeUsageProvider::onUnauthorized(const QByteArray& token, const Fetch& f
 }
 
 void ClaudeUsageProvider::onSuccess(const ParsedUtilization& parsed, const Fetch& fetch) {
-    const QDateTime windowEnd = parsed.sessionResetsAt.value_or(environment_.now());
+    const QDateTime windowEnd = parsed.sessionResetsAt.value_or(environment_.clock->utcNow());
     const QDateTime since = windowEnd.addSecs(-kSessionWindowSecs);
     AgentUsage usage{parsed.sessionUtilization, parsed.sessionResetsAt, parsed.weeklyUtilization,
                      parsed.weeklyResetsAt,     parsed.scopedWeekly,    {}};

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/Clock.h"
+#include "ground/async/SerialWorker.h"
 #include "runner/usage/AgentUsage.h"
 #include "runner/usage/UsageProvider.h"
 
@@ -43,7 +44,7 @@ public:
         QString home;                   // holds ".claude"; the user's home when empty
         QUrl usageUrl;                  // the build's usage address when empty
         std::function<std::unique_ptr<UsageTransport>()> makeTransport; // HTTPS when empty
-        std::function<QDateTime()> now;                                 // the clock when empty
+        Clock* clock = &Clock::system();
         int timeoutMs = kTimeoutMs; // without any data for this long a request fails
     };
 

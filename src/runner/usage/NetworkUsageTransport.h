@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "runner/usage/UsageTransport.h"
 
 #include <QSslConfiguration>

@@ -1,6 +1,7 @@
 #include "runner/windows/MainWindow.h"
 
 #include "channel/MethodChannel.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/DesktopWatcher.h"
 #include "runner/channel/HostMethodRouter.h"
 #include "runner/channel/NotesChannelHandler.h"
@@ -11,7 +12,6 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QStyleHints>
 
@@ -20,8 +20,6 @@
 namespace zorvik {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcWindow, "zorvik.window")
 
 template <typename Step> void guarded(const char* what, Step&& step) {
     try {

@@ -1,5 +1,5 @@
 #include "app/features/ai_assist/data/GemmaInferenceEngine.h"
-#include "app/features/ai_assist/data/FutureCallbacks.h"
+#include "ground/async/FailedFuture.h"
 #include "support/FakeModelRuntime.h"
 #include "support/FutureWait.h"
 
@@ -57,7 +57,7 @@ protected:
 
     static std::optional<QString> outcome(const QFuture<void>& future) {
         EXPECT_TRUE(waitFor(future));
-        return FutureCallbacks::failureOf(future);
+        return failureOf(future);
     }
 
     void ready(GemmaInferenceEngine& engine) {
@@ -228,7 +228,7 @@ TEST_F(GemmaInferenceEngineTest, WithoutARuntimeTheModelIsNeverAvailable) {
     QFuture<bool> downloaded = engine.isModelDownloaded();
     ASSERT_TRUE(waitFor(downloaded));
     EXPECT_FALSE(downloaded.result());
-    EXPECT_EQ(outcome(engine.ensureReady()), QString(GemmaInferenceEngine::kNoRuntime));
+    EXPECT_EQ(outcome(engine.ensureReady()), QString(ModelProvisioning::kNoRuntime));
     EXPECT_TRUE(engine.downloadFailed());
 }
 

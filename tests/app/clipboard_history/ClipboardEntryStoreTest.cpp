@@ -54,7 +54,7 @@ TEST_F(ClipboardEntryStoreTest, KindAndHashFollowTheCapture) {
     capture({{"type", "text"}, {"text", " https://a.b"}});
     capture({{"type", "text"}});
     capture({{"type", "text"}}); // a null text hashes "" and repeats the newest
-    const auto& entries = controller().entries();
+    const auto& entries = controller().list().entries();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[2].kind, ClipboardEntryKind::url);
     EXPECT_EQ(entries[1].kind, ClipboardEntryKind::text);
@@ -70,13 +70,13 @@ TEST_F(ClipboardEntryStoreTest, ADroppedDuplicateLeavesNoOrphanedFiles) {
     // The host made a fresh thumbnail for the same file copied again: it is not kept.
     const QString secondThumb = writeFile("clipboard_thumbs/two.png");
     capture({{"type", "file"}, {"filePath", "/tmp/report.pdf"}, {"thumbnailPath", secondThumb}});
-    EXPECT_EQ(controller().entries().size(), 1);
+    EXPECT_EQ(controller().list().entries().size(), 1);
     EXPECT_TRUE(QFile::exists(thumb));
     EXPECT_FALSE(QFile::exists(secondThumb));
     // Two captures of one picture are two entries: each blob is its own file.
     capture({{"type", "image"}, {"imageBlobPath", image}});
     capture({{"type", "image"}, {"imageBlobPath", writeFile("clipboard_blobs/two.png")}});
-    EXPECT_EQ(controller().entries().size(), 3);
+    EXPECT_EQ(controller().list().entries().size(), 3);
     EXPECT_TRUE(QFile::exists(image));
 }
 
@@ -94,10 +94,10 @@ TEST_F(ClipboardEntryStoreTest, TheHistoryKeepsTwoHundredEntriesAndThirtyDays) {
         capture({{"type", "text"},
                  {"text", QString::number(i)},
                  {"copiedAtEpochMs", now - kDayMs + i}});
-    EXPECT_EQ(controller().entries().size(), 200);
+    EXPECT_EQ(controller().list().entries().size(), 200);
     captureText("the 201st");
-    ASSERT_EQ(controller().entries().size(), 200);
-    EXPECT_EQ(controller().entries().last().text, "0");
+    ASSERT_EQ(controller().list().entries().size(), 200);
+    EXPECT_EQ(controller().list().entries().last().text, "0");
     EXPECT_FALSE(QFile::exists(oldImage));
     EXPECT_FALSE(QFile::exists(oldThumb));
     EXPECT_TRUE(QFile::exists(icon));
@@ -124,11 +124,10 @@ TEST_F(ClipboardEntryStoreTest, EntriesOlderThanThirtyDaysGoWithTheNextCapture) 
 TEST_F(ClipboardEntryStoreTest, TwoCapturesAtOnceStoreARepeatOnce) {
     auto& capture = engine->services().find<CaptureClipboardEntry>();
     RawClipboardEvent event;
-    event.type = "text";
-    event.text = "twice";
-    event.copiedAtEpochMs = nextCopyMs++;
+    event.entry.text = "twice";
+    event.entry.copiedAt = QDateTime::fromMSecsSinceEpoch(nextCopyMs++, Qt::UTC);
     const QFuture<void> first = capture.call(event);
-    event.copiedAtEpochMs = nextCopyMs++;
+    event.entry.copiedAt = QDateTime::fromMSecsSinceEpoch(nextCopyMs++, Qt::UTC);
     const QFuture<void> second = capture.call(event);
     settle(first);
     settle(second);
@@ -138,10 +137,10 @@ TEST_F(ClipboardEntryStoreTest, TwoCapturesAtOnceStoreARepeatOnce) {
 TEST_F(ClipboardEntryStoreTest, TheListCarriesAPreviewAndAPasteTheWholeText) {
     const QString longText = QString(1500, 'a') + QString(3000, 'b');
     captureText(longText);
-    ASSERT_EQ(controller().entries().size(), 1);
-    EXPECT_EQ(controller().entries()[0].text, longText.left(2000));
-    EXPECT_EQ(controller().entries()[0].byteSize, 4500);
-    settle(controller().pasteSelected());
+    ASSERT_EQ(controller().list().entries().size(), 1);
+    EXPECT_EQ(controller().list().entries()[0].text, longText.left(2000));
+    EXPECT_EQ(controller().list().entries()[0].byteSize, 4500);
+    settle(controller().activateSubAction(ClipboardSubAction::paste));
     const auto write = std::find_if(hostCalls.begin(), hostCalls.end(), [](const MethodCall& c) {
         return c.method == "clipboardSetPasteboard";
     });
@@ -158,23 +157,24 @@ TEST_F(ClipboardEntryStoreTest, RetentionBoundsTheBytesKeptOldestFirst) {
                                   std::make_shared<ContentHasher>(),
                                   std::make_shared<UrlDetector>());
     const QString image = writeFile("clipboard_blobs/big.png");
-    const auto event = [this](const QString& type, std::optional<QString> text,
+    const auto event = [this](ClipboardEntryKind kind, std::optional<QString> text,
                               std::optional<qint64> bytes) {
         RawClipboardEvent e;
-        e.type = type;
-        e.text = std::move(text);
-        e.byteSize = bytes;
-        e.copiedAtEpochMs = nextCopyMs++;
+        e.entry.kind = kind;
+        e.entry.text = std::move(text);
+        e.entry.byteSize = bytes;
+        e.entry.copiedAt = QDateTime::fromMSecsSinceEpoch(nextCopyMs++, Qt::UTC);
         return e;
     };
-    RawClipboardEvent picture = event("image", std::nullopt, 60);
-    picture.imageBlobPath = image;
+    using Kind = ClipboardEntryKind;
+    RawClipboardEvent picture = event(Kind::image, std::nullopt, 60);
+    picture.entry.imageBlobPath = image;
     settle(capture.call(picture));
-    settle(capture.call(event("file", "huge.iso", 1'000'000))); // the user's file is not ours
-    settle(capture.call(event("text", QString(30, 'x'), std::nullopt)));
+    settle(capture.call(event(Kind::file, "huge.iso", 1'000'000))); // the user's file is not ours
+    settle(capture.call(event(Kind::text, QString(30, 'x'), std::nullopt)));
     EXPECT_EQ(awaited(small.list()).size(), 3);
     EXPECT_TRUE(QFile::exists(image));
-    settle(capture.call(event("text", QString(20, 'y'), std::nullopt)));
+    settle(capture.call(event(Kind::text, QString(20, 'y'), std::nullopt)));
     QStringList kinds;
     for (const ClipboardEntry& e : awaited(small.list()))
         kinds << clipboardEntryKindName(e.kind);

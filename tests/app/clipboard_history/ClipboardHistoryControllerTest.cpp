@@ -58,7 +58,7 @@ TEST_F(ClipboardHistoryControllerTest, WithAnEmptyHistoryKeysChangeNothing) {
         EXPECT_TRUE(controller().handleKey(key(k)));
     drain();
     EXPECT_EQ(controller().selectedIndex(), 0);
-    EXPECT_FALSE(controller().isSubMenuOpen());
+    EXPECT_FALSE(controller().list().isSubMenuOpen());
     EXPECT_TRUE(hostCalls.isEmpty()) << hostMethods().join(",").toStdString();
 }
 
@@ -88,13 +88,13 @@ TEST_F(ClipboardHistoryControllerTest, DeletingKeepsTheSelectionOnItsPosition) {
     captureText("oldest");
     captureText("middle");
     captureText("newest");
-    controller().selectNext();
-    controller().selectNext();
-    settle(controller().deleteSelected());
+    controller().list().selectNext();
+    controller().list().selectNext();
+    settle(controller().activateSubAction(ClipboardSubAction::delete_));
     EXPECT_EQ(texts(), (QStringList{"newest", "middle"}));
     EXPECT_EQ(controller().selectedIndex(), 1);
-    settle(controller().deleteSelected());
-    settle(controller().deleteSelected());
+    settle(controller().activateSubAction(ClipboardSubAction::delete_));
+    settle(controller().activateSubAction(ClipboardSubAction::delete_));
     EXPECT_TRUE(texts().isEmpty());
     EXPECT_EQ(controller().selectedIndex(), 0);
 }
@@ -105,9 +105,9 @@ TEST_F(ClipboardHistoryControllerTest, PasteWithoutAccessibilityNeverTouchesTheP
     settle(controller.onPanelShown());
 
     accessibilityAnswer = QVariant(); // null counts as not trusted
-    settle(controller.pasteSelected());
+    settle(controller.activateSubAction(ClipboardSubAction::paste));
     EXPECT_EQ(toasts->shown, (RecordingToastService::Shown{
-                                 {"warning", ClipboardHistoryController::kAccessibilityNeeded}}));
+                                 {"warning", ClipboardEntryActions::kAccessibilityNeeded}}));
     EXPECT_TRUE(hostMethods().filter("clipboardSetPasteboard").isEmpty());
     EXPECT_TRUE(hostMethods().contains("clipboardRequestAccessibility"));
 
@@ -118,16 +118,16 @@ TEST_F(ClipboardHistoryControllerTest, PasteWithoutAccessibilityNeverTouchesTheP
     } outcomes[] = {
         {"pasted", true, {}},
         {"copiedOnly", true, {}},
-        {"notTrusted", false, {{"warning", ClipboardHistoryController::kAccessibilityRevoked}}},
-        {"PASTED", false, {{"error", ClipboardHistoryController::kPasteFailed}}},
-        {QVariant(), false, {{"error", ClipboardHistoryController::kPasteFailed}}},
+        {"notTrusted", false, {{"warning", ClipboardEntryActions::kAccessibilityRevoked}}},
+        {"PASTED", false, {{"error", ClipboardEntryActions::kPasteFailed}}},
+        {QVariant(), false, {{"error", ClipboardEntryActions::kPasteFailed}}},
     };
     accessibilityAnswer = true;
     for (const auto& o : outcomes) {
         hostCalls.clear();
         toasts->shown.clear();
         pasteAnswer = o.answer;
-        settle(controller.pasteSelected(true));
+        settle(controller.activateSubAction(ClipboardSubAction::pastePlain));
         const QStringList methods = hostMethods();
         ASSERT_GE(methods.size(), 3) << o.answer.toString().toStdString();
         EXPECT_EQ(methods.mid(0, 3), (QStringList{"clipboardCheckAccessibility",
@@ -142,18 +142,18 @@ TEST_F(ClipboardHistoryControllerTest, PasteWithoutAccessibilityNeverTouchesTheP
     hostCalls.clear();
     toasts->shown.clear();
     setPasteboardFails = true;
-    settle(controller.pasteSelected());
+    settle(controller.activateSubAction(ClipboardSubAction::paste));
     EXPECT_EQ(hostMethods(),
               (QStringList{"clipboardCheckAccessibility", "clipboardSetPasteboard"}));
     EXPECT_EQ(toasts->shown,
-              (RecordingToastService::Shown{{"error", ClipboardHistoryController::kPasteFailed}}));
+              (RecordingToastService::Shown{{"error", ClipboardEntryActions::kPasteFailed}}));
 }
 
 TEST_F(ClipboardHistoryControllerTest, ThePasteboardGetsTheEntryAsTheHostExpects) {
     const QString blob = writeFile("clipboard_blobs/pic.png");
     capture({{"type", "image"}, {"imageBlobPath", blob}, {"text", "caption"}});
     settle(controller().onPanelShown());
-    settle(controller().pasteSelected());
+    settle(controller().activateSubAction(ClipboardSubAction::paste));
     const auto set = std::find_if(hostCalls.begin(), hostCalls.end(), [](const MethodCall& c) {
         return c.method == "clipboardSetPasteboard";
     });
@@ -172,12 +172,12 @@ TEST_F(ClipboardHistoryControllerTest, AnImageSubMenuWalksDownIntoTheNextEntry) 
     capture({{"type", "image"}, {"imageBlobPath", writeFile("clipboard_blobs/p.png")}});
     settle(controller().onPanelShown());
     controller().handleKey(key(ClipboardKey::right));
-    ASSERT_TRUE(controller().isSubMenuOpen());
+    ASSERT_TRUE(controller().list().isSubMenuOpen());
     controller().handleKey(key(ClipboardKey::down)); // Quick Look
     controller().handleKey(key(ClipboardKey::down)); // Delete
     EXPECT_EQ(controller().subMenuIndex(), 2);
     controller().handleKey(key(ClipboardKey::down));
-    EXPECT_FALSE(controller().isSubMenuOpen());
+    EXPECT_FALSE(controller().list().isSubMenuOpen());
     EXPECT_EQ(controller().selectedIndex(), 1);
 }
 
@@ -186,17 +186,17 @@ TEST_F(ClipboardHistoryControllerTest, TheSubMenuNeverRunsAnotherEntrysAction) {
     captureText("keep me");
     settle(controller().onPanelShown());
     controller().setSearchQuery("example");
-    controller().openSubMenu();
-    controller().subMenuNext();
-    controller().subMenuNext();      // "Open URL" of the link
-    controller().setSearchQuery(""); // typing moves the selection to "keep me"
-    EXPECT_FALSE(controller().isSubMenuOpen());
+    controller().list().openSubMenu();
+    controller().list().subMenuNext();
+    controller().list().subMenuNext(); // "Open URL" of the link
+    controller().setSearchQuery("");   // typing moves the selection to "keep me"
+    EXPECT_FALSE(controller().list().isSubMenuOpen());
 
-    controller().openSubMenu();
-    controller().subMenuNext();
-    controller().subMenuNext();        // "Delete" of "keep me"
+    controller().list().openSubMenu();
+    controller().list().subMenuNext();
+    controller().list().subMenuNext(); // "Delete" of "keep me"
     captureText("a new copy arrives"); // shifts the list under the open sub-menu
-    EXPECT_FALSE(controller().isSubMenuOpen());
+    EXPECT_FALSE(controller().list().isSubMenuOpen());
     controller().handleKey(key(ClipboardKey::enter));
     drain();
     EXPECT_EQ(texts(), (QStringList{"a new copy arrives", "keep me", "https://example.org/page"}));
@@ -205,11 +205,11 @@ TEST_F(ClipboardHistoryControllerTest, TheSubMenuNeverRunsAnotherEntrysAction) {
 TEST_F(ClipboardHistoryControllerTest, OnlyWebLinksAreOpened) {
     capture({{"type", "url"}, {"text", "javascript:alert(1)"}});
     settle(controller().onPanelShown());
-    settle(controller().openUrlSelected());
+    settle(controller().activateSubAction(ClipboardSubAction::openUrl));
     EXPECT_TRUE(hostMethods().filter("clipboardOpenUrl").isEmpty());
     captureText("https://example.org");
     settle(controller().onPanelShown());
-    settle(controller().openUrlSelected());
+    settle(controller().activateSubAction(ClipboardSubAction::openUrl));
     EXPECT_EQ(hostMethods().filter("clipboardOpenUrl").size(), 1);
 }
 
@@ -217,9 +217,9 @@ TEST_F(ClipboardHistoryControllerTest, EscapeUnwindsSubMenuThenQueryThenThePanel
     captureText("alpha");
     settle(controller().onPanelShown());
     controller().setSearchQuery("al");
-    controller().openSubMenu();
+    controller().list().openSubMenu();
     controller().handleKey(key(ClipboardKey::escape));
-    EXPECT_FALSE(controller().isSubMenuOpen());
+    EXPECT_FALSE(controller().list().isSubMenuOpen());
     controller().handleKey(key(ClipboardKey::escape));
     EXPECT_EQ(controller().searchQuery(), "");
     EXPECT_TRUE(view.calls.contains("clearSearch"));
@@ -257,7 +257,8 @@ TEST_F(ClipboardHistoryControllerTest, TheBridgeInstallsItsCaptureHandlerOnlyOnF
     });
     bridge.changes();
     bool answered = false;
-    host.invokeMethod("clipboardEntryCaptured", QVariantMap{{"type", "text"}, {"copiedAtEpochMs", 1}},
+    host.invokeMethod("clipboardEntryCaptured",
+                      QVariantMap{{"type", "text"}, {"copiedAtEpochMs", 1}},
                       [&](const MethodResult&) { answered = true; });
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_EQ(replaced, 1);

@@ -37,17 +37,18 @@ protected:
         services.directories = &directories;
         engine = std::make_unique<AppEngine>(nullptr, services);
         MethodChannel::link(host, engine->channel());
-        host.setMethodCallHandler([this](const MethodCall& call, const MethodChannel::Reply& reply) {
-            hostCalls << call;
-            if (call.method == "clipboardCheckAccessibility")
-                reply(MethodResult::success(accessibilityAnswer));
-            else if (call.method == "clipboardSetPasteboard" && setPasteboardFails)
-                reply(MethodResult::error("NOTHING_TO_WRITE"));
-            else if (call.method == "clipboardPaste")
-                reply(MethodResult::success(pasteAnswer));
-            else
-                reply(MethodResult::success());
-        });
+        host.setMethodCallHandler(
+            [this](const MethodCall& call, const MethodChannel::Reply& reply) {
+                hostCalls << call;
+                if (call.method == "clipboardCheckAccessibility")
+                    reply(MethodResult::success(accessibilityAnswer));
+                else if (call.method == "clipboardSetPasteboard" && setPasteboardFails)
+                    reply(MethodResult::error("NOTHING_TO_WRITE"));
+                else if (call.method == "clipboardPaste")
+                    reply(MethodResult::success(pasteAnswer));
+                else
+                    reply(MethodResult::success());
+            });
         engine->services().putPermanent<ToastService>(toasts);
         engine->services().putPermanent(
             std::make_shared<AppDatabase>(directories.appDataDir() + "/my_database.sqlite"));
@@ -66,7 +67,8 @@ protected:
         event.insert("sourceAppName", event.value("sourceAppName", "Editor"));
         event.insert("sourceAppBundleId", event.value("sourceAppBundleId", "editor"));
         bool answered = false;
-        host.invokeMethod("clipboardEntryCaptured", event, [&](const MethodResult&) { answered = true; });
+        host.invokeMethod("clipboardEntryCaptured", event,
+                          [&](const MethodResult&) { answered = true; });
         ASSERT_TRUE(waitUntil([&] { return answered; }));
         ASSERT_TRUE(waitFor(controller().capturesSettled()));
     }
@@ -75,7 +77,8 @@ protected:
 
     QStringList texts() const {
         QStringList out;
-        for (const ClipboardEntry& e : const_cast<ClipboardHistoryFixture*>(this)->controller().entries())
+        for (const ClipboardEntry& e :
+             const_cast<ClipboardHistoryFixture*>(this)->controller().list().entries())
             out << e.text.value_or("<none>");
         return out;
     }

@@ -185,14 +185,14 @@ TEST_F(ClipboardPanelScreenTest, TheKeyboardWalksTheListAndItsSubMenu) {
     QTest::keyClick(&window, Qt::Key_Down);
     EXPECT_EQ(controller().selectedIndex(), 1);
     QTest::keyClick(&window, Qt::Key_Return);
-    ASSERT_TRUE(controller().isSubMenuOpen());
+    ASSERT_TRUE(controller().list().isSubMenuOpen());
     ASSERT_TRUE(nextFrame());
     EXPECT_TRUE(texts().contains("Paste as plain text"));
     QTest::keyClick(&window, Qt::Key_Down);
     QTest::keyClick(&window, Qt::Key_Down); // "Delete"
     QTest::keyClick(&window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return controller().entries().size() == 2; }));
-    EXPECT_FALSE(controller().isSubMenuOpen());
+    ASSERT_TRUE(waitUntil([&] { return controller().list().entries().size() == 2; }));
+    EXPECT_FALSE(controller().list().isSubMenuOpen());
 
     // S goes to the search field, where letters are typed, not taken as keys.
     QTest::keyClick(&window, Qt::Key_S);

@@ -1,5 +1,5 @@
 #include "app/core/channels/MenuChannelRouter.h"
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/channels/ChannelException.h"
 #include "app/core/channels/MissingImplementationException.h"
 #include "app/core/engine/AppEngine.h"

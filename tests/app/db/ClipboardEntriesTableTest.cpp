@@ -1,6 +1,7 @@
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/db/MissingColumnException.h"
+#include "channel/ClipboardEventFormatException.h"
 #include "support/FutureWait.h"
 
 #include <QTemporaryDir>
@@ -46,10 +47,10 @@ protected:
             .result();
     }
 
-    QStringList texts(const std::vector<db::ClipboardEntry>& entries) {
+    QStringList texts(const std::vector<ClipboardEntry>& entries) {
         QStringList result;
-        for (const db::ClipboardEntry& e : entries)
-            result << e.textContent.value_or("NULL");
+        for (const ClipboardEntry& e : entries)
+            result << e.text.value_or("NULL");
         return result;
     }
 
@@ -71,26 +72,37 @@ TEST_F(ClipboardEntriesTableTest, EveryColumnRoundTrips) {
     const qint64 id = write([values](DatabaseConnection& c) {
                           return c.clipboardEntries().insert(values);
                       }).result();
-    const db::ClipboardEntry expected{id,
-                                      "image",
-                                      std::nullopt,
-                                      QString("/tmp/file"),
-                                      QString("/blobs/1.png"),
-                                      QString("/blobs/1-thumb.png"),
-                                      5'000'000'000,
-                                      640,
-                                      480,
-                                      "Editor",
-                                      "org.example.editor",
-                                      QString("/icons/editor.png"),
-                                      "hash-ignored",
-                                      kNoon};
+    const ClipboardEntry expected{id,
+                                  ClipboardEntryKind::image,
+                                  std::nullopt,
+                                  QString("/blobs/1.png"),
+                                  QString("/blobs/1-thumb.png"),
+                                  QString("/tmp/file"),
+                                  5'000'000'000,
+                                  640,
+                                  480,
+                                  "Editor",
+                                  "org.example.editor",
+                                  QString("/icons/editor.png"),
+                                  "hash-ignored",
+                                  kNoon};
     const auto rows = read([](DatabaseConnection& c) {
         return c.clipboardEntries().select(ClipboardEntriesTable::Order::NewestFirst);
     });
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().id, id);
     EXPECT_EQ(rows.front(), expected);
+}
+
+TEST_F(ClipboardEntriesTableTest, ARowOfAKindNoEntryHasFailsTheRead) {
+    insertAll({{"fine", kNoon}});
+    db::ClipboardEntriesCompanion values = entry("odd", kNoon);
+    values.type = QString("sticker");
+    write([values](DatabaseConnection& c) { return c.clipboardEntries().insert(values); });
+    EXPECT_THROW(read([](DatabaseConnection& c) {
+                     return c.clipboardEntries().select(ClipboardEntriesTable::Order::NewestFirst);
+                 }),
+                 ClipboardEventFormatException);
 }
 
 TEST_F(ClipboardEntriesTableTest, OrdersByCopiedAtThenId) {

@@ -64,13 +64,14 @@ TEST(HomeControllerTest, KeysBecomeEventsByPageAndState) {
          true,
          {"CancelEditNote"}},
         {"⌘Esc closes the overview", overviewOpen, Qt::Key_Escape, kCmd, true, {"CloseOverview"}},
-        // The search page answers the edit event with two more, seen before it ends.
+        // The search page answers the edit event with two more once it has read the note's raw
+        // text from the store.
         {"Enter edits the focused card",
          focusedCard,
          Qt::Key_Return,
          {},
          true,
-         {"LoadNoteForEdit", "FocusTextField", "EditFocusedNote"}},
+         {"EditFocusedNote", "LoadNoteForEdit", "FocusTextField"}},
         {"Enter without a focused card goes to the field",
          searchPage,
          Qt::Key_Return,
@@ -103,6 +104,7 @@ TEST(HomeControllerTest, KeysBecomeEventsByPageAndState) {
         if (c.page != editor)
             onSearchPage(rig, c.page != searchPage, c.page == overviewOpen);
         EXPECT_EQ(rig.key(c.key, c.modifiers), c.handled);
+        rig.settle();
         EXPECT_EQ(rig.kinds(), c.events);
     }
 }

@@ -1,5 +1,6 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
-#include "app/core/async/FailedFuture.h"
+#include "app/core/model_runtime/LlamaLibraryMissingException.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
@@ -7,6 +8,7 @@
 
 #include "app/model_runtime/FutureFailure.h"
 #include "app/model_runtime/RandomGgufModel.h"
+#include "support/FullDisk.h"
 #include "support/FutureWait.h"
 
 #include <QFile>
@@ -174,6 +176,26 @@ TEST_F(LlamaModelRuntimeTest, AFileLlamaCannotReadIsNoLongerInstalled) {
         failureOf(runtime_.openActiveModel(4096), kLoadTimeoutMs).contains("no longer installed"));
 }
 
+// llama.cpp is opened with the first model, not at start: without it the runtime starts, and
+// opening a model says which library is missing each time, never that the model is (which
+// would download the model again).
+TEST_F(LlamaModelRuntimeTest, WithoutTheLibraryOpeningAModelNamesTheMissingLibrary) {
+    LlamaLibrary missing("libzorvik-none.so.0");
+    LlamaModelRuntime runtime(appData_.path(), {}, missing);
+    ASSERT_TRUE(waitFor(runtime.initialize()));
+    EXPECT_EQ(failureOf(runtime.initialize()), "");
+    ASSERT_EQ(failureOf(runtime.installFromFile(modelDir_->filePath("random.gguf"))), "");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto opened = runtime.openActiveModel(4096);
+        const QString failure = failureOf(opened);
+        EXPECT_TRUE(failure.startsWith("The model runtime cannot start: libzorvik-none.so.0: "
+                                       "cannot open shared object file"))
+            << failure.toStdString();
+        EXPECT_TRUE(failedWith<LlamaLibraryMissingException>(opened));
+    }
+}
+
 // The models folder is as private as the rest of the data folder, whatever the umask, also when
 // an older run left it open.
 TEST_F(LlamaModelRuntimeTest, TheModelsFolderIsPrivateToTheUser) {
@@ -189,6 +211,22 @@ TEST_F(LlamaModelRuntimeTest, TheModelsFolderIsPrivateToTheUser) {
     installCopy();
     ::umask(mask);
     EXPECT_EQ(mode(), 0700) << "left open";
+}
+
+// A record the disk cannot take is no install: the one before it stays the active model.
+TEST_F(LlamaModelRuntimeTest, AnInstallRecordTheDiskCannotTakeIsAFailure) {
+    installCopy();
+    const QString other = appData_.filePath("other.gguf");
+    ASSERT_TRUE(QFile::copy(modelDir_->filePath("random.gguf"), other));
+    QString failure;
+    {
+        const test::FullDisk full;
+        failure = failureOf(runtime_.installFromFile(other));
+    }
+    EXPECT_TRUE(failure.startsWith("Could not write the model install record"))
+        << failure.toStdString();
+    EXPECT_FALSE(runtime_.isInstalled("other.gguf").result());
+    EXPECT_TRUE(runtime_.isInstalled("copy.gguf").result());
 }
 
 TEST_F(LlamaModelRuntimeTest, UninstallKeepsARegisteredFile) {

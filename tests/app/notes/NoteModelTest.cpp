@@ -1,5 +1,7 @@
 #include "app/features/notes/data/models/NoteModel.h"
 
+#include "support/ManualClock.h"
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -10,13 +12,13 @@ TEST(NoteModelTest, TheInsertBundleLeavesTheIdOutAndFillsAMissingCreationTimeWit
     EXPECT_EQ(dated.toCompanion(),
               db::NotesCompanion::insert("T", "C", QStringList{"a"}, QString("raw"), given));
 
-    const QDateTime before = QDateTime::currentDateTime();
+    test::ManualClock clock;
+    clock.setEpochMs(given.toMSecsSinceEpoch());
     const db::NotesCompanion undated =
-        NoteModel{std::nullopt, "T", "C", std::nullopt, std::nullopt, std::nullopt}.toCompanion();
+        NoteModel{std::nullopt, "T", "C", std::nullopt, std::nullopt, std::nullopt}.toCompanion(
+            clock);
     ASSERT_TRUE(undated.createdAt.isPresent());
-    ASSERT_TRUE(undated.createdAt.value().has_value());
-    EXPECT_GE(*undated.createdAt.value(), before);
-    EXPECT_LE(*undated.createdAt.value(), QDateTime::currentDateTime());
+    EXPECT_EQ(undated.createdAt.value(), given);
     EXPECT_FALSE(undated.tags.value().has_value());
 }
 

@@ -7,8 +7,8 @@
 #include "platform/fake/TempAppDirectories.h"
 
 #include "support/FutureWait.h"
-#include "support/QStringPrinter.h"
 #include "support/NotesEngine.h"
+#include "support/QStringPrinter.h"
 #include "support/RecordingToastService.h"
 
 #include <SQLiteCpp/Database.h>
@@ -73,6 +73,54 @@ TEST(NotesControllerTest, CreateStoresTheCurrentTimeInWholeSecondsAndUpdateRepla
     ASSERT_TRUE(notes.run(notes.controller().removeNote(*created.id())));
     EXPECT_EQ(notes.toasts->shown, (Shown{{"success", "Note deleted successfully"}}));
     EXPECT_TRUE(notes.controller().allNotes().isEmpty());
+}
+
+// The list model moves only the row a write touched; the raw text stays in the store.
+TEST(NotesControllerTest, EachWriteMovesOnlyItsRowAndTheRawTextIsReadFromTheStore) {
+    NotesEngine notes;
+    const qint64 first = notes.add("first");
+    const qint64 second = notes.add("second");
+    NotesListModel& model = *notes.controller().notes();
+    QStringList moves;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int row) { moves << QString("insert %1").arg(row); });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& row) { moves << QString("change %1").arg(row.row()); });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int row) { moves << QString("remove %1").arg(row); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { moves << "reset"; });
+
+    struct Case {
+        const char* what;
+        std::function<QFuture<bool>()> write;
+        QString move;
+        QStringList titles;
+    };
+    NotesController& controller = notes.controller();
+    const Case cases[] = {
+        {"create",
+         [&] { return controller.addNote("third", "c", std::nullopt, "# third\nc"); },
+         "insert 2",
+         {"first", "second", "third"}},
+        {"update",
+         [&] { return controller.modifyNote(first, "First", "a", std::nullopt, "# First\na"); },
+         "change 0",
+         {"First", "second", "third"}},
+        {"delete", [&] { return controller.removeNote(second); }, "remove 1", {"First", "third"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        moves.clear();
+        ASSERT_TRUE(notes.run(c.write()));
+        EXPECT_EQ(moves, QStringList{c.move});
+        EXPECT_EQ(notes.titles(), c.titles);
+        EXPECT_EQ(model.count(), c.titles.size());
+    }
+    for (const Note& note : controller.allNotes())
+        EXPECT_EQ(note.raw(), std::nullopt);
+    auto raw = controller.rawTextOf(first);
+    ASSERT_TRUE(waitFor(raw));
+    EXPECT_EQ(raw.result(), QString("# First\na"));
 }
 
 TEST(NotesControllerTest, UpdateWithoutCreationTimeStoresTheCurrentTime) {

@@ -40,27 +40,36 @@ protected:
 
 } // namespace
 
-TEST_F(NotesRepositoryTest, TheWatchDeliversStoredNotesAndAnUpdateWritesEveryFieldNullsIncluded) {
+TEST_F(NotesRepositoryTest, TheWatchDeliversWhatChangedAndAnUpdateWritesEveryFieldNullsIncluded) {
     auto stream = repository.watchAllNotes();
-    QList<Note> latest;
-    int deliveries = 0;
-    QObject::connect(stream.get(), &NotesStream::delivered, [&](const QList<Note>& notes) {
-        latest = notes;
-        ++deliveries;
-    });
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 1; }));
-    EXPECT_TRUE(latest.isEmpty());
+    QList<NotesChange> changes;
+    QObject::connect(stream.get(), &NotesStream::delivered,
+                     [&](const NotesChange& change) { changes.append(change); });
+    ASSERT_TRUE(waitUntil([&] { return changes.size() == 1; }));
+    EXPECT_EQ(changes[0], (NotesChange{true, {}, {}}));
 
     const QDateTime created(QDate(2024, 1, 1), QTime(12, 0, 0, 750));
     const qint64 id = result(repository.createNote(
         Note(std::nullopt, "Plan", "steps", QStringList{"work"}, QString("# Plan"), created)));
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 2; }));
-    EXPECT_EQ(latest, QList<Note>{Note(id, "Plan", "steps", QStringList{"work"}, QString("# Plan"),
-                                       created.addMSecs(-750))});
+    ASSERT_TRUE(waitUntil([&] { return changes.size() == 2; }));
+    // The raw text stays in the store and is read on demand.
+    EXPECT_EQ(changes[1], (NotesChange{false,
+                                       {Note(id, "Plan", "steps", QStringList{"work"}, std::nullopt,
+                                             created.addMSecs(-750))},
+                                       {}}));
+    EXPECT_EQ(result(repository.rawTextOf(id)), QString("# Plan"));
+    EXPECT_EQ(result(repository.readAllNotes()),
+              QList<Note>{Note(id, "Plan", "steps", QStringList{"work"}, QString("# Plan"),
+                               created.addMSecs(-750))});
 
     EXPECT_TRUE(result(repository.updateNote(Note(id, "Plan", "other"))));
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 3; }));
-    EXPECT_EQ(latest, QList<Note>{Note(id, "Plan", "other")});
+    ASSERT_TRUE(waitUntil([&] { return changes.size() == 3; }));
+    EXPECT_EQ(changes[2], (NotesChange{false, {Note(id, "Plan", "other")}, {}}));
+    EXPECT_EQ(result(repository.rawTextOf(id)), std::nullopt);
+
+    EXPECT_TRUE(result(repository.deleteNote(id)));
+    ASSERT_TRUE(waitUntil([&] { return changes.size() == 4; }));
+    EXPECT_EQ(changes[3], (NotesChange{false, {}, {id}}));
 }
 
 TEST_F(NotesRepositoryTest, AnUpdateWithoutIdOrOfAMissingRowCreatesNothing) {

@@ -1,5 +1,5 @@
 #include "app/features/settings/presentation/AgentsVisibilityController.h"
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/features/settings/di/SettingsBinding.h"
 #include "channel/PayloadFormatException.h"
 

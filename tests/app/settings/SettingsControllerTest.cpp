@@ -1,5 +1,5 @@
 #include "app/features/settings/presentation/SettingsController.h"
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/channels/ChannelException.h"
 #include "app/features/settings/di/SettingsBinding.h"
 #include "app/features/settings/domain/HotkeySetException.h"

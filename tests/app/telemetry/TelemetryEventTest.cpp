@@ -3,6 +3,7 @@
 #include "app/features/telemetry/domain/UuidV4.h"
 
 #include "platform/fake/MemoryKeyValueStore.h"
+#include "support/FullDisk.h"
 #include "support/FutureWait.h"
 
 #include <QFile>
@@ -111,6 +112,19 @@ TEST(TelemetryEventTest, AStoredQueueWithAnyBadElementIsIgnoredWhole) {
     EXPECT_FALSE(store.isEnabled());
     preferences.failWrites = true;
     EXPECT_FALSE(store.setEnabled(true));
+}
+
+TEST(TelemetryEventTest, AQueueTheDiskCannotTakeKeepsTheOneSavedBefore) {
+    MemoryKeyValueStore preferences;
+    QTemporaryDir config;
+    PrefsTelemetryStore store(preferences, config.filePath("telemetry-queue.json"));
+    const TelemetryEvent event{"id-1", "app_launch", {}, at("2024-05-01T08:30:00Z")};
+    ASSERT_TRUE(test::waitFor(store.saveQueue({event, event})));
+    {
+        const test::FullDisk full;
+        ASSERT_TRUE(test::waitFor(store.saveQueue({event, event, event})));
+    }
+    EXPECT_EQ(store.loadQueue().size(), 2);
 }
 
 // An older version kept the queue in the preferences: it moves to its own file once.

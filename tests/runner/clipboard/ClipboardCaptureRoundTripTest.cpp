@@ -69,7 +69,8 @@ protected:
     }
 
     std::size_t stored() {
-        return std::size_t(engine->services().find<ClipboardHistoryController>().entries().size());
+        return std::size_t(
+            engine->services().find<ClipboardHistoryController>().list().entries().size());
     }
 
     TempAppDirectories directories;

@@ -37,7 +37,9 @@ protected:
         HotkeyDispatcher::Actions a;
         a.toggleMainWindow = [this] { record("toggleMainWindow"); };
         a.showClipboardPanel = [this] { record("showClipboardPanel"); };
-        a.captureAndShow = [this](const QString& mode) { record("captureAndShow " + mode); };
+        a.captureAndShow = [this](TranslateMode mode) {
+            record("captureAndShow " + translateModeWord(mode));
+        };
         a.restoreLastResult = [this] { record("restoreLastResult"); };
         a.toggleLock = [this](InputLockTarget target) {
             record(target == InputLockTarget::trackpad ? "toggleLock trackpad"

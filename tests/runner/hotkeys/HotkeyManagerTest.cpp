@@ -1,5 +1,6 @@
 #include "runner/hotkeys/HotkeyManager.h"
 
+#include "ground/keys/ModifierBits.h"
 #include "support/HotkeyRig.h"
 
 #include <QJsonDocument>
@@ -16,10 +17,10 @@ using test::HotkeyRig;
 using Combo = FakeGlobalHotkeys::Combo;
 using namespace std::chrono_literals;
 
-constexpr quint32 kCmd = HotkeyConfig::kCommand;
-constexpr quint32 kShift = HotkeyConfig::kShift;
-constexpr quint32 kOpt = HotkeyConfig::kOption;
-constexpr quint32 kCtrl = HotkeyConfig::kControl;
+constexpr quint32 kCmd = ModifierBits::kCommand;
+constexpr quint32 kShift = ModifierBits::kShift;
+constexpr quint32 kOpt = ModifierBits::kOption;
+constexpr quint32 kCtrl = ModifierBits::kControl;
 
 QMap<int, Combo> registeredDefaults() {
     QMap<int, Combo> expected;

@@ -5,6 +5,7 @@
 #include "platform/linux/X11KeyNames.h"
 #include "runner/hotkeys/HotkeyManager.h"
 
+#include "ground/keys/ModifierBits.h"
 #include "support/ForeignKeyGrab.h"
 #include "support/FutureWait.h"
 #include "support/X11WindowActivation.h"
@@ -42,17 +43,17 @@ protected:
 };
 
 TEST_F(HotkeysX11Test, DisplayFollowsTheKeyboardLayout) {
-    EXPECT_EQ(manager.displayString(6, HotkeyConfig::kCommand), QString::fromUtf8("⌘Z"));
+    EXPECT_EQ(manager.displayString(6, ModifierBits::kCommand), QString::fromUtf8("⌘Z"));
     int exitCode = -1;
     XvfbSession::run("setxkbmap", {"de"}, &exitCode);
     ASSERT_EQ(exitCode, 0);
     EXPECT_TRUE(waitUntil([&] {
-        return manager.displayString(6, HotkeyConfig::kCommand) == QString::fromUtf8("⌘Y");
+        return manager.displayString(6, ModifierBits::kCommand) == QString::fromUtf8("⌘Y");
     }));
-    EXPECT_EQ(manager.displayString(24, HotkeyConfig::kCommand), QString::fromUtf8("⌘?"));
+    EXPECT_EQ(manager.displayString(24, ModifierBits::kCommand), QString::fromUtf8("⌘?"));
     XvfbSession::run("setxkbmap", {"us"}, &exitCode);
     EXPECT_TRUE(waitUntil([&] {
-        return manager.displayString(6, HotkeyConfig::kCommand) == QString::fromUtf8("⌘Z");
+        return manager.displayString(6, ModifierBits::kCommand) == QString::fromUtf8("⌘Z");
     }));
 }
 
@@ -61,7 +62,7 @@ TEST_F(HotkeysX11Test, ARefusedCombinationKeepsThePreviousOneWorking) {
     ASSERT_TRUE(other.grab(*keyNames.nativeKeyCode(45), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
 
     EXPECT_EQ(
-        manager.set(HotkeyId::translate, {45, HotkeyConfig::kCommand | HotkeyConfig::kOption}),
+        manager.set(HotkeyId::translate, {45, ModifierBits::kCommand | ModifierBits::kOption}),
         HotkeyError::registrationFailed);
 
     XvfbSession::run("xdotool", {"key", "ctrl+alt+super+t"});
@@ -104,7 +105,7 @@ TEST_F(HotkeysX11Test, RecordingAShiftedDigitKeepsTheDigitKey) {
     XvfbSession::run("xdotool", {"keyup", "1+ctrl+shift"});
     ASSERT_TRUE(waitUntil([&] { return !results.empty(); }));
     EXPECT_EQ(results[0].keyCode, 18u);
-    EXPECT_EQ(results[0].modifiers, HotkeyConfig::kShift | HotkeyConfig::kCommand);
+    EXPECT_EQ(results[0].modifiers, ModifierBits::kShift | ModifierBits::kCommand);
     EXPECT_EQ(results[0].display, QString::fromUtf8("⇧⌘1"));
 }
 

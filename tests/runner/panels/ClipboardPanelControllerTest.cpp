@@ -9,6 +9,7 @@
 #include "platform/fake/TempAppDirectories.h"
 #include "runner/clipboard/ClipboardMonitor.h"
 #include "runner/paste/PasteBack.h"
+#include "runner/paste/PasteTarget.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/quicklook/QuickLookWindow.h"
 #include "support/FutureWait.h"
@@ -33,7 +34,7 @@ protected:
         platform.pasteboard = &pasteboard;
         platform.urlOpener = &opener;
         controller = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
-            platform, frontmost, activation, files, quickLook, pasteBack, monitor});
+            platform, frontmost, activation, files, quickLook, pasteBack, pasteTarget, monitor});
     }
 
     std::optional<MethodResult> call(const QString& method, const QVariant& arguments = {}) {
@@ -61,9 +62,8 @@ protected:
     QuickLookCoordinator quickLook;
     test::ManualClock clock; // the monitor never polls
     ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir(), clock};
-    PasteBack pasteBack{keys, activation, frontmost, {pasteboard, primary}, [this] {
-                            return monitor.rememberedApp;
-                        }};
+    PasteTarget pasteTarget;
+    PasteBack pasteBack{keys, activation, frontmost, {pasteboard, primary}, pasteTarget};
     PlatformServices platform;
     std::unique_ptr<ClipboardPanelController> controller;
 };
@@ -219,7 +219,7 @@ TEST_F(ClipboardPanelControllerTest, HidingThePanelGivesTheFocusBackToTheRemembe
     controller->showPanel();
     EXPECT_TRUE(controller->panel()->isVisible());
     EXPECT_EQ(controller->panel()->size(), QSize(560, 720));
-    EXPECT_EQ(monitor.rememberedApp->window, 0x400001u);
+    EXPECT_EQ(pasteTarget.application()->window, 0x400001u);
 
     EXPECT_TRUE(call("clipboardHidePanel")->isSuccess());
     EXPECT_FALSE(controller->panel()->isVisible());

@@ -130,7 +130,7 @@ TEST(TranslatePanelControllerTest, PanelReadyEndsTheBlackoutAndRestoreNeverCance
 
     ASSERT_TRUE(waitUntil([&] { return rig.mainMethods().contains("headlessTranslateCancel"); }));
     rig.notes.calls.clear();
-    rig.controller->showPanel(true, QStringLiteral("external"));
+    rig.controller->showPanel(true, TranslateSource::External);
     EXPECT_FALSE(rig.controller->contentBlackedOut());
     // The App hears "translateRestoreLast": nothing finished yet, so it shows its error.
     ASSERT_TRUE(waitUntil([&] { return rig.app().status() == Panel::Status::Error; }));
@@ -142,8 +142,8 @@ TEST(TranslatePanelControllerTest, DeliveryOfTheCurrentEpochReachesTheModelThrou
     PanelHostRig rig;
     rig.controller->showPanel(false);
     rig.controller->deliver(QStringLiteral("The house is big"),
-                            rig.controller->currentCaptureEpoch(), QStringLiteral("spelling"));
-    EXPECT_EQ(rig.controller->currentMode, "spelling");
+                            rig.controller->currentCaptureEpoch(), TranslateMode::Spelling);
+    EXPECT_EQ(rig.controller->currentMode, TranslateMode::Spelling);
     ASSERT_TRUE(waitUntil([&] { return rig.mainMethods().contains("headlessTranslate"); }));
     const QVariantMap request = rig.notes.calls.last().arguments.toMap();
     EXPECT_EQ(request.value("text").toString(), "The house is big");
@@ -159,11 +159,11 @@ TEST(TranslatePanelControllerTest, StaleDeliveryIsDroppedAndCancels) {
     rig.controller->hidePanel(QStringLiteral("test"));
     rig.mainMethods();
     rig.notes.calls.clear();
-    rig.controller->currentMode = QStringLiteral("translate");
-    rig.controller->deliver(QStringLiteral("late"), epoch, QStringLiteral("improve"));
+    rig.controller->currentMode = TranslateMode::Translate;
+    rig.controller->deliver(QStringLiteral("late"), epoch, TranslateMode::Improve);
     ASSERT_TRUE(waitUntil([&] { return !rig.mainMethods().isEmpty(); }));
     EXPECT_EQ(rig.mainMethods(), QStringList{"headlessTranslateCancel"});
-    EXPECT_EQ(rig.controller->currentMode, "translate");
+    EXPECT_EQ(rig.controller->currentMode, TranslateMode::Translate);
     EXPECT_NE(rig.app().original(), QString("late"));
 }
 
@@ -234,7 +234,7 @@ TEST(TranslatePanelControllerTest, HideReportsTheOutcomeOfTheSession) {
         PanelHostRig rig;
         rig.trusted = c.trusted;
         rig.pasteAnswer = c.pasteBackAnswer;
-        rig.controller->currentMode = QStringLiteral("improve");
+        rig.controller->currentMode = TranslateMode::Improve;
         rig.controller->showPanel(false);
         const MethodResult result = rig.callHost(c.call);
         if (c.answer) {

@@ -111,7 +111,7 @@ TEST(TranslatePanelGenerationStopTest, ClosingThePanelStopsTheRunningGeneration)
         rig.panel->showPanel(false);
         ASSERT_TRUE(waitUntil([&] { return rig.app().status() == Panel::Status::Loading; }));
         rig.panel->deliver(QStringLiteral("hello my friend"), rig.panel->currentCaptureEpoch(),
-                           QStringLiteral("translate"));
+                           TranslateMode::Translate);
         ASSERT_TRUE(waitUntil([&] { return rig.runtime.callCount("sendQuery") == 1; }));
         rig.runtime.releasePieces(2);
         ASSERT_TRUE(waitUntil([&] { return rig.app().output() == "Hola mi"; }));

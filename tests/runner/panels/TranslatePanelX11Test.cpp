@@ -16,8 +16,6 @@
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -25,25 +23,24 @@ using test::waitUntil;
 
 namespace {
 
-// Holds the GUI thread up for a while right after the notes window loses the focus, as the
-// panel's first show does on a loaded machine: the toolkit then calls the app inactive before
-// it hears the panel take the focus.
-class FocusLossStall : public QAbstractNativeEventFilter {
+// Keeps the focus notices of every window but the notes window from the toolkit, as a loaded
+// machine delays the panel's at its first show: the notes window has lost the focus, the toolkit
+// hears of no window of its own taking it and calls the app inactive, while the window manager
+// has made the panel active.
+class SlowFocusIn : public QAbstractNativeEventFilter {
 public:
-    explicit FocusLossStall(WId window) : window_(window) {}
+    explicit SlowFocusIn(WId notes) : notes_(notes) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != QByteArrayView("xcb_generic_event_t"))
             return false;
         const auto* event = static_cast<xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_FOCUS_OUT &&
-            reinterpret_cast<const xcb_focus_out_event_t*>(event)->event == window_)
-            QTimer::singleShot(0, [] { QThread::msleep(700); });
-        return false;
+        return (event->response_type & 0x7f) == XCB_FOCUS_IN &&
+               reinterpret_cast<const xcb_focus_in_event_t*>(event)->event != notes_;
     }
 
 private:
-    WId window_;
+    WId notes_;
 };
 
 } // namespace
@@ -75,17 +72,13 @@ TEST(TranslatePanelX11Test, ShownFromTheNotesWindowItStaysUpThoughTheFocusIsSlow
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        FocusLossStall stall(notes.winId());
-        QCoreApplication::instance()->installNativeEventFilter(&stall);
+        SlowFocusIn slow(notes.winId());
+        QCoreApplication::instance()->installNativeEventFilter(&slow);
         controller.showPanel(false);
-        waitUntil(
-            [&] {
-                return controller.panelWindow()->isActive() ||
-                       !controller.panelWindow()->isVisible();
-            },
-            10'000);
-        QCoreApplication::instance()->removeNativeEventFilter(&stall);
-        QTest::qWait(1000);
+        // Long past the toolkit's wait for a focus to come.
+        waitUntil([&] { return !controller.panelWindow()->isVisible(); }, 2000);
+        QCoreApplication::instance()->removeNativeEventFilter(&slow);
+        QTest::qWait(500);
         EXPECT_TRUE(controller.panelWindow()->isVisible());
         controller.hidePanel(QStringLiteral("test"));
         ASSERT_TRUE(test::showActive(notes, frontmost));

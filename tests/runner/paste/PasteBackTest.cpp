@@ -4,6 +4,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeSyntheticKeys.h"
 #include "platform/fake/FakeWindowActivation.h"
+#include "runner/paste/PasteTarget.h"
 #include "support/ManualClock.h"
 #include "support/RecordingChannel.h"
 
@@ -58,17 +59,16 @@ TEST_P(PasteBackTest, AnswersAndDeliversAsTheTargetAllows) {
         if (c.activeAfterRequests != kNever && activation.requests.size() >= c.activeAfterRequests)
             frontmost.set(kForeign);
     };
-    std::optional<FrontmostApplicationInfo> remembered;
+    PasteTarget remembered;
     if (c.target == Target::foreign)
-        remembered = kForeign;
+        remembered.rememberFrontmost(kForeign);
     if (c.target == Target::self)
-        remembered = FrontmostApplicationInfo{0x600001, QCoreApplication::applicationPid(),
-                                              "zorvik", "zorvik"};
+        remembered.rememberFrontmost(FrontmostApplicationInfo{
+            0x600001, QCoreApplication::applicationPid(), "zorvik", "zorvik"});
 
     test::ManualClock clock;
     FakePasteboard clipboard, primary;
-    PasteBack pasteBack(
-        keys, activation, frontmost, {clipboard, primary}, [&] { return remembered; }, clock);
+    PasteBack pasteBack(keys, activation, frontmost, {clipboard, primary}, remembered, clock);
     QWindow mainWindow;
     if (c.mainWindowShown)
         mainWindow.show();
@@ -156,8 +156,9 @@ TEST(PasteBackTerminalTest, ATerminalGetsItsOwnPasteKeyWithTheTextAsPrimary) {
         FakePasteboard clipboard, primary;
         c.fill(clipboard);
         test::ManualClock clock;
-        PasteBack pasteBack(
-            keys, activation, frontmost, {clipboard, primary}, [&] { return terminal; }, clock);
+        PasteTarget target;
+        target.rememberFrontmost(terminal);
+        PasteBack pasteBack(keys, activation, frontmost, {clipboard, primary}, target, clock);
         std::optional<MethodResult> answer;
         pasteBack.run({}, [&](const MethodResult& r) { answer = r; });
         clock.advance(std::chrono::seconds(2));
@@ -167,30 +168,5 @@ TEST(PasteBackTerminalTest, ATerminalGetsItsOwnPasteKeyWithTheTextAsPrimary) {
         EXPECT_EQ(keys.pastes, 0);
         EXPECT_EQ(keys.terminalPastes, c.terminalPastes);
         EXPECT_EQ(primary.data(Pasteboard::kTextType), QByteArray(c.primary));
-    }
-}
-
-TEST(PasteBackAiTargetTest, AnAiHotKeyKeepsTheOutsideTargetOnlyWhenThisAppHasNoEditorInFront) {
-    const FrontmostApplicationInfo self{0x600001, QCoreApplication::applicationPid(), "Zorvik", ""};
-    const FrontmostApplicationInfo unnamed{0x700001, 0, "", ""}; // tells no pid and no class
-    const struct {
-        const char* name;
-        std::optional<FrontmostApplicationInfo> frontmost;
-        bool editorActive;
-        std::optional<FrontmostApplicationInfo> expected;
-    } cases[] = {
-        {"another application", kOther, false, kOther},
-        {"this application with its editor in front", self, true, self},
-        {"this application without its editor", self, false, kForeign},
-        {"no active window", std::nullopt, false, std::nullopt},
-        {"a window that tells nothing is someone else's", unnamed, false, unnamed},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto target = PasteBack::aiPasteTarget(kForeign, c.frontmost, c.editorActive);
-        ASSERT_EQ(target.has_value(), c.expected.has_value());
-        if (target) {
-            EXPECT_EQ(target->window, c.expected->window);
-        }
     }
 }

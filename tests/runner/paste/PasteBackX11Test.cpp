@@ -5,6 +5,7 @@
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11SyntheticKeys.h"
 #include "platform/linux/X11WindowActivation.h"
+#include "runner/paste/PasteTarget.h"
 #include "support/FutureWait.h"
 #include "support/ManualClock.h"
 #include "support/XvfbSession.h"
@@ -63,10 +64,10 @@ TEST(PasteBackX11Test, ATerminalReceivesTheTextNotAControlCharacter) {
         clipboard.writeText("echo pasted words");
         X11SyntheticKeys keys;
         X11WindowActivation activation;
-        const std::optional<FrontmostApplicationInfo> target = frontmost.current();
+        PasteTarget target;
+        target.rememberFrontmost(frontmost.current());
         test::ManualClock clock;
-        PasteBack pasteBack(
-            keys, activation, frontmost, {clipboard, primary}, [&] { return target; }, clock);
+        PasteBack pasteBack(keys, activation, frontmost, {clipboard, primary}, target, clock);
         std::optional<MethodResult> answer;
         pasteBack.run({}, [&](const MethodResult& r) { answer = r; });
         clock.advance(std::chrono::seconds(2));

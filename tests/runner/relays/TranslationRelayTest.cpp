@@ -1,5 +1,7 @@
 #include "runner/relays/TranslationRelay.h"
 
+#include "channel/TranslateRequest.h"
+
 #include "support/RecordingChannel.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +35,11 @@ protected:
 
 TEST_F(TranslationRelayTest, PanelRequestsReachTheMainEngineInOrder) {
     relay.cancel();
-    relay.requestTranslation("hello", "enToEs", "translate", "", 7);
+    relay.requestTranslation(
+        {"hello", TranslationDirection::enToEs, TranslateMode::Translate, "", 7});
     relay.acceptToEditor("hola");
-    relay.requestTranslation("hi", "auto", "improve", "formal", 8);
+    relay.requestTranslation(
+        {"hi", TranslationDirection::autoDetect, TranslateMode::Improve, "formal", 8});
     ASSERT_TRUE(test::waitUntil([&] { return notes->calls.size() == 4; }));
     EXPECT_EQ(notes->methods(), (QStringList{"headlessTranslateCancel", "headlessTranslate",
                                              "headlessAcceptToEditor", "headlessTranslate"}));
@@ -51,7 +55,7 @@ TEST_F(TranslationRelayTest, PanelRequestsReachTheMainEngineInOrder) {
 }
 
 TEST_F(TranslationRelayTest, RepliesReachThePanelInOrderWithTheirOwnGeneration) {
-    relay.showEditorText("texto", "spelling");
+    relay.showEditorText("texto", TranslateMode::Spelling);
     relay.forwardToken("Ho", 4);
     relay.forwardToken("la", 4);
     relay.forwardToken("old", 3); // a late piece of an older request: the panel drops it
@@ -86,7 +90,8 @@ TEST_F(TranslationRelayTest, ARequestWithoutTheMainEngineFailsAtOnceOnThePanel) 
         panel.calls.clear();
         relay.cancel();
         relay.acceptToEditor("x");
-        relay.requestTranslation("hello", "enToEs", "translate", "", 7);
+        relay.requestTranslation(
+            {"hello", TranslationDirection::enToEs, TranslateMode::Translate, "", 7});
         ASSERT_TRUE(test::waitUntil([&] { return !panel.calls.isEmpty(); })) << round;
         EXPECT_EQ(panel.methods(), QStringList{"translateError"}) << round;
         EXPECT_EQ(panel.calls[0].arguments,
@@ -99,10 +104,11 @@ TEST_F(TranslationRelayTest, ARequestWithoutTheMainEngineFailsAtOnceOnThePanel) 
 TEST_F(TranslationRelayTest, SendsWithoutChannelsAreDroppedNotQueued) {
     relay.notesChannel = nullptr;
     relay.panelChannel = nullptr;
-    relay.requestTranslation("hello", "enToEs", "translate", "", 1);
+    relay.requestTranslation(
+        {"hello", TranslationDirection::enToEs, TranslateMode::Translate, "", 1});
     relay.cancel();
     relay.acceptToEditor("x");
-    relay.showEditorText("x", "translate");
+    relay.showEditorText("x", TranslateMode::Translate);
     relay.forwardToken("x", 1);
     relay.forwardDone(1);
     relay.forwardError("x", 1);

@@ -1,5 +1,6 @@
 #include "runner/status/StatusMenuModel.h"
 
+#include "ground/keys/ModifierBits.h"
 #include "platform/fake/MemoryKeyValueStore.h"
 #include "support/HotkeyRig.h"
 #include "support/QStringPrinter.h"
@@ -66,10 +67,10 @@ TEST_F(StatusMenuModelTest, MainWindowLineSaysShowOrHideAndMirrorsHotKeyOne) {
 
     rig.manager.loadConfigs();
     ASSERT_FALSE(
-        rig.manager.set(HotkeyId::toggleApp, {17, HotkeyConfig::kOption | HotkeyConfig::kCommand}));
+        rig.manager.set(HotkeyId::toggleApp, {17, ModifierBits::kOption | ModifierBits::kCommand}));
     model.menuNeedsUpdate(true);
     EXPECT_EQ(model.entry(StatusCommand::toggleMainWindow).key,
-              (KeyEquivalent{"t", HotkeyConfig::kOption | HotkeyConfig::kCommand}));
+              (KeyEquivalent{"t", ModifierBits::kOption | ModifierBits::kCommand}));
     EXPECT_EQ(keyText(model, StatusCommand::toggleMainWindow), "⌥⌘T");
 
     // A stored combination whose key the layout cannot name: the line shows no key.
@@ -87,7 +88,7 @@ TEST_F(StatusMenuModelTest, SettingsLineShowsTheAppsStoredShortcut) {
         KeyEquivalent key;
         const char* text;
     };
-    const quint32 cmd = HotkeyConfig::kCommand;
+    const quint32 cmd = ModifierBits::kCommand;
     const Case cases[] = {
         {"nothing stored", {}, {",", cmd}, "⌘,"},
         {"the App's default",
@@ -96,7 +97,7 @@ TEST_F(StatusMenuModelTest, SettingsLineShowsTheAppsStoredShortcut) {
          "⌘,"},
         {"k with meta and shift",
          R"({"keyChar":"k","meta":true,"shift":true})",
-         {"k", cmd | HotkeyConfig::kShift},
+         {"k", cmd | ModifierBits::kShift},
          "⇧⌘K"},
         {"not JSON", "⌘k please", {",", cmd}, "⌘,"},
         {"JSON but no object", "[\"k\"]", {",", cmd}, "⌘,"},
@@ -104,9 +105,9 @@ TEST_F(StatusMenuModelTest, SettingsLineShowsTheAppsStoredShortcut) {
         {"no keyChar", R"({"meta":true})", {"", cmd}, ""},
         {"only true booleans count",
          R"({"keyChar":"j","meta":"true","alt":true,"control":1,"shift":false})",
-         {"j", HotkeyConfig::kOption},
+         {"j", ModifierBits::kOption},
          "⌥J"},
-        {"control", R"({"keyChar":"9","control":true})", {"9", HotkeyConfig::kControl}, "⌃9"},
+        {"control", R"({"keyChar":"9","control":true})", {"9", ModifierBits::kControl}, "⌃9"},
     };
     StatusMenuModel model(sources());
     for (const Case& c : cases) {
@@ -146,7 +147,7 @@ TEST_F(StatusMenuModelTest, TrackpadLineTellsHowToUnlockWhileLocked) {
         EXPECT_EQ(keyText(model, StatusCommand::trackpadLock), QString::fromUtf8(c.key));
     }
     ASSERT_FALSE(rig.manager.set(HotkeyId::lockTrackpad,
-                                 {6, HotkeyConfig::kControl | HotkeyConfig::kShift}));
+                                 {6, ModifierBits::kControl | ModifierBits::kShift}));
     trackpadLocked = true;
     model.menuNeedsUpdate(false);
     EXPECT_EQ(model.entry(StatusCommand::trackpadLock).title,

@@ -98,6 +98,7 @@ TEST(MicrophoneMutePulseTest, MutesTheDefaultSourceAndShowsARefusedWriteAsRefuse
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
     PulseAudioInput input;
+    input.start();
     ASSERT_TRUE(waitUntil([&] { return input.current().has_value(); }));
     EXPECT_EQ(input.current()->device, "testmic");
 
@@ -136,6 +137,7 @@ TEST(MicrophoneMutePulseTest, AWriteTheDyingServerNeverAnswersEndsWithTheStateRe
     auto server = std::make_unique<PrivatePulseServer>();
     ASSERT_TRUE(server->start());
     PulseAudioInput input;
+    input.start();
     ASSERT_TRUE(waitUntil([&] { return input.current().has_value(); }));
     test::ManualClock clock;
     MicrophoneMuteController controller(input, clock);
@@ -192,6 +194,7 @@ TEST(MicrophoneMutePulseTest, WithoutAnyServerTheLogSaysWhy) {
     MicMuteLog log;
     {
         PulseAudioInput input;
+        input.start();
         EXPECT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); }));
     }
     for (const auto& [name, value] : saved) {

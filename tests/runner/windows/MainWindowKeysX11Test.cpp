@@ -15,6 +15,7 @@
 #include "platform/linux/X11EventSource.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
+#include "support/AppProcess.h"
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
 #include "support/XvfbSession.h"
@@ -170,4 +171,29 @@ TEST_F(MainWindowKeysX11Test, AHeldArrowScrollsOnWithItsRepeats) {
     settle(200);
     // Past the server's repeat delay (660 ms) it repeats 25 times a second.
     EXPECT_GE(steps, 5);
+}
+
+// The whole app as a user runs it: the hold only arms the quit, and the next press within the
+// quit's two seconds ends the process.
+TEST(AppQuitKeyX11Test, AHeldQuitArmsItAndASecondPressEndsTheApp) {
+    // Repeats begin soon, so that the hold has many and the second press still comes in time.
+    XvfbSession::run("xset", {"r", "rate", "250", "25"});
+    test::AppProcess app{QStringLiteral(ZORVIK_EXECUTABLE)};
+    ASSERT_TRUE(app.start());
+    QStringList windows;
+    ASSERT_TRUE(waitUntil([&] { return !(windows = test::visibleWindows("Zorvik")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        XvfbSession::run("xdotool", {"windowactivate", "--sync", windows.first()});
+        return activeWindow() == windows.first().toULongLong();
+    }));
+    settle(1000); // the notes page takes its keys once its first frame has settled
+
+    XvfbSession::run("xdotool", {"keydown", "ctrl+q"});
+    settle(700);
+    XvfbSession::run("xdotool", {"keyup", "ctrl+q"});
+    settle(150);
+    ASSERT_TRUE(app.isRunning()) << "the repeats of one press are not a second press";
+
+    XvfbSession::run("xdotool", {"key", "ctrl+q"});
+    EXPECT_TRUE(app.endsCleanly(10'000)) << app.log().toStdString();
 }

@@ -5,17 +5,12 @@
 #include "app/core/di/ServiceContainer.h"
 #include "app/core/engine/AppEngine.h"
 #include "channel/MethodChannel.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QFuture>
-#include <QLoggingCategory>
 #include <QPromise>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcRouter, "zorvik.channel")
-
-} // namespace
 
 MenuChannelRouter& MenuChannelRouter::instance(AppEngine& engine) {
     ServiceContainer& services = engine.services();
@@ -58,7 +53,7 @@ QFuture<QVariant> MenuChannelRouter::_dispatch(const MethodCall& call) {
     try {
         running = handler(call);
     } catch (const std::exception& e) {
-        qCWarning(lcRouter).noquote()
+        qCWarning(lcChannel).noquote()
             << "[Router] handler of" << call.method << "failed:" << e.what();
         return QtFuture::makeReadyFuture(QVariant());
     }
@@ -68,12 +63,12 @@ QFuture<QVariant> MenuChannelRouter::_dispatch(const MethodCall& call) {
         // A handler whose work was dropped (its engine closing) still gets its null answer.
         .onCanceled([] { return QVariant(); })
         .onFailed([method](const std::exception& e) {
-            qCWarning(lcRouter).noquote()
+            qCWarning(lcChannel).noquote()
                 << "[Router] handler of" << method << "failed:" << e.what();
             return QVariant();
         })
         .onFailed([method] {
-            qCWarning(lcRouter).noquote() << "[Router] handler of" << method << "failed";
+            qCWarning(lcChannel).noquote() << "[Router] handler of" << method << "failed";
             return QVariant();
         });
 }

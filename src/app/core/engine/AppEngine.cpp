@@ -2,8 +2,8 @@
 
 #include "app/core/channels/MenuChannelRouter.h"
 #include "channel/MethodChannel.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -11,8 +11,6 @@
 #include <QQuickWindow>
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcEngine, "zorvik.engine")
 
 namespace {
 

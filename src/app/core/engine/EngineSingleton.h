@@ -2,16 +2,14 @@
 
 #include "app/core/di/ServiceContainer.h"
 #include "app/core/engine/AppEngine.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QJSEngine>
-#include <QLoggingCategory>
 #include <QQmlEngine>
 
 #include <typeinfo>
 
 namespace zorvik {
-
-Q_DECLARE_LOGGING_CATEGORY(lcEngine)
 
 // The object behind an engine-scoped QML singleton: the one registered in the service container
 // of the engine that asks, so two engines reach two objects through one QML type. The container

@@ -1,13 +1,12 @@
 #include "app/core/markdown/MathJax.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJSEngine>
-#include <QLoggingCategory>
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcMath, "zorvik.markdown")
 
 MathJax::MathJax(QString bundlePath) : bundlePath_(std::move(bundlePath)) {}
 
@@ -20,14 +19,14 @@ bool MathJax::load() {
     clock.start();
     QFile file(bundlePath_);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcMath).noquote() << "[Markdown] no MathJax bundle at" << bundlePath_;
+        qCWarning(lcMarkdown).noquote() << "[Markdown] no MathJax bundle at" << bundlePath_;
         return loaded(false, clock.elapsed());
     }
     auto js = std::make_unique<QJSEngine>();
     js->installExtensions(QJSEngine::ConsoleExtension);
     const QJSValue result = js->evaluate(QString::fromUtf8(file.readAll()), bundlePath_);
     if (result.isError() || !js->globalObject().property("ZorvikMath").isObject()) {
-        qCWarning(lcMath).noquote() << "[Markdown] MathJax did not load:" << result.toString();
+        qCWarning(lcMarkdown).noquote() << "[Markdown] MathJax did not load:" << result.toString();
         return loaded(false, clock.elapsed());
     }
     js_ = std::move(js);
@@ -46,7 +45,7 @@ QString MathJax::render(const QString& tex, bool display) {
     QJSValue renderer = js_->globalObject().property("ZorvikMath").property("render");
     const QJSValue svg = renderer.call({QJSValue(tex), QJSValue(display)});
     if (svg.isError() || !svg.isString()) {
-        qCWarning(lcMath) << "[Markdown] a formula could not be drawn";
+        qCWarning(lcMarkdown) << "[Markdown] a formula could not be drawn";
         return {};
     }
     return svg.toString();

@@ -1,26 +1,27 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 
-#include "app/core/async/FailedFuture.h"
-#include "app/core/async/SerialWorker.h"
+#include "app/core/model_runtime/LlamaLibrary.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 #include "app/core/model_runtime/LlamaRuntimeModel.h"
 #include "app/core/model_runtime/LlamaUnreadableModelException.h"
 #include "app/core/model_runtime/ModelDownload.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/utils/PrivateFolder.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/async/SerialWorker.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 
 #include <llama.h>
 
+#include <mutex>
+
 namespace zorvik {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
 
 // llama.cpp talks a lot while loading; only its warnings and errors reach the log.
 void logFromLlama(ggml_log_level level, const char* text, void*) {
@@ -34,22 +35,30 @@ bool isPlainFileName(const QString& name) {
            !name.contains('\\');
 }
 
+// On the model worker, before the first model: the library and its CPU backend, once a process.
+void openLlama(LlamaLibrary& library) {
+    library.load();
+    static std::once_flag backend;
+    std::call_once(backend, [] {
+        llama_log_set(&logFromLlama, nullptr);
+        llama_backend_init();
+    });
+}
+
 } // namespace
 
 LlamaModelRuntime::LlamaModelRuntime(const QString& appDataDir, DownloadPolicy policy,
-                                     QObject* parent)
-    : ModelRuntime(parent), modelDir_(appDataDir + "/models"), policy_(policy),
+                                     LlamaLibrary& library, QObject* parent)
+    : ModelRuntime(parent), modelDir_(appDataDir + "/models"), policy_(policy), library_(library),
       store_(modelDir_ + "/installed-model.json"),
       worker_(std::make_shared<SerialWorker>(QStringLiteral("model-worker"))),
       network_(new QNetworkAccessManager(this)) {}
 
 LlamaModelRuntime::~LlamaModelRuntime() = default;
 
+// Nothing to wait for: llama.cpp is opened with the first model, off the first frame's path.
 QFuture<void> LlamaModelRuntime::initialize() {
-    return worker_->run([] {
-        llama_log_set(&logFromLlama, nullptr);
-        llama_backend_init();
-    });
+    return QtFuture::makeReadyFuture();
 }
 
 QFuture<void> LlamaModelRuntime::installFromNetwork(const ModelDescriptor& model,
@@ -145,7 +154,8 @@ QFuture<std::shared_ptr<RuntimeModel>> LlamaModelRuntime::openActiveModel(int ma
 
     // The worker's own jobs hold no reference to it, so it always ends on this thread.
     return worker_
-        ->run([path = record->path, maxTokens] {
+        ->run([library = &library_, path = record->path, maxTokens] {
+            openLlama(*library);
             try {
                 return LlamaLoadedModel::load(path, maxTokens);
             } catch (const LlamaUnreadableModelException& e) {

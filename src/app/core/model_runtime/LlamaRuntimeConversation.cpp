@@ -1,9 +1,9 @@
 #include "app/core/model_runtime/LlamaRuntimeConversation.h"
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaGeneration.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
 
 #include <QMutex>
 #include <QPromise>

@@ -1,12 +1,12 @@
 #include "app/core/model_runtime/ModelDownload.h"
 
-#include "app/core/async/FailedFuture.h"
 #include "app/core/model_runtime/ModelDownloadMismatchException.h"
 #include "app/core/model_runtime/ModelDownloadResponse.h"
 #include "app/core/utils/PrivateFolder.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -14,12 +14,6 @@
 #include <stdexcept>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
-
-} // namespace
-
 namespace {
 
 constexpr int kMaxRedirects = 10;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/RepeatingTask.h"
+#include "ground/async/RepeatingTask.h"
 #include "app/core/model_runtime/DownloadPolicy.h"
 #include "app/core/model_runtime/ModelDescriptor.h"
 #include "app/core/model_runtime/ModelRuntime.h"

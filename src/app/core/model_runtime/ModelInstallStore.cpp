@@ -1,19 +1,15 @@
 #include "app/core/model_runtime/ModelInstallStore.h"
 
+#include "ground/logging/LogCategories.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <stdexcept>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
-
-} // namespace
 
 ModelInstallStore::ModelInstallStore(QString recordPath) : path_(std::move(recordPath)) {}
 
@@ -39,7 +35,9 @@ void ModelInstallStore::save(const ModelInstallRecord& record) const {
                            {"downloaded", record.downloaded},
                            {"size", record.size}};
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0 ||
+    const QByteArray bytes = QJsonDocument(json).toJson();
+    // commit() would put the record in place even when its own flush fails: flush first.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
         !file.commit())
         throw std::runtime_error("Could not write the model install record " + path_.toStdString() +
                                  ": " + file.errorString().toStdString());

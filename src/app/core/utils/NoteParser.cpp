@@ -87,7 +87,7 @@ QStringList splitTags(QStringView list) {
 
 } // namespace
 
-NoteParser::NoteParser(Clock clock) : clock_(std::move(clock)) {}
+NoteParser::NoteParser(Clock& clock) : clock_(clock) {}
 
 ParsedNote NoteParser::parse(const QString& text) const {
     ParsedNote parsed;
@@ -108,7 +108,7 @@ ParsedNote NoteParser::parse(const QString& text) const {
 }
 
 QString NoteParser::generateDefaultTitle() const {
-    const QDateTime now = clock_();
+    const QDateTime now = clock_.localNow();
     const QDate date = now.date();
     const QTime time = now.time();
     const int hour = time.hour();

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/core/utils/ParsedNote.h"
+#include "ground/async/Clock.h"
 
-#include <QDateTime>
 #include <QString>
-
-#include <functional>
 
 namespace zorvik {
 
@@ -13,9 +11,7 @@ namespace zorvik {
 // content. Lines end at \n, \r, U+2028 and U+2029, so CRLF text parses like LF text.
 class NoteParser {
 public:
-    using Clock = std::function<QDateTime()>; // local time
-
-    explicit NoteParser(Clock clock = &QDateTime::currentDateTime);
+    explicit NoteParser(Clock& clock = Clock::system());
 
     ParsedNote parse(const QString& text) const;
 
@@ -23,7 +19,7 @@ public:
     QString generateDefaultTitle() const;
 
 private:
-    Clock clock_;
+    Clock& clock_;
 };
 
 } // namespace zorvik

@@ -1,5 +1,7 @@
 #include "app/core/utils/NoteParser.h"
 
+#include "support/ManualClock.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,7 +74,9 @@ QString expectedTitle(const ParseCase& c) {
 } // namespace
 
 TEST(NoteParserTest, ParsesTitleTagsAndContent) {
-    const NoteParser parser([] { return kNow; });
+    test::ManualClock clock;
+    clock.setEpochMs(kNow.toMSecsSinceEpoch());
+    const NoteParser parser(clock);
     for (const ParseCase& c : kParseCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parser.parse(c.text), (ParsedNote{expectedTitle(c), c.content, c.tags}));
@@ -91,7 +95,9 @@ TEST(NoteParserTest, DefaultTitleUsesATwelveHourClock) {
         {QDateTime(QDate(2025, 12, 31), QTime(23, 59)), "Title 31/12/2025 at 11:59 PM"},
     };
     for (const auto& c : cases) {
-        const NoteParser parser([&] { return c.now; });
+        test::ManualClock clock;
+        clock.setEpochMs(c.now.toMSecsSinceEpoch());
+        const NoteParser parser(clock);
         EXPECT_EQ(parser.generateDefaultTitle(), QString::fromUtf8(c.title));
     }
 }
@@ -135,7 +141,9 @@ TEST(NoteParserTest, AgreesWithTheEcmaScriptPatterns) {
     const QJsonArray outputs = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
     ASSERT_EQ(outputs.size(), inputs.size());
 
-    const NoteParser parser([] { return kNow; });
+    test::ManualClock clock;
+    clock.setEpochMs(kNow.toMSecsSinceEpoch());
+    const NoteParser parser(clock);
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         SCOPED_TRACE(kParseCases[i].name);
         const QJsonObject reference = outputs[i].toObject();

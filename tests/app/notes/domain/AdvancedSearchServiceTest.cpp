@@ -275,3 +275,36 @@ TEST(AdvancedSearchServiceTest, LongListsKeepTheOrderOfTheNotes) {
     EXPECT_EQ(titlesOf(AdvancedSearchService::searchAdvanced("budget || missing", notes)),
               expected);
 }
+
+// The search page finds first and highlights only the cards it shows: both steps together give
+// what the one-step search gives, in both modes.
+TEST(AdvancedSearchServiceTest, FindingAndThenHighlightingOneNoteGivesTheWholeSearch) {
+    QList<Note> notes = {
+        note("Project alpha", "todo: write todo", QStringList{"Work"}),
+        note("Project beta", "done", QStringList{"homework"}, QDateTime(kJanuary, QTime(9, 0))),
+        note("Shopping", "todo list, project", QStringList{"Home"}),
+        note("Idle", "this & that"),
+    };
+    for (int i = 0; i < 3'000; ++i) // parallel slices
+        notes.append(note(QString("Note %1").arg(i), i % 7 ? "nothing" : "project todo"));
+    const QString queries[] = {"project", "todo", "january", "&", "#project [work] || todo",
+                               "all",     "work", "[home]",  ""};
+    for (const QString& query : queries) {
+        for (const bool advanced : {false, true}) {
+            SCOPED_TRACE(query.toStdString() + (advanced ? " advanced" : " normal"));
+            const QList<SearchResult> whole =
+                advanced ? AdvancedSearchService::searchAdvanced(query, notes)
+                         : AdvancedSearchService::searchNormal(query, notes);
+            const QList<Note> found = advanced ? AdvancedSearchService::findAdvanced(query, notes)
+                                               : AdvancedSearchService::findNormal(query, notes);
+            ASSERT_EQ(found.size(), whole.size());
+            for (qsizetype i = 0; i < found.size(); ++i) {
+                EXPECT_EQ(found[i], whole[i].note);
+                const SearchResult::Highlights highlights =
+                    advanced ? AdvancedSearchService::highlightsAdvanced(query, found[i])
+                             : AdvancedSearchService::highlightsNormal(query, found[i]);
+                EXPECT_EQ(describe(highlights), describe(whole[i].highlights));
+            }
+        }
+    }
+}

@@ -41,7 +41,7 @@ TEST(CreateNoteControllerTest, SavingStoresTheParsedNoteThenEmptiesAndFocusesThe
     const Note note = rig.notes().allNotes().first();
     EXPECT_EQ(note.title(), "Shopping");
     EXPECT_EQ(note.tags(), (QStringList{"home", "food"}));
-    EXPECT_EQ(note.raw(), "# Shopping\n>[home, food]\nmilk and eggs");
+    EXPECT_EQ(rig.rawOf(*note.id()), "# Shopping\n>[home, food]\nmilk and eggs");
     EXPECT_EQ(rig.editor().textField()->text(), "");
     rig.clock.advance(CreateNoteController::kFocusDelay);
     EXPECT_GE(focusRequests, 1);
@@ -50,7 +50,7 @@ TEST(CreateNoteControllerTest, SavingStoresTheParsedNoteThenEmptiesAndFocusesThe
     save(rig);
     ASSERT_EQ(rig.notes().allNotes().size(), 2);
     EXPECT_TRUE(rig.notes().allNotes().last().title().startsWith("Title "));
-    EXPECT_EQ(rig.notes().allNotes().last().raw(), "no heading here");
+    EXPECT_EQ(rig.rawOf(*rig.notes().allNotes().last().id()), "no heading here");
 }
 
 TEST(CreateNoteControllerTest, EditingKeepsIdAndCreationTimeAndCancelLeavesTheNote) {
@@ -58,7 +58,7 @@ TEST(CreateNoteControllerTest, EditingKeepsIdAndCreationTimeAndCancelLeavesTheNo
     rig.addNote("Old", "old text", QString("# Old\nold text"));
     const Note stored = rig.notes().allNotes().first();
     rig.bus().emitEvent(
-        KeyboardEvent::loadNoteForEdit(*stored.id(), *stored.raw(), *stored.createdAt()));
+        KeyboardEvent::loadNoteForEdit(*stored.id(), "# Old\nold text", *stored.createdAt()));
     EXPECT_TRUE(rig.editor().editing());
     EXPECT_EQ(rig.editor().editingTitle(), "Old");
     EXPECT_EQ(rig.editor().textField()->text(), "# Old\nold text");
@@ -71,7 +71,7 @@ TEST(CreateNoteControllerTest, EditingKeepsIdAndCreationTimeAndCancelLeavesTheNo
     EXPECT_EQ(rig.notes().allNotes(), QList<Note>{stored});
 
     rig.bus().emitEvent(
-        KeyboardEvent::loadNoteForEdit(*stored.id(), *stored.raw(), *stored.createdAt()));
+        KeyboardEvent::loadNoteForEdit(*stored.id(), "# Old\nold text", *stored.createdAt()));
     type(rig, "# New\n>[t]\nnew text");
     save(rig);
     ASSERT_EQ(rig.notes().allNotes().size(), 1);

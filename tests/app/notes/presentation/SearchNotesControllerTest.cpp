@@ -147,6 +147,7 @@ TEST(SearchNotesControllerTest, EnterWithoutRawTextWarnsAndStaysOnTheSearchPage)
     rig.typeQuery("legacy");
     rig.search().focusNoteByIndex(0);
     rig.key(Qt::Key_Return);
+    rig.settle(); // the raw text is read from the store
     EXPECT_EQ(rig.toasts->shown,
               (Shown{{"warning", "This note has no raw text available to edit"}}));
     EXPECT_FALSE(rig.home().createMode());

@@ -1,4 +1,4 @@
-#include "app/features/notes/data/transfer/NoteTransfer.h"
+#include "app/features/notes/presentation/transfer/NoteTransfer.h"
 #include "app/features/notes/data/transfer/NoteBundle.h"
 #include "app/features/notes/data/transfer/NoteFileName.h"
 #include "app/features/notes/data/transfer/NoteImportReader.h"
@@ -6,6 +6,7 @@
 #include "app/features/notes/data/transfer/ZipReader.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 
+#include "support/FullDisk.h"
 #include "support/FutureWait.h"
 #include "support/NotesEngine.h"
 #include "support/RecordingToastService.h"
@@ -18,9 +19,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace zorvik;
 using zorvik::test::RecordingToastService;
@@ -284,42 +282,48 @@ TEST(NoteTransferTest, EveryBundleTheAppWritesImportsAgainWhole) {
     to.settle();
     EXPECT_EQ(to.lastToast(), QString("Imported %1 notes").arg(kNotes));
     QSet<QString> sent, back;
-    for (const Note& note : from.notes().allNotes())
+    for (const Note& note : from.stored(kWaitMs))
         sent.insert(*note.raw());
-    for (const Note& note : to.notes().allNotes())
+    for (const Note& note : to.stored(kWaitMs))
         back.insert(*note.raw());
     EXPECT_EQ(back.size(), kNotes);
     EXPECT_TRUE(back == sent);
 }
 
-// The system stops the write part-way, as a full disk does (here: a limit on file size); the
-// toast gives the system's reason and the user's earlier file stays as it was.
+// The system stops the write, as a full disk does: part-way through a large note, or before a
+// small one that is still all in the write buffer leaves it. The toast gives the system's reason,
+// the user's earlier file stays as it was and no half-written file is left beside it.
 TEST(NoteTransferTest, AWriteTheSystemStopsSaysWhyAndKeepsTheEarlierFile) {
-    TransferEngine e;
-    const QString raw = "# Big\n" + QString(200'000, 'x');
-    e.add("Big", raw);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("big.md");
-    {
-        QFile earlier(path);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
+    const struct {
+        const char* name;
+        int bodyChars;
+        rlim_t room;
+    } cases[] = {{"stopped part-way", 200'000, 64 * 1024}, {"stopped at the flush", 100, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferEngine e;
+        e.add("Big", "# Big\n" + QString(c.bodyChars, 'x'));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.md");
+        {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        NoteTransfer transfer(e.notes(), *e.toasts, nullptr, {});
+        QFuture<bool> exported;
+        bool finished = false;
+        {
+            const test::FullDisk full(c.room);
+            exported = transfer.exportNoteTo(e.notes().allNotes().first(), path);
+            finished = waitFor(exported);
+        }
+        ASSERT_TRUE(finished);
+        EXPECT_FALSE(exported.result());
+        EXPECT_EQ(e.lastToast(), "Export failed: File too large");
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "earlier");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.md"});
     }
-    NoteTransfer transfer(e.notes(), *e.toasts, nullptr, {});
-    rlimit was{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
-    rlimit small = was;
-    small.rlim_cur = 64 * 1024;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QFuture<bool> exported = transfer.exportNoteTo(e.notes().allNotes().first(), path);
-    const bool finished = waitFor(exported);
-    setrlimit(RLIMIT_FSIZE, &was);
-    std::signal(SIGXFSZ, oldHandler);
-    ASSERT_TRUE(finished);
-    EXPECT_FALSE(exported.result());
-    EXPECT_EQ(e.lastToast(), "Export failed: File too large");
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "earlier");
 }

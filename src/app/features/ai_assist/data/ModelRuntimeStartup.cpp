@@ -1,12 +1,11 @@
 #include "app/features/ai_assist/data/ModelRuntimeStartup.h"
 
-#include "app/core/async/FailedFuture.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/model_runtime/LlamaModelRuntime.h"
-#include "app/features/ai_assist/data/FutureCallbacks.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/AppDirectories.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPromise>
 
@@ -14,8 +13,6 @@
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcModel, "zorvik.model")
 
 std::shared_ptr<ModelRuntime> registeredRuntime(AppEngine& engine) {
     ServiceContainer& services = engine.services();
@@ -73,9 +70,9 @@ QFuture<bool> ModelRuntimeStartup::start(AppEngine& engine, std::chrono::millise
         settle(pending, guard, QStringLiteral("not ready after %1 ms").arg(qint64(wait.count())));
     });
     // The runtime is held until its start has ended, also when the deadline came first.
-    FutureCallbacks::whenFinished(initialized, &engine,
+    whenFinished(initialized, &engine,
                                   [pending, guard, runtime](const QFuture<void>& done) {
-                                      settle(pending, guard, FutureCallbacks::failureOf(done));
+                                      settle(pending, guard, failureOf(done));
                                   });
     return pending->promise.future();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/ai_assist/domain/TranslationDirection.h"
+#include "channel/TranslationDirection.h"
 
 #include <QString>
 

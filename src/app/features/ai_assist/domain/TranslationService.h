@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/features/ai_assist/domain/GenerationStream.h"
-#include "app/features/ai_assist/domain/TranslationDirection.h"
+#include "channel/TranslationDirection.h"
 
 #include <memory>
 

@@ -8,15 +8,14 @@
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
+#include "channel/TranslateKeys.h"
+#include "channel/TranslateMode.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
 
 AiAssistController::AiAssistController(AppEngine& engine,
                                        std::shared_ptr<LocalInferenceEngine> inference)
@@ -145,12 +144,13 @@ std::optional<QString> AiAssistController::getInputText() {
 }
 
 QFuture<void> AiAssistController::onHeadlessCaptureEditor(const MethodCall& call) {
-    const QString mode = ChannelArguments(call.arguments)
-                             .string(QStringLiteral("mode"), QStringLiteral("translate"));
+    namespace Key = TranslateKeys;
+    const TranslateMode mode =
+        translateModeFromWord(ChannelArguments(call.arguments).string(Key::kMode));
     const QString text = getInputText().value_or(QString());
     return MenuChannelRouter::instance(engine_)
         .invoke(MenuMethods::kHeadlessShowEditorText,
-                QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("mode"), mode}})
+                QVariantMap{{Key::kText, text}, {Key::kMode, translateModeWord(mode)}})
         .then([](const QVariant&) {})
         .onFailed([](const std::exception& e) {
             qCWarning(lcAiAssist) << "[AiAssist] the panel did not take the text:" << e.what();
@@ -158,7 +158,7 @@ QFuture<void> AiAssistController::onHeadlessCaptureEditor(const MethodCall& call
 }
 
 QFuture<void> AiAssistController::onHeadlessAcceptToEditor(const MethodCall& call) {
-    acceptOutput(ChannelArguments(call.arguments).string(QStringLiteral("text")));
+    acceptOutput(ChannelArguments(call.arguments).string(TranslateKeys::kText));
     return QtFuture::makeReadyFuture();
 }
 

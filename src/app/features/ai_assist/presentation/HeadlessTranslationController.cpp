@@ -1,17 +1,28 @@
 #include "app/features/ai_assist/presentation/HeadlessTranslationController.h"
 
-#include "app/core/async/FailedFuture.h"
 #include "app/core/channels/MenuChannelRouter.h"
-#include "app/features/ai_assist/data/FutureCallbacks.h"
-#include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
-
-#include <QLoggingCategory>
+#include "channel/TranslateDoneFrame.h"
+#include "channel/TranslateErrorFrame.h"
+#include "channel/TranslateTokenFrame.h"
+#include "ground/async/FailedFuture.h"
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
 namespace {
 
-Q_LOGGING_CATEGORY(lcAiAssist, "zorvik.aiassist")
+// The language a rewrite keeps: the one the direction translates from, none for "auto".
+QString rewriteLanguage(std::optional<TranslationDirection> direction) {
+    switch (direction.value_or(TranslationDirection::autoDetect)) {
+    case TranslationDirection::esToEn:
+        return QStringLiteral("es");
+    case TranslationDirection::enToEs:
+        return QStringLiteral("en");
+    case TranslationDirection::autoDetect:
+        break;
+    }
+    return {};
+}
 
 std::shared_ptr<QPromise<void>> startedPromise() {
     auto promise = std::make_shared<QPromise<void>>();
@@ -55,13 +66,7 @@ HeadlessTranslationController::RequestPtr
 HeadlessTranslationController::readRequest(const QVariant& arguments) {
     auto request = std::make_shared<Request>();
     request->completion = startedPromise();
-    const ChannelArguments map(arguments);
-    request->text = map.string(QStringLiteral("text"));
-    request->direction = map.string(QStringLiteral("direction"));
-    request->mode = map.string(QStringLiteral("mode"), QStringLiteral("translate"));
-    request->tone = map.string(QStringLiteral("tone"));
-    if (const std::optional<qint64> gen = map.optionalInteger(QStringLiteral("gen")))
-        request->gen = *gen;
+    request->payload = TranslateRequest::fromMap(arguments);
     return request;
 }
 
@@ -80,7 +85,7 @@ QFuture<void> HeadlessTranslationController::onHeadlessTranslate(const MethodCal
             accept(request);
         } else if (cancelRequested_) {
             // The panel cancelled the previous request: give the engine a moment to settle.
-            FutureCallbacks::whenFinished(
+            whenFinished(
                 waitForEngineToSettle(), this,
                 [this, request](const QFuture<void>&) { afterBusyWait(request); });
         } else {
@@ -102,10 +107,10 @@ void HeadlessTranslationController::afterBusyWait(const RequestPtr& request) {
 void HeadlessTranslationController::accept(const RequestPtr& request) {
     cancelRequested_ = false;
     accepted_ = request;
-    FutureCallbacks::whenFinished(
+    whenFinished(
         engine_->isModelDownloaded(), this, [this, request](const QFuture<bool>& downloaded) {
             onDownloadChecked(request,
-                              !FutureCallbacks::failureOf(downloaded) && downloaded.result());
+                              !failureOf(downloaded) && downloaded.result());
         });
 }
 
@@ -127,11 +132,11 @@ void HeadlessTranslationController::onDownloadChecked(const RequestPtr& request,
     }
     if (engine_->hasModel())
         return startGeneration(request);
-    FutureCallbacks::whenFinished(
+    whenFinished(
         engine_->ensureReady(), this, [this, request](const QFuture<void>& ready) {
             if (request->cancelled)
                 return;
-            if (auto error = FutureCallbacks::failureOf(ready))
+            if (auto error = failureOf(ready))
                 return refuse(request, QStringLiteral("Model not available.\n") + *error);
             startGeneration(request);
         });
@@ -148,44 +153,45 @@ void HeadlessTranslationController::startGeneration(const RequestPtr& request) {
     } catch (const std::exception& e) {
         qCWarning(lcAiAssist).noquote() << "[AI] generation not started:" << e.what();
         send(MenuMethods::kHeadlessTranslateError,
-             {{"message", QString::fromUtf8(kGenerationFailed)}, {"gen", request->gen}});
+             TranslateErrorFrame{QString::fromUtf8(kGenerationFailed), request->payload.gen}
+                 .toMap());
         return complete(request);
     }
     activeRequest_ = request;
     GenerationStream* stream = activeSubscription_.get();
-    const qint64 gen = request->gen;
+    const qint64 gen = request->payload.gen;
     connect(stream, &GenerationStream::piece, this, [this, gen](const QString& token) {
-        send(MenuMethods::kHeadlessTranslateToken, {{"token", token}, {"gen", gen}});
+        send(MenuMethods::kHeadlessTranslateToken, TranslateTokenFrame{token, gen}.toMap());
     });
-    connect(stream, &GenerationStream::finished, this, [this, request, stream] {
-        send(MenuMethods::kHeadlessTranslateDone, {{"gen", request->gen}});
+    connect(stream, &GenerationStream::finished, this, [this, gen, request, stream] {
+        send(MenuMethods::kHeadlessTranslateDone, TranslateDoneFrame{gen}.toMap());
         onStreamEnded(request, stream);
     });
     connect(stream, &GenerationStream::failed, this,
             [this, request, stream](const QString& message) {
                 qCWarning(lcAiAssist).noquote() << "[AI] generation failed:" << message;
                 send(MenuMethods::kHeadlessTranslateError,
-                     {{"message", QString::fromUtf8(kGenerationFailed)}, {"gen", request->gen}});
+                     TranslateErrorFrame{QString::fromUtf8(kGenerationFailed), request->payload.gen}
+                         .toMap());
                 onStreamEnded(request, stream);
             });
 }
 
 std::shared_ptr<GenerationStream>
 HeadlessTranslationController::chooseGeneration(const Request& request) {
-    if (request.mode == QStringLiteral("spelling"))
-        return spelling_->correct(request.text);
-    if (request.mode == QStringLiteral("improve")) {
+    const TranslateRequest& payload = request.payload;
+    switch (payload.mode) {
+    case TranslateMode::Spelling:
+        return spelling_->correct(payload.text);
+    case TranslateMode::Improve:
         // The rewrite stays in the text's language; without one the model detects it.
-        const QString language = request.direction == QStringLiteral("esToEn")   ? "es"
-                                 : request.direction == QStringLiteral("enToEs") ? "en"
-                                                                                 : "";
-        return improvement_->improve(request.text, language, request.tone);
+        return improvement_->improve(payload.text, rewriteLanguage(payload.direction),
+                                     payload.tone);
+    case TranslateMode::Translate:
+        break;
     }
-    const TranslationDirection direction =
-        request.direction == QStringLiteral("esToEn") ? TranslationDirection::esToEn
-        : request.direction == QStringLiteral("auto") ? TranslationDirection::autoDetect
-                                                      : TranslationDirection::enToEs;
-    return translation_->translate(request.text, direction);
+    return translation_->translate(payload.text,
+                                   payload.direction.value_or(TranslationDirection::enToEs));
 }
 
 void HeadlessTranslationController::onStreamEnded(const RequestPtr& request,
@@ -228,8 +234,8 @@ QFuture<void> HeadlessTranslationController::waitForEngineToSettle() {
         if (!settled->future().isFinished())
             settled->finish();
     };
-    FutureCallbacks::whenFinished(engine_->generationChain(), this, finish);
-    FutureCallbacks::whenFinished(settleTimeout(), this, finish);
+    whenFinished(engine_->generationChain(), this, finish);
+    whenFinished(settleTimeout(), this, finish);
     return settled->future();
 }
 
@@ -242,9 +248,9 @@ QFuture<void> HeadlessTranslationController::settleTimeout() {
 void HeadlessTranslationController::refuse(const RequestPtr& request, const QString& message) {
     if (accepted_ == request)
         accepted_.reset();
-    FutureCallbacks::whenFinished(
-        send(MenuMethods::kHeadlessTranslateError, {{"message", message}, {"gen", request->gen}}),
-        this, [request](const QFuture<QVariant>&) { complete(request); });
+    whenFinished(send(MenuMethods::kHeadlessTranslateError,
+                                       TranslateErrorFrame{message, request->payload.gen}.toMap()),
+                                  this, [request](const QFuture<QVariant>&) { complete(request); });
 }
 
 QFuture<QVariant> HeadlessTranslationController::send(const char* method,

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "app/features/ai_assist/domain/ImprovementService.h"
 #include "app/features/ai_assist/domain/LocalInferenceEngine.h"
 #include "app/features/ai_assist/domain/SpellingCorrectionService.h"
 #include "app/features/ai_assist/domain/TranslationService.h"
 #include "channel/MethodCall.h"
+#include "channel/TranslateRequest.h"
 
 #include <QFuture>
 #include <QObject>
@@ -22,7 +23,7 @@ class MenuChannelRouter;
 
 // Serves the translate panel's requests, relayed by the host into the main engine: runs one
 // translation, correction or rewrite and streams it back, every reply stamped with the request's
-// "gen".
+// generation number.
 class HeadlessTranslationController : public QObject {
     Q_OBJECT
 public:
@@ -46,11 +47,7 @@ public:
 
 private:
     struct Request {
-        QString text;
-        QString direction;
-        QString mode;
-        QString tone;
-        qint64 gen = 0;
+        TranslateRequest payload;
         std::shared_ptr<QPromise<void>> completion;
         bool cancelled = false;
         bool completed = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
 
 #include <QDateTime>
 #include <QFuture>

@@ -46,7 +46,7 @@ QFuture<Rows> ClipboardEntryDao::listPreviews(qint64 limit, qint64 previewChars)
     });
 }
 
-QFuture<std::optional<db::ClipboardEntry>> ClipboardEntryDao::findEntry(qint64 id) {
+QFuture<std::optional<ClipboardEntry>> ClipboardEntryDao::findEntry(qint64 id) {
     return database_->read(
         [id](DatabaseConnection& c) { return c.clipboardEntries().selectById(id); });
 }

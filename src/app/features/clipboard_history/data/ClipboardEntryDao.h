@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/db/ClipboardEntriesCompanion.h"
-#include "app/db/ClipboardEntry.h"
 #include "app/db/ClipboardEntryFiles.h"
+#include "channel/ClipboardEntry.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -19,7 +19,7 @@ class AppDatabase;
 // id, so copies made within one second keep their order.
 class ClipboardEntryDao {
 public:
-    using Rows = std::vector<db::ClipboardEntry>;
+    using Rows = std::vector<ClipboardEntry>;
     using RemovedFiles = std::vector<db::ClipboardEntryFiles>;
 
     // What the history keeps: rows older than `cutoff` go, then the oldest beyond maxEntries,
@@ -32,9 +32,9 @@ public:
 
     // One capture written as one transaction.
     struct CaptureWrite {
-        bool stored = false;                    // false: it repeated the newest row
-        std::optional<db::ClipboardEntry> kept; // that newest row, when not stored
-        RemovedFiles removed;                   // rows retention deleted, in the order selected
+        bool stored = false;                // false: it repeated the newest row
+        std::optional<ClipboardEntry> kept; // that newest row, when not stored
+        RemovedFiles removed;               // rows retention deleted, in the order selected
     };
 
     explicit ClipboardEntryDao(std::shared_ptr<AppDatabase> database)
@@ -43,7 +43,7 @@ public:
     QFuture<Rows> listEntries(std::optional<qint64> limit = {});
     // The newest `limit` rows, each text cut to its first previewChars characters.
     QFuture<Rows> listPreviews(qint64 limit, qint64 previewChars);
-    QFuture<std::optional<db::ClipboardEntry>> findEntry(qint64 id);
+    QFuture<std::optional<ClipboardEntry>> findEntry(qint64 id);
     QFuture<qint64> countEntries();
     // The oldest rows beyond the newest `limit`, oldest first.
     QFuture<Rows> selectOldestBeyondLimit(qint64 limit);

@@ -8,20 +8,16 @@ namespace zorvik {
 namespace {
 
 QList<ClipboardEntry> entitiesOf(const ClipboardEntryDao::Rows& rows) {
-    QList<ClipboardEntry> entries;
-    entries.reserve(qsizetype(rows.size()));
-    for (const db::ClipboardEntry& row : rows)
-        entries.append(ClipboardEntryMapper::fromRow(row));
-    return entries;
+    return QList<ClipboardEntry>(rows.begin(), rows.end());
 }
 
 } // namespace
 
 ClipboardHistoryRepositoryImpl::ClipboardHistoryRepositoryImpl(
     std::shared_ptr<ClipboardEntryDao> dao, std::shared_ptr<ClipboardBlobStorage> blobs,
-    std::chrono::seconds retention, MaxEntries maxEntries, qint64 maxBytes, Clock now)
+    std::chrono::seconds retention, MaxEntries maxEntries, qint64 maxBytes, Clock& clock)
     : dao_(std::move(dao)), blobs_(std::move(blobs)), retention_(retention),
-      maxEntries_(std::move(maxEntries)), maxBytes_(maxBytes), now_(std::move(now)) {}
+      maxEntries_(std::move(maxEntries)), maxBytes_(maxBytes), clock_(clock) {}
 
 QFuture<QList<ClipboardEntry>> ClipboardHistoryRepositoryImpl::list(std::optional<qint64> limit) {
     return dao_->listEntries(limit).then(this, &entitiesOf);
@@ -33,9 +29,7 @@ QFuture<QList<ClipboardEntry>> ClipboardHistoryRepositoryImpl::listPreviews(qint
 }
 
 QFuture<std::optional<ClipboardEntry>> ClipboardHistoryRepositoryImpl::find(qint64 id) {
-    return dao_->findEntry(id).then(this, [](const std::optional<db::ClipboardEntry>& row) {
-        return row ? std::optional(ClipboardEntryMapper::fromRow(*row)) : std::nullopt;
-    });
+    return dao_->findEntry(id);
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::save(const ClipboardEntry& entry) {
@@ -43,7 +37,7 @@ QFuture<void> ClipboardHistoryRepositoryImpl::save(const ClipboardEntry& entry) 
 }
 
 QFuture<ClipboardEntryDao::Retention> ClipboardHistoryRepositoryImpl::retention() {
-    const QDateTime cutoff = now_().toUTC().addSecs(-retention_.count());
+    const QDateTime cutoff = clock_.utcNow().addSecs(-retention_.count());
     return maxEntries_().then(this, [this, cutoff](qint64 maxEntries) {
         return ClipboardEntryDao::Retention{cutoff, maxEntries, maxBytes_};
     });
@@ -69,7 +63,7 @@ QFuture<bool> ClipboardHistoryRepositoryImpl::saveUnlessRepeat(const ClipboardEn
 QFuture<void> ClipboardHistoryRepositoryImpl::remove(qint64 id) {
     return dao_->findEntry(id)
         .then(this,
-              [this, id](const std::optional<db::ClipboardEntry>& row) {
+              [this, id](const std::optional<ClipboardEntry>& row) {
                   if (!row)
                       return QtFuture::makeReadyFuture();
                   return dao_->deleteEntry(id)
@@ -98,7 +92,7 @@ QFuture<void> ClipboardHistoryRepositoryImpl::applyRetentionPolicy() {
 
 QFuture<void> ClipboardHistoryRepositoryImpl::deleteOrphanFiles(Sweep sweep) {
     // Taken now: a capture that comes while the rows are read writes its files after this.
-    const QDateTime now = now_();
+    const QDateTime now = clock_.utcNow();
     const QDateTime writtenBefore =
         sweep == Sweep::atStart ? now : now.addSecs(-ClipboardBlobStorage::kOrphanAgeSeconds);
     return dao_->namedFiles()
@@ -117,7 +111,7 @@ ClipboardHistoryRepositoryImpl::afterRetention(ClipboardEntryDao::RemovedFiles r
 }
 
 QFuture<void> ClipboardHistoryRepositoryImpl::discardFiles(const ClipboardEntry& dropped,
-                                                           const db::ClipboardEntry& kept) {
+                                                           const ClipboardEntry& kept) {
     const auto unshared = [](const std::optional<QString>& path,
                              const std::optional<QString>& keptPath) {
         return path == keptPath ? std::nullopt : path;

@@ -2,6 +2,7 @@
 
 #include "app/features/clipboard_history/data/ClipboardEntryDao.h"
 #include "app/features/clipboard_history/domain/ClipboardHistoryRepository.h"
+#include "ground/async/Clock.h"
 
 #include <QObject>
 
@@ -17,12 +18,11 @@ class ClipboardHistoryRepositoryImpl : public QObject, public ClipboardHistoryRe
     Q_OBJECT
 public:
     using MaxEntries = std::function<QFuture<qint64>()>;
-    using Clock = std::function<QDateTime()>;
 
     ClipboardHistoryRepositoryImpl(std::shared_ptr<ClipboardEntryDao> dao,
                                    std::shared_ptr<ClipboardBlobStorage> blobs,
                                    std::chrono::seconds retention, MaxEntries maxEntries,
-                                   qint64 maxBytes, Clock now = &QDateTime::currentDateTimeUtc);
+                                   qint64 maxBytes, Clock& clock = Clock::system());
 
     QFuture<QList<ClipboardEntry>> list(std::optional<qint64> limit = {}) override;
     QFuture<QList<ClipboardEntry>> listPreviews(qint64 limit, qint64 previewChars) override;
@@ -39,14 +39,14 @@ private:
     // then the files no row names.
     QFuture<void> afterRetention(ClipboardEntryDao::RemovedFiles removed);
     QFuture<void> deleteFilesOf(ClipboardEntryDao::RemovedFiles rows, size_t next);
-    QFuture<void> discardFiles(const ClipboardEntry& dropped, const db::ClipboardEntry& kept);
+    QFuture<void> discardFiles(const ClipboardEntry& dropped, const ClipboardEntry& kept);
 
     std::shared_ptr<ClipboardEntryDao> dao_;
     std::shared_ptr<ClipboardBlobStorage> blobs_;
     std::chrono::seconds retention_;
     MaxEntries maxEntries_;
     qint64 maxBytes_;
-    Clock now_;
+    Clock& clock_;
 };
 
 } // namespace zorvik

@@ -2,18 +2,13 @@
 
 #include "app/core/channels/MenuChannelRouter.h"
 #include "channel/ChannelArguments.h"
+#include "channel/ClipboardCaptureKeys.h"
 #include "channel/MenuMethods.h"
+#include "channel/PasteboardWrite.h"
 
 #include <QPointer>
 
 namespace zorvik {
-namespace {
-
-QVariant nullable(const std::optional<QString>& value) {
-    return value ? QVariant(*value) : QVariant();
-}
-
-} // namespace
 
 ClipboardEvents& MenuChannelClipboardBridge::changes() {
     if (!handlerInstalled_) {
@@ -43,15 +38,15 @@ QFuture<void> MenuChannelClipboardBridge::send(const char* method, const QVarian
 QFuture<void> MenuChannelClipboardBridge::setPasteboard(const ClipboardEntry& entry,
                                                         bool plainText) {
     return send(MenuMethods::kClipboardSetPasteboard,
-                QVariantMap{{"type", clipboardEntryKindName(entry.kind)},
-                            {"text", nullable(entry.text)},
-                            {"filePath", nullable(entry.filePath)},
-                            {"imageBlobPath", nullable(entry.imageBlobPath)},
-                            {"plainText", plainText}});
+                PasteboardWrite{clipboardEntryKindName(entry.kind), entry.text, entry.filePath,
+                                entry.imageBlobPath, plainText}
+                    .toMap());
 }
 
 QFuture<PasteOutcome> MenuChannelClipboardBridge::pasteIntoPreviousApp(bool plainText) {
-    return router_.invoke(MenuMethods::kClipboardPaste, QVariantMap{{"plainText", plainText}})
+    return router_
+        .invoke(MenuMethods::kClipboardPaste,
+                QVariantMap{{ClipboardCaptureKeys::kPlainText, plainText}})
         .then([](const QVariant& answer) { return pasteOutcomeFromAnswer(answer); });
 }
 

@@ -16,15 +16,13 @@
 #include "app/features/clipboard_history/domain/PasteClipboardEntry.h"
 #include "app/features/clipboard_history/domain/UrlDetector.h"
 #include "app/features/clipboard_history/presentation/ClipboardHistoryController.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/AppDirectories.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcClipboard, "zorvik.clipboard")
 
 // Where the host writes images and thumbnails: the ones no entry names are swept.
 QStringList sweptFolders(const AppEngine& engine) {

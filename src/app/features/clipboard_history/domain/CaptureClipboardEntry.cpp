@@ -1,6 +1,6 @@
 #include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/features/clipboard_history/domain/ClipboardHistoryRepository.h"
 #include "app/features/clipboard_history/domain/ContentHasher.h"
 #include "app/features/clipboard_history/domain/UrlDetector.h"
@@ -13,49 +13,37 @@ CaptureClipboardEntry::CaptureClipboardEntry(std::shared_ptr<ClipboardHistoryRep
     : repository_(std::move(repository)), hasher_(std::move(hasher)), urls_(std::move(urls)) {}
 
 ClipboardEntryKind CaptureClipboardEntry::deriveKind(const RawClipboardEvent& event) const {
-    if (event.type == QLatin1String("url"))
-        return ClipboardEntryKind::url;
-    if (event.type == QLatin1String("image"))
-        return ClipboardEntryKind::image;
-    if (event.type == QLatin1String("file"))
-        return ClipboardEntryKind::file;
-    return event.text && urls_->isUrl(*event.text) ? ClipboardEntryKind::url
-                                                   : ClipboardEntryKind::text;
+    const ClipboardEntry& capture = event.entry;
+    if (capture.kind != ClipboardEntryKind::text)
+        return capture.kind;
+    return capture.text && urls_->isUrl(*capture.text) ? ClipboardEntryKind::url
+                                                       : ClipboardEntryKind::text;
 }
 
 QString CaptureClipboardEntry::computeHash(const RawClipboardEvent& event,
                                            ClipboardEntryKind kind) const {
+    const ClipboardEntry& capture = event.entry;
     switch (kind) {
     case ClipboardEntryKind::text:
     case ClipboardEntryKind::url:
-        return hasher_->hashText(event.text.value_or(QString()));
+        return hasher_->hashText(capture.text.value_or(QString()));
     case ClipboardEntryKind::image:
-        return hasher_->hashText(event.imageBlobPath.value_or(QString()));
+        return hasher_->hashText(capture.imageBlobPath.value_or(QString()));
     case ClipboardEntryKind::file:
-        return hasher_->hashText(event.filePath.value_or(QString()));
+        return hasher_->hashText(capture.filePath.value_or(QString()));
     }
     return {};
 }
 
 ClipboardEntry CaptureClipboardEntry::entityOf(const RawClipboardEvent& event) const {
-    ClipboardEntry entry;
+    ClipboardEntry entry = event.entry;
+    entry.id.reset();
     entry.kind = deriveKind(event);
-    entry.text = event.text;
-    entry.imageBlobPath = event.imageBlobPath;
-    entry.thumbnailPath = event.thumbnailPath;
-    entry.filePath = event.filePath;
     // A text's size is kept as well: retention bounds the bytes kept without reading them.
-    entry.byteSize = event.byteSize;
-    if (!entry.byteSize && event.text &&
+    if (!entry.byteSize && entry.text &&
         (entry.kind == ClipboardEntryKind::text || entry.kind == ClipboardEntryKind::url))
-        entry.byteSize = qint64(event.text->toUtf8().size());
-    entry.width = event.width;
-    entry.height = event.height;
-    entry.sourceAppName = event.sourceAppName;
-    entry.sourceAppBundleId = event.sourceAppBundleId;
-    entry.sourceAppIconPath = event.sourceAppIconPath;
+        entry.byteSize = qint64(entry.text->toUtf8().size());
     entry.contentHash = computeHash(event, entry.kind);
-    entry.copiedAt = QDateTime::fromMSecsSinceEpoch(event.copiedAtEpochMs, Qt::UTC);
     return entry;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/features/clipboard_history/domain/ClipboardEntry.h"
 #include "app/features/clipboard_history/domain/RawClipboardEvent.h"
+#include "channel/ClipboardEntry.h"
 
 #include <QFuture>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/clipboard_history/domain/ClipboardEntry.h"
+#include "channel/ClipboardEntry.h"
 
 #include <QFuture>
 #include <QList>

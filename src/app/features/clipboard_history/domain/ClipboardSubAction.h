@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/clipboard_history/domain/ClipboardEntryKind.h"
+#include "channel/ClipboardEntryKind.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/features/clipboard_history/domain/ClipboardEntry.h"
 #include "app/features/clipboard_history/domain/PasteOutcome.h"
+#include "channel/ClipboardEntry.h"
 
 #include <QFuture>
 

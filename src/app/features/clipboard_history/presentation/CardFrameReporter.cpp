@@ -26,18 +26,16 @@ void CardFrameReporter::schedule() {
     window()->update();
 }
 
-QVariantList CardFrameReporter::rects() const {
-    QVariantList rects;
+CardFrames CardFrameReporter::frames() const {
+    CardFrames frames{{}, kCornerRadius};
     for (const QVariant& value : areas_) {
         const auto* area = qobject_cast<QQuickItem*>(value.value<QObject*>());
         if (!area || !area->isVisible() || area->width() <= 0 || area->height() <= 0)
             continue;
-        const QRectF frame =
-            area->mapRectToItem(root_, QRectF(0, 0, area->width(), area->height()));
-        rects.append(QVariantMap{
-            {"x", frame.x()}, {"y", frame.y()}, {"w", frame.width()}, {"h", frame.height()}});
+        frames.rects.append(
+            area->mapRectToItem(root_, QRectF(0, 0, area->width(), area->height())));
     }
-    return rects;
+    return frames;
 }
 
 void CardFrameReporter::report() {
@@ -47,9 +45,8 @@ void CardFrameReporter::report() {
     if (!engine)
         return;
     // A report the host cannot take is dropped: the next one replaces it anyway.
-    engine->channel().invokeMethod(
-        QString::fromLatin1(MenuMethods::kClipboardUpdateCardFrames),
-        QVariantMap{{"rects", rects()}, {"cornerRadius", kCornerRadius}});
+    engine->channel().invokeMethod(QString::fromLatin1(MenuMethods::kClipboardUpdateCardFrames),
+                                   frames().toMap());
 }
 
 } // namespace zorvik

@@ -5,9 +5,11 @@ Rectangle {
     id: empty
 
     required property string query
+    // The corner the host's backdrop behind the card follows.
+    required property real cornerRadius
 
     implicitHeight: 200
-    radius: 14
+    radius: cornerRadius
     color: Qt.rgba(1, 1, 1, 0.04)
 
     Column {

@@ -33,15 +33,12 @@ QVariantList actions(ClipboardEntryKind kind) {
 
 } // namespace
 
-ClipboardEntryListModel::ClipboardEntryListModel(Clock now, QObject* parent)
-    : QAbstractListModel(parent), now_(std::move(now)) {
-    if (!now_)
-        now_ = [] { return QDateTime::currentDateTimeUtc(); };
-}
+ClipboardEntryListModel::ClipboardEntryListModel(Clock& clock, QObject* parent)
+    : QAbstractListModel(parent), clock_(clock) {}
 
 void ClipboardEntryListModel::setEntries(QList<ClipboardEntry> entries) {
     const int before = count();
-    listedAt_ = now_();
+    listedAt_ = clock_.utcNow();
     if (!update(entries)) {
         beginResetModel();
         entries_ = std::move(entries);

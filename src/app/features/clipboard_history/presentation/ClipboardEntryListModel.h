@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/features/clipboard_history/domain/ClipboardEntry.h"
+#include "channel/ClipboardEntry.h"
+#include "ground/async/Clock.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QQmlEngine>
-
-#include <functional>
 
 namespace zorvik {
 
@@ -32,9 +31,7 @@ public:
         ActionsRole,
     };
 
-    using Clock = std::function<QDateTime()>;
-
-    explicit ClipboardEntryListModel(Clock now = {}, QObject* parent = nullptr);
+    explicit ClipboardEntryListModel(Clock& clock = Clock::system(), QObject* parent = nullptr);
 
     void setEntries(QList<ClipboardEntry> entries);
     const QList<ClipboardEntry>& entries() const { return entries_; }
@@ -51,7 +48,7 @@ private:
     bool update(const QList<ClipboardEntry>& entries);
 
     QList<ClipboardEntry> entries_;
-    Clock now_;
+    Clock& clock_;
     QDateTime listedAt_; // one "now" for every card of a listing
 };
 

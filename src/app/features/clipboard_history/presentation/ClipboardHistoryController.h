@@ -1,20 +1,18 @@
 #pragma once
 
-#include "app/features/clipboard_history/domain/ClipboardEntry.h"
 #include "app/features/clipboard_history/domain/ClipboardSubAction.h"
 #include "app/features/clipboard_history/domain/RawClipboardEvent.h"
+#include "app/features/clipboard_history/presentation/ClipboardEntryActions.h"
 #include "app/features/clipboard_history/presentation/ClipboardEntryListModel.h"
-#include "app/features/clipboard_history/presentation/ClipboardKey.h"
+#include "app/features/clipboard_history/presentation/ClipboardKeyModel.h"
+#include "app/features/clipboard_history/presentation/ClipboardListState.h"
+#include "ground/async/Clock.h"
 
 #include <QFuture>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 namespace zorvik {
 
@@ -27,10 +25,11 @@ class NativeClipboardBridge;
 class PasteClipboardEntry;
 class ToastService;
 
-// Drives the clipboard panel: stores every capture, keeps the entries, the query, the selection
-// and the open sub-menu, and runs the actions on the selected entry. The panel's screen reaches
-// the controller of its own engine as the singleton ClipboardHistoryController, binds to its
-// properties and reacts to its requests (focus, scroll, report the card frames).
+// Drives the clipboard panel: stores every capture and lists the history into its list state,
+// turns the panel's keys and taps into commands, and runs the actions on the selected entry. The
+// panel's screen reaches the controller of its own engine as the singleton
+// ClipboardHistoryController, binds to its properties and reacts to its requests (focus, scroll,
+// report the card frames).
 class ClipboardHistoryController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,16 +49,9 @@ public:
         std::shared_ptr<PasteClipboardEntry> paste;
     };
 
-    static constexpr const char* kAccessibilityNeeded =
-        "Accessibility permission needed. Enable it in System Settings → Privacy & Security → "
-        "Accessibility.";
-    static constexpr const char* kAccessibilityRevoked =
-        "Accessibility permission was revoked. Re-enable it in System Settings.";
-    static constexpr const char* kPasteFailed = "Paste failed. Please try again.";
-
     ClipboardHistoryController(std::shared_ptr<NativeClipboardBridge> bridge, UseCases useCases,
                                MenuChannelRouter& router, std::shared_ptr<ToastService> toasts,
-                               ClipboardEntryListModel::Clock now = {});
+                               Clock& clock = Clock::system());
     ~ClipboardHistoryController() override;
 
     static ClipboardHistoryController* create(QQmlEngine* qml, QJSEngine*);
@@ -68,30 +60,18 @@ public:
     void onClose();
     QFuture<void> onPanelShown();
 
-    const QList<ClipboardEntry>& entries() const { return entries_; }
-    QList<ClipboardEntry> filtered() const;
-    ClipboardEntryListModel* filteredEntries() { return &filteredModel_; }
-    const QString& searchQuery() const { return searchQuery_; }
-    int selectedIndex() const { return selectedIndex_; }
-    std::optional<int> subMenuEntryIndex() const { return subMenuEntryIndex_; }
-    int subMenuEntryRow() const { return subMenuEntryIndex_.value_or(-1); }
-    int subMenuIndex() const { return subMenuIndex_; }
-    bool isSubMenuOpen() const { return subMenuEntryIndex_.has_value(); }
-    bool isSubMenuAtFirstOption() const { return subMenuIndex_ < 1; }
-    bool isSubMenuAtLastOption() const;
-    std::optional<ClipboardEntry> selectedEntry() const;
+    ClipboardListState& list() { return list_; }
+    const ClipboardListState& list() const { return list_; }
+    ClipboardEntryListModel* filteredEntries() { return list_.filteredEntries(); }
+    const QString& searchQuery() const { return list_.searchQuery(); }
+    void setSearchQuery(const QString& query) { list_.setSearchQuery(query); }
+    int selectedIndex() const { return list_.selectedIndex(); }
+    void select(int index) { list_.select(index); }
+    int subMenuEntryRow() const { return list_.subMenuEntryIndex().value_or(-1); }
+    int subMenuIndex() const { return list_.subMenuIndex(); }
 
-    void setSearchQuery(const QString& query);
-    void selectNext();
-    void selectPrevious();
-    Q_INVOKABLE void openSubMenu();
-    Q_INVOKABLE void closeSubMenu();
-    void subMenuNext();
-    void subMenuPrevious();
-    QFuture<void> activateSelectedSubAction();
+    // The action on the selected entry; Delete closes the sub-menu once the entry is gone.
     QFuture<void> activateSubAction(ClipboardSubAction action);
-    QFuture<void> pasteSelected(bool plainText = false);
-    QFuture<void> deleteSelected();
     QFuture<void> closePanel();
 
     // What the screen calls: a tap on a card, a tap on a sub-menu row (its action's number),
@@ -99,15 +79,14 @@ public:
     Q_INVOKABLE void tapEntry(int index);
     Q_INVOKABLE void tapSubAction(int action);
     Q_INVOKABLE void close() { closePanel(); }
-    Q_INVOKABLE void startWindowDrag();
+    Q_INVOKABLE void startWindowDrag() { actions_.startWindowDrag(); }
     // The screen keeps this up to date as the list scrolls.
-    Q_INVOKABLE void setFirstFullyVisibleIndex(int index) { firstFullyVisibleIndex_ = index; }
+    Q_INVOKABLE void setFirstFullyVisibleIndex(int index) {
+        list_.setFirstFullyVisibleIndex(index);
+    }
     // A key event of the panel in Qt's terms; true when the keyboard model took it.
     Q_INVOKABLE bool handleQtKey(int key, int modifiers, bool isAutoRepeat,
                                  bool searchFieldFocused);
-    QFuture<void> quickLookSelected();
-    QFuture<void> showInFinderSelected();
-    QFuture<void> openUrlSelected();
 
     // The keyboard model; true when the key was handled.
     bool handleKey(const ClipboardKeyEvent& event);
@@ -135,30 +114,17 @@ signals:
 private:
     QFuture<void> refreshEntries();
     void storeCapture(const RawClipboardEvent& event);
-    void keepSubMenuOnItsEntry();
-    bool handleArrowOrEscape(const ClipboardKeyEvent& event);
-    bool handleListKey(const ClipboardKeyEvent& event);
-    void select(int index);
-    void setSubMenu(std::optional<int> entryIndex, std::optional<qint64> entryId, int row);
-    void refilter();
-    void focusList();
-    void scroll(bool atEnd);
-    void report();
+    ClipboardKeyModel::Situation situation() const;
+    void run(ClipboardKeyModel::Command command);
+    QFuture<void> activateSelectedSubAction();
+    QFuture<void> pasteSelected(bool plainText);
+    QFuture<void> deleteSelected();
 
-    std::shared_ptr<NativeClipboardBridge> bridge_;
     UseCases useCases_;
     MenuChannelRouter& router_;
-    std::shared_ptr<ToastService> toasts_;
-    ClipboardEntryListModel filteredModel_;
-    int firstFullyVisibleIndex_ = 0;
-
-    QList<ClipboardEntry> entries_;
-    QString searchQuery_;
-    int selectedIndex_ = 0;
-    std::optional<int> subMenuEntryIndex_;
-    std::optional<qint64> subMenuEntryId_; // the entry the open sub-menu belongs to
-    int subMenuIndex_ = 0;
-
+    std::shared_ptr<NativeClipboardBridge> bridge_;
+    ClipboardListState list_;
+    ClipboardEntryActions actions_;
     QMetaObject::Connection subscription_;
     QFuture<void> captureChain_;
 };

@@ -74,6 +74,7 @@ FocusScope {
         anchors.topMargin: 12
         x: 16
         width: parent.width - 32
+        cornerRadius: reporter.cornerRadius
         onTextEdited: {
             overlay.controller.searchQuery = text
             reporter.schedule()
@@ -94,6 +95,7 @@ FocusScope {
         x: 16
         width: parent.width - 32
         query: overlay.controller.searchQuery
+        cornerRadius: reporter.cornerRadius
     }
 
     ClipboardEntryList {

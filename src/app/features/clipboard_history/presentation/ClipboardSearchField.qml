@@ -5,6 +5,9 @@ import QtQuick.Controls.Material
 TextField {
     id: field
 
+    // The corner the host's backdrop behind the field follows.
+    required property real cornerRadius
+
     signal cleared()
 
     placeholderText: "Search clipboard…"
@@ -17,7 +20,7 @@ TextField {
     selectByMouse: true
     background: Rectangle {
         implicitHeight: 44
-        radius: 14
+        radius: field.cornerRadius
         color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.10 : 0.06)
         border.width: 1
         border.color: field.activeFocus ? "#B625F7" : Qt.rgba(1, 1, 1, 0.10)

@@ -9,15 +9,12 @@
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "app/features/settings/presentation/LocalShortcutsController.h"
 #include "channel/MenuMethods.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcHome, "zorvik.home")
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/home/presentation/keyboard/KeyboardEvent.h"
 #include "app/features/home/presentation/keyboard/TextFieldTarget.h"

@@ -8,12 +8,13 @@
 #include "app/db/AppDatabase.h"
 #include "app/features/notes/data/datasources/NotesLocalDataSourceImpl.h"
 #include "app/features/notes/data/repositories/NotesRepositoryImpl.h"
-#include "app/features/notes/data/transfer/NoteTransfer.h"
 #include "app/features/notes/domain/usecases/CreateNote.h"
 #include "app/features/notes/domain/usecases/DeleteNote.h"
+#include "app/features/notes/domain/usecases/ReadStoredNotes.h"
 #include "app/features/notes/domain/usecases/UpdateNote.h"
 #include "app/features/notes/domain/usecases/WatchAllNotes.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
+#include "app/features/notes/presentation/transfer/NoteTransfer.h"
 #include "platform/AppDirectories.h"
 
 #include <stdexcept>
@@ -50,18 +51,19 @@ void NotesBinding::dependencies(AppEngine& engine) {
     registerUseCase<UpdateNote>(services);
     registerUseCase<DeleteNote>(services);
     registerUseCase<WatchAllNotes>(services);
+    registerUseCase<ReadStoredNotes>(services);
     services.lazyPut<NotesController>([owner, &services] {
         ToastService::instance(*owner);
         return std::make_shared<NotesController>(
             services.findShared<CreateNote>(), services.findShared<UpdateNote>(),
             services.findShared<DeleteNote>(), services.findShared<WatchAllNotes>(),
-            services.findShared<ToastService>());
+            services.findShared<ReadStoredNotes>(), services.findShared<ToastService>());
     });
     services.lazyPut<NotesTransfer>([owner, &services] {
         return std::make_shared<NoteTransfer>(
             services.find<NotesController>(), ToastService::instance(*owner),
             owner->platform().fileDialogs, [owner]() -> QObject* { return owner->rootItem(); },
-            [owner] { return QDateTime::fromMSecsSinceEpoch(owner->clock().epochMs()); });
+            owner->clock());
     });
 }
 

@@ -13,7 +13,7 @@ public:
     // Throws PayloadFormatException for a missing key or a value of another type.
     static AgentVisibility fromMap(const QVariantMap& map);
     static QList<AgentVisibility> listFromChannel(const QVariantList& list);
-    // The "visible" of the host's answer to a change, read as fromMap reads it.
+    // The visibility of the host's answer to a change, read as fromMap reads it.
     static bool visibleOf(const QVariantMap& answer);
 };
 

@@ -1,6 +1,7 @@
 #include "app/features/settings/data/AgentsVisibilityNativeDataSourceImpl.h"
 
 #include "app/core/channels/MenuChannelRouter.h"
+#include "channel/AgentVisibilityKeys.h"
 #include "channel/MenuMethods.h"
 #include "channel/StrictChannelArguments.h"
 
@@ -16,7 +17,9 @@ QFuture<QVariantList> AgentsVisibilityNativeDataSourceImpl::agentsVisibilityGet(
 QFuture<QVariantMap> AgentsVisibilityNativeDataSourceImpl::agentVisibilitySet(const QString& id,
                                                                               bool visible) {
     const QString method = QString::fromLatin1(MenuMethods::kAgentVisibilitySet);
-    return router_.invoke(method, QVariantMap{{"id", id}, {"visible", visible}})
+    return router_
+        .invoke(method, QVariantMap{{AgentVisibilityKeys::kId, id},
+                                    {AgentVisibilityKeys::kVisible, visible}})
         .then([method](const QVariant& answer) {
             return StrictChannelArguments::mapOr(answer, method);
         });

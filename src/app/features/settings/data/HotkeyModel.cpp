@@ -1,19 +1,13 @@
 #include "app/features/settings/data/HotkeyModel.h"
 
+#include "channel/HotkeyRow.h"
 #include "channel/StrictChannelArguments.h"
 
 namespace zorvik {
 
 Hotkey HotkeyModel::fromMap(const QVariantMap& map) {
-    const StrictChannelArguments read(QStringLiteral("HotkeyModel"), map,
-                                      StrictChannelArguments::Refusal::NamesTypeAndValue);
-    Hotkey hotkey;
-    hotkey.id = int(read.requiredInteger(QStringLiteral("id")));
-    hotkey.keyCode = int(read.requiredInteger(QStringLiteral("keyCode")));
-    hotkey.modifiers = int(read.requiredInteger(QStringLiteral("modifiers")));
-    hotkey.display = read.requiredString(QStringLiteral("display"));
-    hotkey.isDefault = read.requiredBoolean(QStringLiteral("isDefault"));
-    return hotkey;
+    const HotkeyRow row = HotkeyRow::fromMap(map);
+    return {int(row.id), int(row.keyCode), int(row.modifiers), row.display, row.isDefault};
 }
 
 QList<Hotkey> HotkeyModel::listFromChannel(const QVariantList& list) {

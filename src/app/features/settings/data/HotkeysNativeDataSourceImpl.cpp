@@ -1,10 +1,14 @@
 #include "app/features/settings/data/HotkeysNativeDataSourceImpl.h"
 
 #include "app/core/channels/MenuChannelRouter.h"
+#include "channel/HotkeyKeys.h"
+#include "channel/HotkeyRecording.h"
 #include "channel/MenuMethods.h"
 #include "channel/StrictChannelArguments.h"
 
 namespace zorvik {
+
+namespace Key = HotkeyKeys;
 
 QFuture<QVariantList> HotkeysNativeDataSourceImpl::list(const char* method) {
     const QString name = QString::fromLatin1(method);
@@ -27,7 +31,8 @@ QFuture<QVariantList> HotkeysNativeDataSourceImpl::hotkeysGet() {
 }
 
 QFuture<QVariantMap> HotkeysNativeDataSourceImpl::hotkeyStartRecording(int id) {
-    return map(MenuMethods::kHotkeyStartRecording, {{"id", qint64(id)}}, {{"cancelled", true}});
+    return map(MenuMethods::kHotkeyStartRecording, {{Key::kId, qint64(id)}},
+               HotkeyRecording::cancellation().toMap());
 }
 
 QFuture<void> HotkeysNativeDataSourceImpl::hotkeyCancelRecording() {
@@ -36,13 +41,13 @@ QFuture<void> HotkeysNativeDataSourceImpl::hotkeyCancelRecording() {
 }
 
 QFuture<QVariantMap> HotkeysNativeDataSourceImpl::hotkeySet(int id, int keyCode, int modifiers) {
-    return map(
-        MenuMethods::kHotkeySet,
-        {{"id", qint64(id)}, {"keyCode", qint64(keyCode)}, {"modifiers", qint64(modifiers)}});
+    return map(MenuMethods::kHotkeySet, {{Key::kId, qint64(id)},
+                                         {Key::kKeyCode, qint64(keyCode)},
+                                         {Key::kModifiers, qint64(modifiers)}});
 }
 
 QFuture<QVariantMap> HotkeysNativeDataSourceImpl::hotkeyReset(int id) {
-    return map(MenuMethods::kHotkeyReset, {{"id", qint64(id)}});
+    return map(MenuMethods::kHotkeyReset, {{Key::kId, qint64(id)}});
 }
 
 QFuture<QVariantList> HotkeysNativeDataSourceImpl::hotkeysResetAll() {

@@ -4,8 +4,7 @@
 #include "app/features/settings/data/HotkeyModel.h"
 #include "app/features/settings/data/HotkeysNativeDataSource.h"
 #include "app/features/settings/domain/HotkeySetException.h"
-#include "channel/ChannelArguments.h"
-#include "channel/StrictChannelArguments.h"
+#include "channel/HotkeyRecording.h"
 
 namespace zorvik {
 namespace {
@@ -31,13 +30,11 @@ QFuture<QList<Hotkey>> HotkeysRepositoryImpl::getAll() {
 }
 
 HotkeyRecordingOutcome HotkeysRepositoryImpl::outcomeFromMap(const QVariantMap& answer) {
-    if (ChannelArguments(answer).boolean(QStringLiteral("cancelled")))
+    const HotkeyRecording recording = HotkeyRecording::fromMap(answer);
+    if (recording.cancelled)
         return HotkeyRecordingCancelled{};
-    const StrictChannelArguments read(QStringLiteral("HotkeyRecording"), answer,
-                                      StrictChannelArguments::Refusal::NamesTypeAndValue);
-    return HotkeyRecordingCaptured{int(read.requiredInteger(QStringLiteral("keyCode"))),
-                                   int(read.requiredInteger(QStringLiteral("modifiers"))),
-                                   read.requiredString(QStringLiteral("display"))};
+    return HotkeyRecordingCaptured{int(recording.keyCode), int(recording.modifiers),
+                                   recording.display};
 }
 
 QFuture<HotkeyRecordingOutcome> HotkeysRepositoryImpl::startRecording(int id) {

@@ -1,6 +1,6 @@
 #include "app/features/settings/data/LocalShortcutsRepositoryImpl.h"
 
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "platform/KeyValueStore.h"
 
 #include <QJsonDocument>

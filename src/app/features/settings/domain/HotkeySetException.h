@@ -16,7 +16,7 @@ public:
           what_(QStringLiteral("HotkeySetException(id: %1, code: HotkeySetErrorCode.%2, "
                                "message: %3)")
                     .arg(id)
-                    .arg(QLatin1String(hotkeySetErrorCodeName(code)), message_)
+                    .arg(hotkeySetErrorCodeName(code), message_)
                     .toUtf8()) {}
 
     int id() const { return id_; }

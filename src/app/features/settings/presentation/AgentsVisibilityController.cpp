@@ -1,7 +1,7 @@
 #include "app/features/settings/presentation/AgentsVisibilityController.h"
 
 #include "app/core/engine/EngineSingleton.h"
-#include "app/features/settings/presentation/SettingsLog.h"
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
 

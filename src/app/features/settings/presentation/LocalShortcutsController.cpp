@@ -4,7 +4,7 @@
 #include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/settings/domain/LocalShortcutsRepository.h"
 #include "app/features/settings/domain/LogicalKey.h"
-#include "app/features/settings/presentation/SettingsLog.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/KeyNames.h"
 
 namespace zorvik {

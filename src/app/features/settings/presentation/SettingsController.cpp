@@ -2,7 +2,7 @@
 
 #include "app/core/engine/EngineSingleton.h"
 #include "app/features/settings/domain/HotkeySetException.h"
-#include "app/features/settings/presentation/SettingsLog.h"
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
 namespace {

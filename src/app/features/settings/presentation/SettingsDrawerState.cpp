@@ -7,8 +7,8 @@
 #include "app/features/settings/presentation/AgentsVisibilityController.h"
 #include "app/features/settings/presentation/LocalShortcutsController.h"
 #include "app/features/settings/presentation/SettingsController.h"
-#include "app/features/settings/presentation/SettingsLog.h"
 #include "app/features/telemetry/presentation/TelemetrySettingsController.h"
+#include "ground/logging/LogCategories.h"
 
 #include <QQuickWindow>
 

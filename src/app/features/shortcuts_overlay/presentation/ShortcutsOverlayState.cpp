@@ -8,14 +8,12 @@
 #include "app/features/settings/data/HotkeysRepositoryImpl.h"
 #include "app/features/settings/presentation/HotkeyChips.h"
 #include "app/features/settings/presentation/LocalShortcutsController.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QQuickWindow>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcShortcuts, "zorvik.shortcuts")
 
 constexpr int kTabCount = 3;
 

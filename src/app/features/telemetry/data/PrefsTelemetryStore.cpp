@@ -1,6 +1,7 @@
 #include "app/features/telemetry/data/PrefsTelemetryStore.h"
 
-#include "app/core/async/SerialWorker.h"
+#include "ground/async/SerialWorker.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/KeyValueStore.h"
 
 #include <QDir>
@@ -8,13 +9,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 namespace zorvik {
 namespace {
-
-Q_LOGGING_CATEGORY(lcTelemetry, "zorvik.telemetry")
 
 QByteArray queueJson(const QList<TelemetryEvent>& events) {
     QList<OrderedJsonObject> objects;
@@ -29,8 +27,8 @@ void writeQueueFile(const QString& path, const QByteArray& json) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(json);
-        if (file.commit())
+        // commit() would put an empty queue in place even when its own flush fails: flush first.
+        if (file.write(json) == json.size() && file.flush() && file.commit())
             return;
     }
     qCWarning(lcTelemetry).noquote()

@@ -48,7 +48,7 @@ void TelemetryService::track(const QString& name, const QMap<QString, QString>& 
     if (!enabled_ || !installId_ || !available())
         return;
     queue_.append(TelemetryEvent{UuidV4::generate(), name, props,
-                                 QDateTime::fromMSecsSinceEpoch(clock_.epochMs(), Qt::UTC)});
+                                 clock_.utcNow()});
     if (queue_.size() > kQueueLimit)
         queue_.remove(0, queue_.size() - kQueueLimit);
     scheduleSave();

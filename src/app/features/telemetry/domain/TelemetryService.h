@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/async/RepeatingTask.h"
+#include "ground/async/RepeatingTask.h"
 #include "app/core/telemetry/TelemetryTracker.h"
 #include "app/features/telemetry/domain/TelemetryApi.h"
 #include "app/features/telemetry/domain/TelemetryStore.h"

@@ -126,7 +126,7 @@ FocusScope {
 
             width: Math.max(320, Math.min(animatedWidth, panel.width - 100))
             height: Math.min(content.implicitHeight, panel.height - 100)
-            radius: 16
+            radius: panel.controller.cardCornerRadius
             color: Qt.rgba(1, 1, 1, 0.05)
             border.color: Qt.rgba(1, 1, 1, 0.12)
             border.width: 1

@@ -1,49 +1,28 @@
 #include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
 
-#include "app/core/async/Clock.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/ai_assist/domain/LanguageDetector.h"
 #include "app/features/translate_shortcut/domain/LargeText.h"
+#include "channel/CardFrames.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "channel/MethodChannel.h"
+#include "channel/TranslateDoneFrame.h"
+#include "channel/TranslateKeys.h"
+#include "channel/TranslateRequest.h"
+#include "channel/TranslateShow.h"
+#include "channel/TranslateTokenFrame.h"
+#include "ground/async/Clock.h"
+#include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
 
-#include <QLoggingCategory>
 #include <QVariantList>
 
 namespace zorvik {
 namespace {
 
-Q_LOGGING_CATEGORY(lcTranslate, "zorvik.translate")
-
 QFuture<void> done() {
     return QtFuture::makeReadyFuture();
-}
-
-TranslateShortcutController::Mode modeFromWire(const QString& word) {
-    if (word == "spelling")
-        return TranslateShortcutController::Mode::Spelling;
-    if (word == "improve")
-        return TranslateShortcutController::Mode::Rewrite;
-    return TranslateShortcutController::Mode::Translate;
-}
-
-QString modeWire(TranslateShortcutController::Mode mode) {
-    switch (mode) {
-    case TranslateShortcutController::Mode::Spelling:
-        return QStringLiteral("spelling");
-    case TranslateShortcutController::Mode::Rewrite:
-        return QStringLiteral("improve");
-    case TranslateShortcutController::Mode::Translate:
-        break;
-    }
-    return QStringLiteral("translate");
-}
-
-TranslateShortcutController::Source sourceFromWire(const std::optional<QString>& word) {
-    return word == QStringLiteral("editor") ? TranslateShortcutController::Source::Editor
-                                            : TranslateShortcutController::Source::External;
 }
 
 // Trailing white space removed, leading kept.
@@ -110,10 +89,10 @@ QString TranslateShortcutController::directionWord() const {
 }
 
 QFuture<void> TranslateShortcutController::onTranslateShow(const MethodCall& call) {
-    const ChannelArguments args(call.arguments);
-    const QString text = args.string(QStringLiteral("text")).trimmed();
-    setMode(modeFromWire(args.string(QStringLiteral("mode"))));
-    setSource(sourceFromWire(args.optionalString(QStringLiteral("source"))));
+    const TranslateShow show = TranslateShow::fromMap(call.arguments);
+    const QString text = show.text.trimmed();
+    setMode(Mode(show.mode));
+    setSource(Source(show.source));
     if (mode_ == Mode::Rewrite)
         setTone(ImprovementTone::improve());
     // Every show starts a new generation: late pieces of the last session are dropped.
@@ -139,37 +118,32 @@ QFuture<void> TranslateShortcutController::onTranslateShow(const MethodCall& cal
 }
 
 void TranslateShortcutController::sendRequest() {
-    const QString tone = mode_ == Mode::Rewrite ? tone_.instruction : QString();
-    router_
-        .invoke(QString::fromLatin1(MenuMethods::kTranslateRequest),
-                QVariantMap{{"text", originalText()},
-                            {"direction", directionWord()},
-                            {"mode", modeWire(mode_)},
-                            {"tone", tone},
-                            {"gen", gen_}})
+    const TranslateRequest request{
+        originalText(), direction_.value_or(TranslationDirection::autoDetect), TranslateMode(mode_),
+        mode_ == Mode::Rewrite ? tone_.instruction : QString(), gen_};
+    router_.invoke(QString::fromLatin1(MenuMethods::kTranslateRequest), request.toMap())
         .onFailed(this, [](const std::exception& e) {
             qCWarning(lcTranslate).noquote() << "[Translate] translateRequest failed:" << e.what();
             return QVariant();
         });
 }
 
-bool TranslateShortcutController::isCurrent(const MethodCall& call) const {
-    const std::optional<qint64> gen =
-        ChannelArguments(call.arguments).optionalInteger(QStringLiteral("gen"));
+bool TranslateShortcutController::isCurrent(std::optional<qint64> gen) const {
     return !gen || *gen >= gen_;
 }
 
 QFuture<void> TranslateShortcutController::onTranslateToken(const MethodCall& call) {
-    if (!isCurrent(call))
+    const TranslateTokenFrame frame = TranslateTokenFrame::fromMap(call.arguments);
+    if (!isCurrent(frame.gen))
         return done();
-    appendOutput(ChannelArguments(call.arguments).string(QStringLiteral("token")));
+    appendOutput(frame.token);
     setStatus(Status::Result);
     applyPendingWide();
     return done();
 }
 
 QFuture<void> TranslateShortcutController::onTranslateDone(const MethodCall& call) {
-    if (!isCurrent(call))
+    if (!isCurrent(TranslateDoneFrame::fromMap(call.arguments).gen))
         return done();
     outputFrame_.stop();
     showPendingOutput();
@@ -179,10 +153,10 @@ QFuture<void> TranslateShortcutController::onTranslateDone(const MethodCall& cal
 }
 
 QFuture<void> TranslateShortcutController::onTranslateError(const MethodCall& call) {
-    if (!isCurrent(call))
+    const TranslateErrorFrame frame = TranslateErrorFrame::fromMap(call.arguments);
+    if (!isCurrent(frame.gen))
         return done();
-    setErrorMessage(ChannelArguments(call.arguments)
-                        .string(QStringLiteral("message"), QString::fromLatin1(kFailedMessage)));
+    setErrorMessage(frame.message);
     setStatus(Status::Error);
     return done();
 }
@@ -197,7 +171,7 @@ void TranslateShortcutController::applyPendingWide() {
 void TranslateShortcutController::requestWidePanel() {
     router_
         .invoke(QString::fromLatin1(MenuMethods::kTranslateSetPanelWide),
-                QVariantMap{{"wide", true}})
+                QVariantMap{{TranslateKeys::kWide, true}})
         .onFailed(this, [] { return QVariant(); });
 }
 
@@ -251,8 +225,8 @@ bool TranslateShortcutController::hasLiveSession() const {
 QFuture<void> TranslateShortcutController::onRestoreLast(const MethodCall& call) {
     snapshotIfResult();
     if (hasLiveSession()) {
-        if (ChannelArguments(call.arguments).optionalString(QStringLiteral("origin")) ==
-            QStringLiteral("external"))
+        if (ChannelArguments(call.arguments).optionalString(TranslateKeys::kOrigin) ==
+            translateSourceWord(TranslateSource::External))
             setSource(Source::External);
         if (wide_)
             requestWidePanel();
@@ -301,7 +275,7 @@ void TranslateShortcutController::paste() {
     if (source_ == Source::Editor) {
         router_
             .invoke(QString::fromLatin1(MenuMethods::kTranslateAcceptToEditor),
-                    QVariantMap{{"text", text}})
+                    QVariantMap{{TranslateKeys::kText, text}})
             .onFailed(this, [] { return QVariant(); });
         return;
     }
@@ -350,12 +324,9 @@ void TranslateShortcutController::selectTone(const ImprovementTone& tone) {
 void TranslateShortcutController::reportCardFrame(qreal x, qreal y, qreal width, qreal height) {
     if (!channel_ || width <= 0 || height <= 0)
         return;
-    const QVariantMap rect{
-        {"x", double(x)}, {"y", double(y)}, {"w", double(width)}, {"h", double(height)}};
-    channel_->invokeMethod(
-        QString::fromLatin1(MenuMethods::kTranslateUpdateCardFrames),
-        QVariantMap{{"rects", QVariantList{rect}}, {"cornerRadius", kCornerRadius}},
-        [](const MethodResult&) {});
+    const CardFrames frames{{QRectF(x, y, width, height)}, kCornerRadius};
+    channel_->invokeMethod(QString::fromLatin1(MenuMethods::kTranslateUpdateCardFrames),
+                           frames.toMap(), [](const MethodResult&) {});
 }
 
 void TranslateShortcutController::setStatus(Status status) {

@@ -1,12 +1,16 @@
 #pragma once
 
-#include "app/core/async/TimerHandle.h"
+#include "ground/async/TimerHandle.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/features/ai_assist/domain/ImprovementTone.h"
-#include "app/features/ai_assist/domain/TranslationDirection.h"
 #include "app/features/translate_shortcut/presentation/OutputParagraphModel.h"
 #include "app/features/translate_shortcut/presentation/ToneListModel.h"
+#include "channel/CardFrames.h"
 #include "channel/MethodCall.h"
+#include "channel/TranslateErrorFrame.h"
+#include "channel/TranslateMode.h"
+#include "channel/TranslateSource.h"
+#include "channel/TranslationDirection.h"
 
 #include <QFuture>
 #include <QObject>
@@ -43,20 +47,30 @@ class TranslateShortcutController : public QObject {
     Q_PROPERTY(bool wide READ wide NOTIFY wideChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(ToneListModel* tones READ tones CONSTANT)
+    // The card's corner, which the host's backdrop follows.
+    Q_PROPERTY(double cardCornerRadius READ cardCornerRadius CONSTANT)
 public:
     enum class Status { Loading, Result, Error, Empty };
     Q_ENUM(Status)
-    enum class Mode { Translate, Spelling, Rewrite };
+    // The channel's modes and sources under the names the screens use.
+    enum class Mode {
+        Translate = int(TranslateMode::Translate),
+        Spelling = int(TranslateMode::Spelling),
+        Rewrite = int(TranslateMode::Improve),
+    };
     Q_ENUM(Mode)
-    enum class Source { Editor, External };
+    enum class Source {
+        Editor = int(TranslateSource::Editor),
+        External = int(TranslateSource::External),
+    };
     Q_ENUM(Source)
 
     // Runs the callback after the next frame of the panel has been drawn.
     using AfterNextFrame = std::function<void(std::function<void()>)>;
 
-    static constexpr const char* kFailedMessage = "Translation failed. Try again.";
+    static constexpr const char* kFailedMessage = TranslateErrorFrame::kFailedMessage;
     static constexpr const char* kNothingToRestore = "No previous result to restore.";
-    static constexpr double kCornerRadius = 16.0;
+    static constexpr double kCornerRadius = CardFrames::kTranslateCornerRadius;
     // Streamed pieces reach the screen at most once per frame.
     static constexpr std::chrono::milliseconds kOutputFrame{16};
 
@@ -73,6 +87,7 @@ public:
 
     Status status() const { return status_; }
     Mode mode() const { return mode_; }
+    double cardCornerRadius() const { return kCornerRadius; }
     Source source() const { return source_; }
     const ImprovementTone& tone() const { return tone_; }
     QString toneLabel() const { return tone_.label; }
@@ -132,7 +147,7 @@ private:
     void reset();
     void snapshotIfResult();
     bool hasLiveSession() const;
-    bool isCurrent(const MethodCall& call) const;
+    bool isCurrent(std::optional<qint64> gen) const;
     void applyPendingWide();
     void requestWidePanel();
     void sendRequest();

@@ -7,27 +7,17 @@
 #include "app/core/engine/EngineSingleton.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
-
-#include <QLoggingCategory>
+#include "channel/UpdateState.h"
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcUpdate, "zorvik.update")
-
-} // namespace
 
 UpdateBadgeController::UpdateBadgeController(MenuChannelRouter& router) : router_(router) {
     router_.addHandler(QString::fromLatin1(MenuMethods::kUpdateAvailable),
                        [this](const MethodCall& call) {
-                           // A map or null; a version that is no string counts as none.
-                           const ChannelArguments arguments(call.arguments);
-                           if (arguments.isMap()) {
+                           if (const auto state = UpdateState::fromMap(call.arguments)) {
                                pushed_ = true;
-                               setAvailableVersion(arguments.string(QStringLiteral("version")));
-                           } else if (call.arguments.isNull()) {
-                               pushed_ = true;
-                               setAvailableVersion({});
+                               setAvailableVersion(state->version.value_or(QString()));
                            }
                            return QtFuture::makeReadyFuture();
                        });

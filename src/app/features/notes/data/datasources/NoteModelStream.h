@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/utils/RowsChange.h"
 #include "app/features/notes/data/models/NoteModel.h"
 
 #include <QList>
@@ -8,15 +9,17 @@
 
 namespace zorvik {
 
-// The data source's watch stream: every delivery is the whole table. Destroying the stream
-// ends the subscription.
+using NoteModelsChange = RowsChange<NoteModel>;
+
+// The data source's watch stream: first the whole table, then what each write changed.
+// Destroying the stream ends the subscription.
 class NoteModelStream : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
 signals:
-    void delivered(const QList<zorvik::NoteModel>& models);
+    void delivered(const zorvik::NoteModelsChange& change);
     void failed(const QString& message);
 };
 

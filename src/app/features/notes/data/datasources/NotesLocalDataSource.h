@@ -23,8 +23,13 @@ public:
     virtual QFuture<bool> updateNote(const NoteModel& model) = 0;
     // True when a row was deleted.
     virtual QFuture<bool> deleteNote(qint64 id) = 0;
-    // Every row in ascending id order, at once and after each write through this connection.
+    // Every row in ascending id order, then the rows each write through this connection
+    // changed; rows come without their raw text.
     virtual std::unique_ptr<NoteModelStream> watchAllNotes() = 0;
+    // The raw text of one note; null without one.
+    virtual QFuture<std::optional<QString>> rawTextOf(qint64 id) = 0;
+    // Every row with its raw text, in ascending id order.
+    virtual QFuture<QList<NoteModel>> readAllNotes() = 0;
 };
 
 } // namespace zorvik

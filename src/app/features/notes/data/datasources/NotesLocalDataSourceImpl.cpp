@@ -1,10 +1,10 @@
 #include "app/features/notes/data/datasources/NotesLocalDataSourceImpl.h"
 
 #include "app/common/AppException.h"
-#include "app/core/async/FailedFuture.h"
+#include "ground/async/FailedFuture.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
-#include "app/db/LiveQuery.h"
+#include "app/db/NotesWatch.h"
 
 namespace zorvik {
 namespace {
@@ -15,13 +15,6 @@ template <typename T> QFuture<T> wrapFailure(QFuture<T> future, const QString& p
     return future.onFailed([prefix](const std::exception& e) -> T {
         throw AppException(prefix + QString::fromUtf8(e.what()));
     });
-}
-
-QList<NoteModel> readAll(DatabaseConnection& connection) {
-    QList<NoteModel> models;
-    for (const db::Note& row : connection.notes().selectAll())
-        models.append(NoteModel::fromRow(row));
-    return models;
 }
 
 } // namespace
@@ -82,15 +75,33 @@ QFuture<bool> NotesLocalDataSourceImpl::deleteNote(qint64 id) {
 std::unique_ptr<NoteModelStream> NotesLocalDataSourceImpl::watchAllNotes() {
     auto stream = std::make_unique<NoteModelStream>();
     NoteModelStream* target = stream.get();
-    auto* query =
-        new LiveQuery<QList<NoteModel>>(*database_, DatabaseTable::Notes, &readAll, target);
-    QObject::connect(query, &LiveQueryBase::updated, target,
-                     [target, query] { emit target->delivered(*query->value()); });
-    QObject::connect(query, &LiveQueryBase::failed, target, [target](const QString& message) {
+    NotesWatch* watch = NotesTable::watchAll(*database_, target).release();
+    QObject::connect(watch, &NotesWatch::changed, target,
+                     [target](const NotesWatch::Change& change) {
+                         emit target->delivered(change.mapped(&NoteModel::fromRow));
+                     });
+    QObject::connect(watch, &NotesWatch::failed, target, [target](const QString& message) {
         emit target->failed(
             AppException(QStringLiteral("Error while watching notes: ") + message).text());
     });
     return stream;
+}
+
+QFuture<std::optional<QString>> NotesLocalDataSourceImpl::rawTextOf(qint64 id) {
+    return wrapFailure(database_->read([id](DatabaseConnection& connection) {
+        return connection.notes().selectRaw(id);
+    }),
+                       QStringLiteral("Error while reading note: "));
+}
+
+QFuture<QList<NoteModel>> NotesLocalDataSourceImpl::readAllNotes() {
+    return wrapFailure(database_->read([](DatabaseConnection& connection) {
+        QList<NoteModel> models;
+        for (const db::Note& row : connection.notes().selectAll())
+            models.append(NoteModel::fromRow(row));
+        return models;
+    }),
+                       QStringLiteral("Error while reading notes: "));
 }
 
 } // namespace zorvik

@@ -17,6 +17,8 @@ public:
     QFuture<bool> updateNote(const NoteModel& model) override;
     QFuture<bool> deleteNote(qint64 id) override;
     std::unique_ptr<NoteModelStream> watchAllNotes() override;
+    QFuture<std::optional<QString>> rawTextOf(qint64 id) override;
+    QFuture<QList<NoteModel>> readAllNotes() override;
 
 private:
     std::shared_ptr<AppDatabase> database_;

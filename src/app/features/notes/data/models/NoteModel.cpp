@@ -14,9 +14,9 @@ Note NoteModel::toEntity() const {
     return Note(id, title, content, tags, raw, createdAt);
 }
 
-db::NotesCompanion NoteModel::toCompanion() const {
+db::NotesCompanion NoteModel::toCompanion(const Clock& clock) const {
     return db::NotesCompanion::insert(title, content, tags, raw,
-                                      createdAt.value_or(QDateTime::currentDateTime()));
+                                      createdAt.value_or(clock.localNow()));
 }
 
 } // namespace zorvik

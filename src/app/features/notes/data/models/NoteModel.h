@@ -3,6 +3,7 @@
 #include "app/db/Note.h"
 #include "app/db/NotesCompanion.h"
 #include "app/features/notes/domain/entities/Note.h"
+#include "ground/async/Clock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,8 +25,8 @@ struct NoteModel {
     static NoteModel fromEntity(const Note& note);
     static NoteModel fromRow(const db::Note& row);
     Note toEntity() const;
-    // The insert bundle: the id is left out, and a missing creation time becomes now.
-    db::NotesCompanion toCompanion() const;
+    // The insert bundle: the id is left out, and a missing creation time becomes the clock's now.
+    db::NotesCompanion toCompanion(const Clock& clock = Clock::system()) const;
 
     bool operator==(const NoteModel&) const = default;
 };

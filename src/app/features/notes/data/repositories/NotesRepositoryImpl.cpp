@@ -33,15 +33,25 @@ std::unique_ptr<NotesStream> NotesRepositoryImpl::watchAllNotes() {
     NoteModelStream* source = dataSource_->watchAllNotes().release();
     source->setParent(target); // the source goes with the stream
     QObject::connect(source, &NoteModelStream::delivered, target,
-                     [target](const QList<NoteModel>& models) {
-                         QList<Note> notes;
-                         notes.reserve(models.size());
-                         for (const NoteModel& model : models)
-                             notes.append(model.toEntity());
-                         emit target->delivered(notes);
+                     [target](const NoteModelsChange& change) {
+                         emit target->delivered(change.mapped(&NoteModel::toEntity));
                      });
     QObject::connect(source, &NoteModelStream::failed, target, &NotesStream::failed);
     return stream;
+}
+
+QFuture<std::optional<QString>> NotesRepositoryImpl::rawTextOf(qint64 id) {
+    return dataSource_->rawTextOf(id);
+}
+
+QFuture<QList<Note>> NotesRepositoryImpl::readAllNotes() {
+    return dataSource_->readAllNotes().then([](const QList<NoteModel>& models) {
+        QList<Note> notes;
+        notes.reserve(models.size());
+        for (const NoteModel& model : models)
+            notes.append(model.toEntity());
+        return notes;
+    });
 }
 
 } // namespace zorvik

@@ -18,6 +18,8 @@ public:
     QFuture<bool> updateNote(const Note& note) override;
     QFuture<bool> deleteNote(qint64 id) override;
     std::unique_ptr<NotesStream> watchAllNotes() override;
+    QFuture<std::optional<QString>> rawTextOf(qint64 id) override;
+    QFuture<QList<Note>> readAllNotes() override;
 
 private:
     std::shared_ptr<NotesLocalDataSource> dataSource_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -13,17 +14,17 @@ namespace zorvik {
 class Note {
 public:
     Note() = default;
-    Note(std::optional<qint64> id, QString title, QString content,
+    Note(std::optional<qint64> id, QString title, const QString& content,
          std::optional<QStringList> tags = std::nullopt, std::optional<QString> raw = std::nullopt,
          std::optional<QDateTime> createdAt = std::nullopt)
-        : id_(id), title_(std::move(title)), content_(std::move(content)), tags_(std::move(tags)),
+        : id_(id), title_(std::move(title)), content_(content.toUtf8()), tags_(std::move(tags)),
           raw_(std::move(raw)), createdAt_(std::move(createdAt)) {}
 
     // Null until the note has been stored.
     const std::optional<qint64>& id() const { return id_; }
     const QString& title() const { return title_; }
     // The text without the title heading and the tag line.
-    const QString& content() const { return content_; }
+    QString content() const { return QString::fromUtf8(content_); }
     // Null when the text has no tag line.
     const std::optional<QStringList>& tags() const { return tags_; }
     // The complete text as written; null for notes stored before it was kept.
@@ -36,7 +37,9 @@ public:
 private:
     std::optional<qint64> id_;
     QString title_;
-    QString content_;
+    // In UTF-8: the notes list holds every note's content, and most text takes half the room
+    // it would in UTF-16.
+    QByteArray content_;
     std::optional<QStringList> tags_;
     std::optional<QString> raw_;
     std::optional<QDateTime> createdAt_;

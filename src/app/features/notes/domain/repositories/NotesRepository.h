@@ -20,6 +20,10 @@ public:
     virtual QFuture<bool> updateNote(const Note& note) = 0;
     virtual QFuture<bool> deleteNote(qint64 id) = 0;
     virtual std::unique_ptr<NotesStream> watchAllNotes() = 0;
+    // The stream leaves the raw text in the store: it is read when needed.
+    virtual QFuture<std::optional<QString>> rawTextOf(qint64 id) = 0;
+    // Every note with its raw text.
+    virtual QFuture<QList<Note>> readAllNotes() = 0;
 };
 
 } // namespace zorvik

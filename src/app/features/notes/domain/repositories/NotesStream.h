@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/utils/RowsChange.h"
 #include "app/features/notes/domain/entities/Note.h"
 
 #include <QList>
@@ -8,15 +9,18 @@
 
 namespace zorvik {
 
-// A watch stream of all notes: every delivery is the complete list. Destroying the stream ends
-// the subscription.
+using NotesChange = RowsChange<Note>;
+
+// A watch stream of all notes: first the complete list, then the notes each write added,
+// updated or removed. The notes come without their raw text. Destroying the stream ends the
+// subscription.
 class NotesStream : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
 signals:
-    void delivered(const QList<zorvik::Note>& notes);
+    void delivered(const zorvik::NotesChange& change);
     void failed(const QString& message);
 };
 

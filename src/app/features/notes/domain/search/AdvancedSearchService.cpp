@@ -1,8 +1,8 @@
 #include "app/features/notes/domain/search/AdvancedSearchService.h"
 
 #include "app/core/utils/CaseInsensitiveFinder.h"
+#include "ground/logging/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -10,14 +10,10 @@
 #include <exception>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcNotes, "zorvik.notes")
-
-} // namespace
 
 using Highlights = SearchResult::Highlights;
 
@@ -31,6 +27,11 @@ struct AdvancedSearchService::CompiledToken {
 struct AdvancedSearchService::MatchResult {
     bool matched = false;
     Highlights highlights;
+};
+
+struct AdvancedSearchService::Plan {
+    enum class Kind { none, every, normal, query } kind = Kind::none;
+    QList<Group> groups; // of a query
 };
 
 namespace {
@@ -77,12 +78,13 @@ bool dateMatches(const Note& note, const CaseInsensitiveFinder& term) {
     return term.isIn(dateText(date, buffer));
 }
 
-QList<TextHighlight> highlightsOf(QStringView text, const CaseInsensitiveFinder& term) {
+QList<TextHighlight> highlightsOf(QStringView text, const CaseInsensitiveFinder& term,
+                                  int cap = AdvancedSearchService::kMaxHighlightsPerTerm) {
     QList<TextHighlight> found;
     if (term.isEmpty())
         return found;
     qsizetype position = 0;
-    for (int round = 0; round < AdvancedSearchService::kMaxHighlightsPerTerm; ++round) {
+    for (int round = 0; round < cap; ++round) {
         const qsizetype at = term.indexIn(text, position);
         if (at < 0)
             break;
@@ -126,16 +128,32 @@ qsizetype scanUntil(QStringView query, qsizetype from, std::u16string_view stops
 // Notes per slice of a parallel scan: enough that handing a slice to a thread costs little.
 constexpr qsizetype kSliceSize = 1'024;
 
+// What hitOf makes of each note that it finds: a SearchResult as it is, a note found by a
+// highlight map or a bool as the note alone.
+template <typename Hit> bool found(const Hit& hit) {
+    if constexpr (std::is_same_v<Hit, bool>)
+        return hit;
+    else
+        return hit.has_value();
+}
+
 // The hits of hitOf over the notes, in their order. Long lists are scanned in slices on the
 // global thread pool, the calling thread taking part, since a scan reads every note's text.
-template <typename HitOf>
-QList<SearchResult> collectHits(const QList<Note>& notes, const HitOf& hitOf) {
+template <typename HitOf> auto collectHits(const QList<Note>& notes, const HitOf& hitOf) {
+    using Hit = std::invoke_result_t<HitOf, const Note&>;
+    constexpr bool keepsResults = std::is_same_v<Hit, std::optional<SearchResult>>;
+    using Found = std::conditional_t<keepsResults, SearchResult, Note>;
     const auto scan = [&notes, &hitOf](qsizetype begin) {
-        QList<SearchResult> hits;
+        QList<Found> hits;
         const qsizetype end = std::min(begin + kSliceSize, notes.size());
         for (qsizetype i = begin; i < end; ++i) {
-            if (std::optional<SearchResult> hit = hitOf(notes[i]))
+            Hit hit = hitOf(notes[i]);
+            if (!found(hit))
+                continue;
+            if constexpr (keepsResults)
                 hits.append(std::move(*hit));
+            else
+                hits.append(notes[i]);
         }
         return hits;
     };
@@ -144,10 +162,32 @@ QList<SearchResult> collectHits(const QList<Note>& notes, const HitOf& hitOf) {
     QList<qsizetype> slices;
     for (qsizetype begin = 0; begin < notes.size(); begin += kSliceSize)
         slices.append(begin);
-    QList<SearchResult> hits;
-    for (const QList<SearchResult>& part : QtConcurrent::blockingMapped(slices, scan))
+    QList<Found> hits;
+    for (const QList<Found>& part : QtConcurrent::blockingMapped(slices, scan))
         hits += part;
     return hits;
+}
+
+} // namespace
+
+namespace {
+
+// The normal search's highlights of one note, up to `cap` per field; null when it is no hit.
+std::optional<Highlights> normalHit(const Note& note, const CaseInsensitiveFinder& term, int cap) {
+    Highlights highlights;
+    addRanges(highlights, QStringLiteral("title"), highlightsOf(note.title(), term, cap));
+    if (highlights.isEmpty() || cap > 1)
+        addRanges(highlights, QStringLiteral("content"), highlightsOf(note.content(), term, cap));
+    if (const auto& tags = note.tags()) {
+        for (qsizetype i = 0; i < tags->size(); ++i) {
+            const QString& tag = tags->at(i);
+            if (term.isIn(tag))
+                highlights.insert(tagKey(i), {{0, static_cast<int>(tag.size())}});
+        }
+    }
+    if (highlights.isEmpty() && !dateMatches(note, term))
+        return std::nullopt;
+    return highlights;
 }
 
 } // namespace
@@ -158,48 +198,99 @@ QList<SearchResult> AdvancedSearchService::searchNormal(const QString& query,
         return {};
     const CaseInsensitiveFinder term(query);
     return collectHits(notes, [&term](const Note& note) -> std::optional<SearchResult> {
-        Highlights highlights;
-        addRanges(highlights, QStringLiteral("title"), highlightsOf(note.title(), term));
-        addRanges(highlights, QStringLiteral("content"), highlightsOf(note.content(), term));
-        if (const auto& tags = note.tags()) {
-            for (qsizetype i = 0; i < tags->size(); ++i) {
-                const QString& tag = tags->at(i);
-                if (term.isIn(tag))
-                    highlights.insert(tagKey(i), {{0, static_cast<int>(tag.size())}});
-            }
-        }
-        if (highlights.isEmpty() && !dateMatches(note, term))
+        std::optional<Highlights> hit = normalHit(note, term, kMaxHighlightsPerTerm);
+        if (!hit)
             return std::nullopt;
-        return SearchResult{note, std::move(highlights)};
+        return SearchResult{note, std::move(*hit)};
     });
+}
+
+AdvancedSearchService::Plan AdvancedSearchService::planOf(const QString& query) {
+    if (query.isEmpty())
+        return {};
+    if (query.trimmed().toLower() == u"all")
+        return {Plan::Kind::every, {}};
+    try {
+        const QList<QueryToken> tokens = _parseQuery(query);
+        if (tokens.isEmpty())
+            return {Plan::Kind::normal, {}};
+        return {Plan::Kind::query, groupsOf(tokens)};
+    } catch (const std::exception& error) {
+        qCDebug(lcNotes).noquote()
+            << "Error in advanced search: " + QString::fromUtf8(error.what());
+        return {Plan::Kind::normal, {}};
+    }
 }
 
 QList<SearchResult> AdvancedSearchService::searchAdvanced(const QString& query,
                                                           const QList<Note>& notes) {
-    QList<SearchResult> results;
-    if (query.isEmpty())
-        return results;
-    if (query.trimmed().toLower() == u"all") {
+    const Plan plan = planOf(query);
+    switch (plan.kind) {
+    case Plan::Kind::none:
+        return {};
+    case Plan::Kind::every: {
+        QList<SearchResult> results;
         for (const Note& note : notes)
             results.append({note, {}});
         return results;
     }
-    try {
-        const QList<QueryToken> tokens = _parseQuery(query);
-        if (tokens.isEmpty())
-            return searchNormal(query, notes);
-        const QList<Group> groups = groupsOf(tokens);
-        return collectHits(notes, [&groups](const Note& note) -> std::optional<SearchResult> {
-            MatchResult match = _evaluateQuery(groups, note);
-            if (!match.matched)
-                return std::nullopt;
-            return SearchResult{note, std::move(match.highlights)};
-        });
-    } catch (const std::exception& error) {
-        qCDebug(lcNotes).noquote()
-            << "Error in advanced search: " + QString::fromUtf8(error.what());
+    case Plan::Kind::normal:
         return searchNormal(query, notes);
+    case Plan::Kind::query:
+        break;
     }
+    const QList<Group>& groups = plan.groups;
+    return collectHits(notes, [&groups](const Note& note) -> std::optional<SearchResult> {
+        MatchResult match = _evaluateQuery(groups, note, kMaxHighlightsPerTerm);
+        if (!match.matched)
+            return std::nullopt;
+        return SearchResult{note, std::move(match.highlights)};
+    });
+}
+
+QList<Note> AdvancedSearchService::findNormal(const QString& query, const QList<Note>& notes) {
+    if (query.isEmpty())
+        return {};
+    const CaseInsensitiveFinder term(query);
+    return collectHits(notes, [&term](const Note& note) { return normalHit(note, term, 1); });
+}
+
+QList<Note> AdvancedSearchService::findAdvanced(const QString& query, const QList<Note>& notes) {
+    const Plan plan = planOf(query);
+    switch (plan.kind) {
+    case Plan::Kind::none:
+        return {};
+    case Plan::Kind::every:
+        return notes;
+    case Plan::Kind::normal:
+        return findNormal(query, notes);
+    case Plan::Kind::query:
+        break;
+    }
+    const QList<Group>& groups = plan.groups;
+    return collectHits(
+        notes, [&groups](const Note& note) { return _evaluateQuery(groups, note, 1).matched; });
+}
+
+Highlights AdvancedSearchService::highlightsNormal(const QString& query, const Note& note) {
+    if (query.isEmpty())
+        return {};
+    return normalHit(note, CaseInsensitiveFinder(query), kMaxHighlightsPerTerm)
+        .value_or(Highlights());
+}
+
+Highlights AdvancedSearchService::highlightsAdvanced(const QString& query, const Note& note) {
+    const Plan plan = planOf(query);
+    switch (plan.kind) {
+    case Plan::Kind::none:
+    case Plan::Kind::every:
+        return {};
+    case Plan::Kind::normal:
+        return highlightsNormal(query, note);
+    case Plan::Kind::query:
+        break;
+    }
+    return _evaluateQuery(plan.groups, note, kMaxHighlightsPerTerm).highlights;
 }
 
 QList<TextRun> AdvancedSearchService::buildHighlightedText(const QString& text,
@@ -294,12 +385,12 @@ AdvancedSearchService::groupsOf(const QList<QueryToken>& tokens) {
     return groups;
 }
 
-AdvancedSearchService::MatchResult AdvancedSearchService::_evaluateQuery(const QList<Group>& groups,
-                                                                         const Note& note) {
+AdvancedSearchService::MatchResult
+AdvancedSearchService::_evaluateQuery(const QList<Group>& groups, const Note& note, int cap) {
     // Every group is evaluated, so that the highlights of all alternatives that match show.
     MatchResult result;
     for (const Group& group : groups) {
-        const MatchResult match = _evaluateAndGroup(group, note);
+        const MatchResult match = _evaluateAndGroup(group, note, cap);
         if (match.matched) {
             result.matched = true;
             merge(result.highlights, match.highlights);
@@ -308,13 +399,13 @@ AdvancedSearchService::MatchResult AdvancedSearchService::_evaluateQuery(const Q
     return result;
 }
 
-AdvancedSearchService::MatchResult AdvancedSearchService::_evaluateAndGroup(const Group& group,
-                                                                            const Note& note) {
+AdvancedSearchService::MatchResult
+AdvancedSearchService::_evaluateAndGroup(const Group& group, const Note& note, int cap) {
     MatchResult result{true, {}};
     for (const CompiledToken& token : group) {
         if (token.type == TokenType::andOperator)
             continue;
-        const MatchResult match = _evaluateToken(token, note);
+        const MatchResult match = _evaluateToken(token, note, cap);
         if (!match.matched)
             return {};
         merge(result.highlights, match.highlights);
@@ -322,20 +413,21 @@ AdvancedSearchService::MatchResult AdvancedSearchService::_evaluateAndGroup(cons
     return result;
 }
 
-AdvancedSearchService::MatchResult AdvancedSearchService::_evaluateToken(const CompiledToken& token,
-                                                                         const Note& note) {
+AdvancedSearchService::MatchResult
+AdvancedSearchService::_evaluateToken(const CompiledToken& token, const Note& note, int cap) {
     MatchResult result;
     switch (token.type) {
     case TokenType::text:
         addRanges(result.highlights, QStringLiteral("title"),
-                  highlightsOf(note.title(), token.term));
-        addRanges(result.highlights, QStringLiteral("content"),
-                  highlightsOf(note.content(), token.term));
+                  highlightsOf(note.title(), token.term, cap));
+        if (result.highlights.isEmpty() || cap > 1)
+            addRanges(result.highlights, QStringLiteral("content"),
+                      highlightsOf(note.content(), token.term, cap));
         result.matched = !result.highlights.isEmpty();
         return result;
     case TokenType::hashtag:
         addRanges(result.highlights, QStringLiteral("title"),
-                  highlightsOf(note.title(), token.term));
+                  highlightsOf(note.title(), token.term, cap));
         result.matched = !result.highlights.isEmpty();
         return result;
     case TokenType::tagArray:

@@ -28,6 +28,14 @@ public:
     // Never fails: a failure falls back to searchNormal.
     static QList<SearchResult> searchAdvanced(const QString& query, const QList<Note>& notes);
 
+    // The same searches in two steps, for a list that shows only some hits at a time: the notes
+    // found, each tested only until its first match, and then the highlights of one of them, as
+    // the search above gives them.
+    static QList<Note> findNormal(const QString& query, const QList<Note>& notes);
+    static QList<Note> findAdvanced(const QString& query, const QList<Note>& notes);
+    static SearchResult::Highlights highlightsNormal(const QString& query, const Note& note);
+    static SearchResult::Highlights highlightsAdvanced(const QString& query, const Note& note);
+
     // The field's text cut into plain runs, highlighted where a range covers it. Every character
     // appears exactly once, also when ranges overlap; ranges beyond the text are left out.
     static QList<TextRun> buildHighlightedText(const QString& text,
@@ -43,10 +51,15 @@ private:
     struct MatchResult;
     using Group = QList<CompiledToken>;
 
+    // Which search an advanced query runs.
+    struct Plan;
+
+    static Plan planOf(const QString& query);
     static QList<Group> groupsOf(const QList<QueryToken>& tokens);
-    static MatchResult _evaluateQuery(const QList<Group>& groups, const Note& note);
-    static MatchResult _evaluateAndGroup(const Group& group, const Note& note);
-    static MatchResult _evaluateToken(const CompiledToken& token, const Note& note);
+    // `cap`: highlights looked for per field and term; 1 is enough to know whether it matched.
+    static MatchResult _evaluateQuery(const QList<Group>& groups, const Note& note, int cap);
+    static MatchResult _evaluateAndGroup(const Group& group, const Note& note, int cap);
+    static MatchResult _evaluateToken(const CompiledToken& token, const Note& note, int cap);
 };
 
 } // namespace zorvik

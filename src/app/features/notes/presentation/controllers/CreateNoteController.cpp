@@ -4,12 +4,9 @@
 #include "app/core/engine/EngineSingleton.h"
 #include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-
-Q_LOGGING_CATEGORY(lcEditor, "zorvik.editor")
 
 CreateNoteController::CreateNoteController(KeyboardEventsController& events, NotesController& notes,
                                            ToastService& toasts, Clock& clock, NoteParser parser)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "app/core/utils/NoteParser.h"
 #include "app/features/notes/domain/entities/Note.h"
 

@@ -6,26 +6,23 @@
 #include "app/features/notes/domain/repositories/NotesStream.h"
 #include "app/features/notes/domain/usecases/CreateNote.h"
 #include "app/features/notes/domain/usecases/DeleteNote.h"
+#include "app/features/notes/domain/usecases/ReadStoredNotes.h"
 #include "app/features/notes/domain/usecases/UpdateNote.h"
 #include "app/features/notes/domain/usecases/WatchAllNotes.h"
-
-#include <QLoggingCategory>
+#include "ground/logging/LogCategories.h"
 
 namespace zorvik {
-namespace {
-
-Q_LOGGING_CATEGORY(lcNotes, "zorvik.notes")
-
-} // namespace
 
 NotesController::NotesController(std::shared_ptr<CreateNote> createNote,
                                  std::shared_ptr<UpdateNote> updateNote,
                                  std::shared_ptr<DeleteNote> deleteNote,
                                  std::shared_ptr<WatchAllNotes> watchAllNotes,
-                                 std::shared_ptr<ToastService> toasts, QObject* parent)
+                                 std::shared_ptr<ReadStoredNotes> readStored,
+                                 std::shared_ptr<ToastService> toasts, Clock& clock,
+                                 QObject* parent)
     : QObject(parent), createNote_(std::move(createNote)), updateNote_(std::move(updateNote)),
       deleteNote_(std::move(deleteNote)), watchAllNotes_(std::move(watchAllNotes)),
-      toasts_(std::move(toasts)) {
+      readStored_(std::move(readStored)), toasts_(std::move(toasts)), clock_(clock) {
     watch();
 }
 
@@ -37,9 +34,8 @@ NotesController* NotesController::create(QQmlEngine* qml, QJSEngine*) {
 
 void NotesController::watch() {
     subscription_ = (*watchAllNotes_)();
-    connect(subscription_.get(), &NotesStream::delivered, this, [this](const QList<Note>& notes) {
-        allNotes_ = notes;
-        model_.setNotes(notes);
+    connect(subscription_.get(), &NotesStream::delivered, this, [this](const NotesChange& change) {
+        model_.apply(change);
         emit allNotesChanged();
     });
     connect(subscription_.get(), &NotesStream::failed, this, [this](const QString& message) {
@@ -55,7 +51,7 @@ QFuture<bool> NotesController::addNote(const QString& title, const QString& cont
     return perform(
         [=, this] {
             const Note note(std::nullopt, title, content, tags, raw,
-                            createdAt.value_or(QDateTime::currentDateTime()));
+                            createdAt.value_or(clock_.localNow()));
             return (*createNote_)(note).then([](qint64 id) {
                 if (id < 1)
                     throw AppException(QStringLiteral("Could not create note"));
@@ -67,7 +63,7 @@ QFuture<bool> NotesController::addNote(const QString& title, const QString& cont
 QFuture<bool> NotesController::addNotes(const QList<Note>& notes) {
     return perform(
         [=, this] {
-            const QDateTime now = QDateTime::currentDateTime();
+            const QDateTime now = clock_.localNow();
             QList<Note> stamped;
             stamped.reserve(notes.size());
             for (const Note& note : notes)
@@ -84,8 +80,7 @@ QFuture<bool> NotesController::modifyNote(qint64 id, const QString& title, const
                                           const std::optional<QDateTime>& createdAt) {
     return perform(
         [=, this] {
-            const Note note(id, title, content, tags, raw,
-                            createdAt.value_or(QDateTime::currentDateTime()));
+            const Note note(id, title, content, tags, raw, createdAt.value_or(clock_.localNow()));
             return (*updateNote_)(note).then([](bool updated) {
                 if (!updated)
                     throw AppException(QStringLiteral("Could not update note"));
@@ -109,13 +104,21 @@ QFuture<bool> NotesController::removeAllNotes() {
     return perform(
         [this] {
             auto ids = std::make_shared<QList<qint64>>();
-            for (const Note& note : allNotes_) {
+            for (const Note& note : allNotes()) {
                 if (note.id())
                     ids->append(*note.id());
             }
             return removeInOrder(ids, 0);
         },
         {QString(), QStringLiteral("Error deleting all notes: ")});
+}
+
+QFuture<std::optional<QString>> NotesController::rawTextOf(qint64 id) const {
+    return (*readStored_)(id);
+}
+
+QFuture<QList<Note>> NotesController::readNotesWithRawText() const {
+    return (*readStored_)();
 }
 
 QFuture<void> NotesController::removeInOrder(std::shared_ptr<const QList<qint64>> ids,

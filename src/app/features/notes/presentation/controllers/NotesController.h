@@ -2,6 +2,7 @@
 
 #include "app/features/notes/domain/entities/Note.h"
 #include "app/features/notes/presentation/controllers/NotesListModel.h"
+#include "ground/async/Clock.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -20,13 +21,14 @@ namespace zorvik {
 class CreateNote;
 class DeleteNote;
 class NotesStream;
+class ReadStoredNotes;
 class ToastService;
 class UpdateNote;
 class WatchAllNotes;
 
 // Keeps the live list of all notes and creates, updates and deletes them, telling the user with
 // a toast. Operations never fail their future: a failure is kept in errorMessage, shown as an
-// error toast, and the result is false.
+// error toast, and the result is false. The list holds no raw texts: they are read on demand.
 class NotesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,13 +41,16 @@ public:
     NotesController(std::shared_ptr<CreateNote> createNote, std::shared_ptr<UpdateNote> updateNote,
                     std::shared_ptr<DeleteNote> deleteNote,
                     std::shared_ptr<WatchAllNotes> watchAllNotes,
-                    std::shared_ptr<ToastService> toasts, QObject* parent = nullptr);
+                    std::shared_ptr<ReadStoredNotes> readStored,
+                    std::shared_ptr<ToastService> toasts, Clock& clock = Clock::system(),
+                    QObject* parent = nullptr);
     ~NotesController() override;
 
     static NotesController* create(QQmlEngine* qml, QJSEngine*);
 
-    // The complete table as last delivered by the watch stream.
-    const QList<Note>& allNotes() const { return allNotes_; }
+    // The complete table as the watch stream has delivered it, in ascending id order, every
+    // note without its raw text.
+    const QList<Note>& allNotes() const { return model_.notes(); }
     NotesListModel* notes() { return &model_; }
     bool isLoading() const { return isLoading_; }
     const QString& errorMessage() const { return errorMessage_; }
@@ -66,6 +71,10 @@ public:
     // Deletes the notes listed now, one after the other; stops at the first failure, keeping
     // the deletions before it. No toast on success.
     QFuture<bool> removeAllNotes();
+
+    // Reads from the store what allNotes leaves there. They fail their future on a failure.
+    QFuture<std::optional<QString>> rawTextOf(qint64 id) const;
+    QFuture<QList<Note>> readNotesWithRawText() const;
 
 signals:
     void allNotesChanged();
@@ -91,9 +100,10 @@ private:
     std::shared_ptr<UpdateNote> updateNote_;
     std::shared_ptr<DeleteNote> deleteNote_;
     std::shared_ptr<WatchAllNotes> watchAllNotes_;
+    std::shared_ptr<ReadStoredNotes> readStored_;
     std::shared_ptr<ToastService> toasts_;
+    Clock& clock_;
     std::unique_ptr<NotesStream> subscription_;
-    QList<Note> allNotes_;
     NotesListModel model_;
     bool isLoading_ = false;
     QString errorMessage_;

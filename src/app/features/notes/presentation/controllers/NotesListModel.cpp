@@ -1,5 +1,7 @@
 #include "app/features/notes/presentation/controllers/NotesListModel.h"
 
+#include <algorithm>
+
 namespace zorvik {
 namespace {
 
@@ -9,13 +11,49 @@ QVariant nullable(const auto& value) {
 
 } // namespace
 
-void NotesListModel::setNotes(const QList<Note>& notes) {
+void NotesListModel::apply(const NotesChange& change) {
     const int before = count();
-    beginResetModel();
-    notes_ = notes;
-    endResetModel();
+    if (change.whole) {
+        beginResetModel();
+        notes_ = change.rows;
+        endResetModel();
+    } else {
+        for (qint64 id : change.removed)
+            remove(id);
+        for (const Note& note : change.rows)
+            put(note);
+    }
     if (before != count())
         emit countChanged();
+}
+
+qsizetype NotesListModel::lowerBound(qint64 id) const {
+    return std::lower_bound(
+               notes_.cbegin(), notes_.cend(), id,
+               [](const Note& note, qint64 wanted) { return note.id().value_or(0) < wanted; }) -
+           notes_.cbegin();
+}
+
+void NotesListModel::put(const Note& note) {
+    const qint64 id = note.id().value_or(0);
+    const qsizetype row = lowerBound(id);
+    if (row < notes_.size() && notes_[row].id() == id) {
+        notes_[row] = note;
+        emit dataChanged(index(int(row)), index(int(row)));
+        return;
+    }
+    beginInsertRows({}, int(row), int(row));
+    notes_.insert(row, note);
+    endInsertRows();
+}
+
+void NotesListModel::remove(qint64 id) {
+    const qsizetype row = lowerBound(id);
+    if (row >= notes_.size() || notes_[row].id() != id)
+        return;
+    beginRemoveRows({}, int(row), int(row));
+    notes_.remove(row);
+    endRemoveRows();
 }
 
 int NotesListModel::rowCount(const QModelIndex& parent) const {
@@ -35,8 +73,6 @@ QVariant NotesListModel::data(const QModelIndex& index, int role) const {
         return note.content();
     case TagsRole:
         return nullable(note.tags());
-    case RawRole:
-        return nullable(note.raw());
     case CreatedAtRole:
         return nullable(note.createdAt());
     default:
@@ -45,8 +81,11 @@ QVariant NotesListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> NotesListModel::roleNames() const {
-    return {{IdRole, "noteId"}, {TitleRole, "title"}, {ContentRole, "content"},
-            {TagsRole, "tags"}, {RawRole, "raw"},     {CreatedAtRole, "createdAt"}};
+    return {{IdRole, "noteId"},
+            {TitleRole, "title"},
+            {ContentRole, "content"},
+            {TagsRole, "tags"},
+            {CreatedAtRole, "createdAt"}};
 }
 
 } // namespace zorvik

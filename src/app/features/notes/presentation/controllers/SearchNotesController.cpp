@@ -23,8 +23,7 @@ SearchNotesController::SearchNotesController(AppEngine& engine, KeyboardEventsCo
                                              NotesController& notes, ToastService& toasts,
                                              Clock& clock)
     : engine_(engine), events_(events), notes_(notes), toasts_(toasts), clock_(clock),
-      results_([&clock] { return QDateTime::fromMSecsSinceEpoch(clock.epochMs()); }),
-      overviewBlocks_(std::make_unique<MarkdownBlocksModel>()) {}
+      results_(clock), overviewBlocks_(std::make_unique<MarkdownBlocksModel>()) {}
 
 SearchNotesController::~SearchNotesController() {
     onClose();
@@ -135,7 +134,7 @@ QString SearchNotesController::hintText() const {
 std::optional<Note> SearchNotesController::focusedNote() const {
     if (!focusedIndex_ || *focusedIndex_ < 0 || *focusedIndex_ >= results_.count())
         return std::nullopt;
-    return results_.results().at(*focusedIndex_).note;
+    return results_.noteAt(*focusedIndex_);
 }
 
 QString SearchNotesController::overviewTitle() const {
@@ -178,13 +177,20 @@ void SearchNotesController::searchNotes(const QString& text) {
     searchTimer_ = clock_.singleShot(kDebounce, this, [this, text] { performSearch(text); });
 }
 
+// The cards ask for their highlights as they are shown.
 void SearchNotesController::performSearch(const QString& text) {
     if (text.trimmed().isEmpty())
         setResults({});
     else if (advancedMode_)
-        setResults(AdvancedSearchService::searchAdvanced(text, notes_.allNotes()));
+        setResults(AdvancedSearchService::findAdvanced(text, notes_.allNotes()),
+                   [text](const Note& note) {
+                       return AdvancedSearchService::highlightsAdvanced(text, note);
+                   });
     else
-        setResults(AdvancedSearchService::searchNormal(text, notes_.allNotes()));
+        setResults(AdvancedSearchService::findNormal(text, notes_.allNotes()),
+                   [text](const Note& note) {
+                       return AdvancedSearchService::highlightsNormal(text, note);
+                   });
     setFocusedIndex(std::nullopt);
     setIsSearching(false);
 }
@@ -226,17 +232,32 @@ void SearchNotesController::closeOverview() {
     setOverviewVisible(false);
 }
 
+// The list holds no raw texts: the note's is read from the store.
 void SearchNotesController::editFocusedNote() {
     const std::optional<Note> note = focusedNote();
-    if (!note)
+    if (!note || !note->id())
         return;
-    if (!note->raw() || note->raw()->isEmpty()) {
+    const qint64 id = *note->id();
+    const QDateTime createdAt = note->createdAt().value_or(clock_.localNow());
+    QPointer<SearchNotesController> self(this);
+    notes_.rawTextOf(id)
+        .then(this,
+              [self, id, createdAt](const std::optional<QString>& raw) {
+                  if (self)
+                      self->loadForEdit(id, raw.value_or(QString()), createdAt);
+              })
+        .onFailed(this, [self](const std::exception& e) {
+            if (self)
+                self->toasts_.showError(QString::fromUtf8(e.what()));
+        });
+}
+
+void SearchNotesController::loadForEdit(qint64 id, const QString& raw, const QDateTime& createdAt) {
+    if (raw.isEmpty()) {
         toasts_.showWarning(QStringLiteral("This note has no raw text available to edit"));
         return;
     }
-    events_.emitEvent(KeyboardEvent::loadNoteForEdit(
-        note->id().value_or(0), *note->raw(),
-        note->createdAt().value_or(QDateTime::fromMSecsSinceEpoch(clock_.epochMs()))));
+    events_.emitEvent(KeyboardEvent::loadNoteForEdit(id, raw, createdAt));
     events_.emitEvent(KeyboardEvent::focusTextField(TextFieldTarget::createNote));
 }
 
@@ -366,8 +387,9 @@ bool SearchNotesController::handleOverviewKey(const KeyPress& key) {
     return true;
 }
 
-void SearchNotesController::setResults(QList<SearchResult> results) {
-    results_.setResults(std::move(results));
+void SearchNotesController::setResults(QList<Note> notes,
+                                       SearchResultsModel::Highlighter highlighter) {
+    results_.setResults(std::move(notes), std::move(highlighter));
     derivedMayHaveChanged();
     refreshOverview();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "app/core/async/Clock.h"
+#include "ground/async/Clock.h"
 #include "app/core/markdown/MarkdownSelection.h"
 #include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/notes/domain/entities/Note.h"
@@ -102,6 +102,7 @@ public:
     Q_INVOKABLE void focusNoteByIndex(int index);
     void showFocusedNoteOverview();
     Q_INVOKABLE void closeOverview();
+    // Loads the focused note's raw text into the editor once it has been read.
     void editFocusedNote();
     QFuture<void> deleteFocusedNote();
     // Resolves once the user answered and the notes are gone, or at once without notes.
@@ -143,9 +144,10 @@ signals:
 
 private:
     void onBusEvent(const KeyboardEvent& event);
+    void loadForEdit(qint64 id, const QString& raw, const QDateTime& createdAt);
     void onNotesChanged();
     void onFieldTextChanged();
-    void setResults(QList<SearchResult> results);
+    void setResults(QList<Note> notes, SearchResultsModel::Highlighter highlighter = {});
     void setFocusedIndex(std::optional<int> index);
     void setOverviewVisible(bool visible);
     void setIsSearching(bool searching);

@@ -5,13 +5,15 @@
 
 namespace zorvik {
 
-SearchResultsModel::SearchResultsModel(Clock clock, QObject* parent)
-    : QAbstractListModel(parent), clock_(std::move(clock)) {}
+SearchResultsModel::SearchResultsModel(Clock& clock, QObject* parent)
+    : QAbstractListModel(parent), clock_(clock) {}
 
-void SearchResultsModel::setResults(QList<SearchResult> results) {
+void SearchResultsModel::setResults(QList<Note> notes, Highlighter highlighter) {
     const int before = count();
     beginResetModel();
-    results_ = std::move(results);
+    notes_ = std::move(notes);
+    highlighter_ = std::move(highlighter);
+    highlights_.clear();
     endResetModel();
     if (before != count())
         emit countChanged();
@@ -24,22 +26,19 @@ int SearchResultsModel::rowCount(const QModelIndex& parent) const {
 QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count())
         return {};
-    return dataOf(results_.at(index.row()), index.row(), role);
-}
-
-QVariant SearchResultsModel::dataOf(const SearchResult& result, int row, int role) const {
-    const Note& note = result.note;
+    const int row = index.row();
+    const Note& note = notes_.at(row);
     switch (role) {
     case NoteIdRole:
         return note.id() ? QVariant(*note.id()) : QVariant();
     case TitleRole:
         return note.title();
     case TitleHighlightsRole:
-        return rangesOf(note.title(), result.highlights.value(QStringLiteral("title")));
+        return rangesOf(note.title(), highlightsAt(row).value(QStringLiteral("title")));
     case ContentRole:
         return note.content();
     case ContentHighlightsRole:
-        return rangesOf(note.content(), result.highlights.value(QStringLiteral("content")));
+        return rangesOf(note.content(), highlightsAt(row).value(QStringLiteral("content")));
     case TagsRole:
         return note.tags().value_or(QStringList());
     case TagHighlightedRole: {
@@ -47,11 +46,12 @@ QVariant SearchResultsModel::dataOf(const SearchResult& result, int row, int rol
         const QStringList tags = note.tags().value_or(QStringList());
         for (int i = 0; i < tags.size(); ++i)
             highlighted.append(
-                !result.highlights.value(QStringLiteral("tag_") + QString::number(i)).isEmpty());
+                !highlightsAt(row).value(QStringLiteral("tag_") + QString::number(i)).isEmpty());
         return highlighted;
     }
     case RelativeDateRole:
-        return note.createdAt() ? NoteDates::relative(*note.createdAt(), clock_()) : QString();
+        return note.createdAt() ? NoteDates::relative(*note.createdAt(), clock_.localNow())
+                                : QString();
     case FullDateRole:
         return note.createdAt() ? NoteDates::full(*note.createdAt()) : QString();
     case KeyHintRole:
@@ -59,6 +59,14 @@ QVariant SearchResultsModel::dataOf(const SearchResult& result, int row, int rol
     default:
         return {};
     }
+}
+
+const SearchResult::Highlights& SearchResultsModel::highlightsAt(int row) const {
+    auto found = highlights_.find(row);
+    if (found == highlights_.end())
+        found = highlights_.insert(row, highlighter_ ? highlighter_(notes_.at(row))
+                                                     : SearchResult::Highlights());
+    return *found;
 }
 
 QHash<int, QByteArray> SearchResultsModel::roleNames() const {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/features/notes/domain/search/SearchResult.h"
+#include "ground/async/Clock.h"
 
 #include <QAbstractListModel>
-#include <QDateTime>
 #include <QQmlEngine>
 
 #include <functional>
@@ -11,7 +11,9 @@
 namespace zorvik {
 
 // The hits of the search page, one row a note card. Highlights reach the cards as flat lists of
-// [start, end) offsets into the plain text of the field; nothing is ever read as markup.
+// [start, end) offsets into the plain text of the field; nothing is ever read as markup. A
+// card's highlights are found when a card first asks for them, so a search that finds
+// thousands of notes looks for them only in the cards on screen.
 class SearchResultsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -30,13 +32,14 @@ public:
         FullDateRole,
         KeyHintRole,
     };
-    using Clock = std::function<QDateTime()>;
+    // The highlights of one found note.
+    using Highlighter = std::function<SearchResult::Highlights(const Note&)>;
 
-    explicit SearchResultsModel(Clock clock, QObject* parent = nullptr);
+    explicit SearchResultsModel(Clock& clock, QObject* parent = nullptr);
 
-    void setResults(QList<SearchResult> results);
-    const QList<SearchResult>& results() const { return results_; }
-    int count() const { return int(results_.size()); }
+    void setResults(QList<Note> notes, Highlighter highlighter);
+    const Note& noteAt(int row) const { return notes_.at(row); }
+    int count() const { return int(notes_.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -51,10 +54,12 @@ signals:
     void countChanged();
 
 private:
-    QVariant dataOf(const SearchResult& result, int row, int role) const;
+    const SearchResult::Highlights& highlightsAt(int row) const;
 
-    Clock clock_;
-    QList<SearchResult> results_;
+    Clock& clock_;
+    QList<Note> notes_;
+    Highlighter highlighter_;
+    mutable QHash<int, SearchResult::Highlights> highlights_; // by row, once asked for
 };
 
 } // namespace zorvik
