@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -239,11 +240,17 @@ struct CpuFigures {
     std::optional<double> hidden, empty, result;
 } cpu;
 
-// With ZORVIK_SHOT_DIR set, the panel as it stands is saved there (scripts/ takes the shots).
+// With ZORVIK_SHOT_DIR set, the panel as it stands is saved there (scripts/ takes the shots): as
+// the scene draws it, and as the X server holds it ("-x": without a compositor the window is cut
+// to its card).
 void saveShot(const char* name) {
     const QString dir = qEnvironmentVariable("ZORVIK_SHOT_DIR");
-    if (!dir.isEmpty())
-        rig->window().grabWindow().save(dir + "/" + name + ".png");
+    if (dir.isEmpty())
+        return;
+    rig->window().grabWindow().save(dir + "/" + name + ".png");
+    QGuiApplication::primaryScreen()
+        ->grabWindow(rig->window().winId())
+        .save(dir + "/" + name + "-x.png");
 }
 
 void measurePanelCpu() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "channel/ClipboardEventFormatException.h"
+#include "channel/WireWords.h"
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace zorvik {
@@ -11,26 +13,19 @@ namespace zorvik {
 // The kind of a clipboard entry; the names are the words of the channel and the "type" column.
 enum class ClipboardEntryKind { text, url, image, file };
 
+inline constexpr std::array<WireWord<ClipboardEntryKind>, 4> kClipboardEntryKindWords{{
+    {ClipboardEntryKind::text, "text"},
+    {ClipboardEntryKind::url, "url"},
+    {ClipboardEntryKind::image, "image"},
+    {ClipboardEntryKind::file, "file"},
+}};
+
 inline QString clipboardEntryKindName(ClipboardEntryKind kind) {
-    switch (kind) {
-    case ClipboardEntryKind::text:
-        return QStringLiteral("text");
-    case ClipboardEntryKind::url:
-        return QStringLiteral("url");
-    case ClipboardEntryKind::image:
-        return QStringLiteral("image");
-    case ClipboardEntryKind::file:
-        return QStringLiteral("file");
-    }
-    return {};
+    return wireWordOf<ClipboardEntryKind>(kClipboardEntryKindWords, kind);
 }
 
 inline std::optional<ClipboardEntryKind> clipboardEntryKindFromName(const QString& name) {
-    for (ClipboardEntryKind kind : {ClipboardEntryKind::text, ClipboardEntryKind::url,
-                                    ClipboardEntryKind::image, ClipboardEntryKind::file})
-        if (clipboardEntryKindName(kind) == name)
-            return kind;
-    return std::nullopt;
+    return wireValueOf<ClipboardEntryKind>(kClipboardEntryKindWords, name);
 }
 
 // Throws ClipboardEventFormatException for a name that is none of the four.

@@ -1,4 +1,5 @@
 #include "channel/ChannelErrorCode.h"
+#include "channel/ClipboardEntryKind.h"
 #include "channel/TranslateMode.h"
 #include "channel/TranslateSource.h"
 #include "channel/TranslationDirection.h"
@@ -46,6 +47,17 @@ TEST(WireWordsTest, EveryValueHasItsWordAndUnknownWordsReadAsTheDefaultOrNone) {
         EXPECT_EQ(channelErrorCodeFromWord(word), code);
     }
 
+    const std::pair<ClipboardEntryKind, const char*> kinds[] = {
+        {ClipboardEntryKind::text, "text"},
+        {ClipboardEntryKind::url, "url"},
+        {ClipboardEntryKind::image, "image"},
+        {ClipboardEntryKind::file, "file"},
+    };
+    for (const auto& [kind, word] : kinds) {
+        EXPECT_EQ(clipboardEntryKindName(kind), word);
+        EXPECT_EQ(clipboardEntryKindFromName(word), kind);
+    }
+
     for (const char* word : {"", "Translate", "rewrite"})
         EXPECT_EQ(translateModeFromWord(word), TranslateMode::Translate) << word;
     for (const char* word : {"", "Editor", "notes"})
@@ -54,4 +66,6 @@ TEST(WireWordsTest, EveryValueHasItsWordAndUnknownWordsReadAsTheDefaultOrNone) {
         EXPECT_EQ(translationDirectionFromName(word), std::nullopt) << word;
     for (const char* word : {"", "bad_args", "notImplemented"})
         EXPECT_EQ(channelErrorCodeFromWord(word), std::nullopt) << word;
+    for (const char* word : {"", "Text", "link"})
+        EXPECT_EQ(clipboardEntryKindFromName(word), std::nullopt) << word;
 }

@@ -25,7 +25,8 @@ bool ClipboardEntryWriter::write(const PasteboardWrite& request) const {
         return writeText(request.text, false);
     }
     return writeText(request.text,
-                     request.type == clipboardEntryKindName(ClipboardEntryKind::url) && !request.plainText);
+                     request.type == clipboardEntryKindName(ClipboardEntryKind::url) &&
+                         !request.plainText);
 }
 
 bool ClipboardEntryWriter::writeImage(const QString& path) const {

@@ -10,7 +10,7 @@
 namespace zorvik::test {
 
 // Waits for the future and returns the message it failed with; empty when it succeeded.
-template <typename T> QString failureOf(QFuture<T> future, int timeoutMs = 30000) {
+template <typename T> QString failureMessage(QFuture<T> future, int timeoutMs = 30000) {
     if (!waitFor(future, timeoutMs))
         return "timed out";
     try {

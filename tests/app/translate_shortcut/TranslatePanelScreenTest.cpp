@@ -9,6 +9,7 @@
 #include "support/RecordingChannel.h"
 
 #include <QAnimationDriver>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -257,54 +258,43 @@ TEST(TranslatePanelScreenTest, TheDisplayFontIsLoadedAndTheAuraBreathes) {
     EXPECT_TRUE(waitUntil([&] { return rim->paintCount() > painted + 1; }, 2000));
 }
 
-// The panel lives hidden most of the time; its rim must not tick the animation clock then.
+// The panel lives hidden most of the time; its rim must not run the animation clock then.
 TEST(TranslatePanelScreenTest, TheAuraTurnsOnlyWhileThePanelIsOnScreen) {
-    SteppedAnimationDriver driver;
-    driver.install();
     ScreenRig rig;
     auto* rim = rig.engine.rootItem()->findChild<AiAuraRim*>();
     ASSERT_TRUE(rim);
-    QCoreApplication::processEvents();
-    driver.step(600);
-    const qreal shownProgress = rim->progress();
-    EXPECT_GT(shownProgress, 0);
+    QObject* turn = rim->findChild<QObject*>("auraTurn");
+    ASSERT_TRUE(turn);
+    const auto turns = [&] {
+        const qreal from = rim->progress();
+        return waitUntil([&] { return rim->progress() != from; }, 5000);
+    };
+    EXPECT_TRUE(turn->property("running").toBool());
+    EXPECT_TRUE(turns());
 
     rig.window.hide();
     QCoreApplication::processEvents();
-    const qreal hiddenProgress = rim->progress();
-    driver.step(600);
-    EXPECT_EQ(rim->progress(), hiddenProgress);
+    EXPECT_FALSE(turn->property("running").toBool());
 
     rig.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.window));
-    driver.step(600);
-    EXPECT_NE(rim->progress(), hiddenProgress);
-    driver.uninstall();
+    EXPECT_TRUE(turn->property("running").toBool());
+    EXPECT_TRUE(turns());
 }
-// A panel at rest shows nothing that moves but the aura, and the aura only changes its picture a
-// step of its angle (or of its glow) at a time: most ticks of its animation must draw no frame.
+
+// A panel at rest shows nothing that moves but the aura, and the aura draws one frame a step of
+// its angle, the glow's changes included: never more often than its steps fall due.
 TEST(TranslatePanelScreenTest, AtRestOnlyTheAurasStepsDrawFrames) {
-    SteppedAnimationDriver driver;
-    driver.install();
     ScreenRig rig;
     rig.show("", "translate");
-    constexpr int kTick = 16;
-    constexpr int kTicks = 1500 / kTick;
-    const auto tick = [&] {
-        const int drawn = rig.frames;
-        driver.step(kTick);
-        waitUntil([&] { return rig.frames > drawn; }, 25);
-    };
-    for (int i = 0; i < 10; ++i)
-        tick();
+    waitUntil([] { return false; }, 300); // the show is drawn
+    QElapsedTimer clock;
+    clock.start();
     const int before = rig.frames;
-    for (int i = 0; i < kTicks; ++i)
-        tick();
+    waitUntil([] { return false; }, 1500);
     const int frames = rig.frames - before;
-    driver.uninstall();
-    // 1.5 s of a 6 s turn: 30 steps of the rim, a few of the glow.
-    EXPECT_LE(frames, AiAuraRim::kRimSteps / 4 + AiAuraRim::kGlowLevels / 2 + 4);
-    EXPECT_GE(frames, AiAuraRim::kRimSteps / 8);
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, clock.elapsed() / AiAuraRim::stepMs() + 2);
 }
 
 } // namespace

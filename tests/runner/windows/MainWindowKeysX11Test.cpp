@@ -22,7 +22,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -176,7 +178,7 @@ TEST_F(MainWindowKeysX11Test, AHeldArrowScrollsOnWithItsRepeats) {
 // The whole app as a user runs it: the hold only arms the quit, and the next press within the
 // quit's two seconds ends the process.
 TEST(AppQuitKeyX11Test, AHeldQuitArmsItAndASecondPressEndsTheApp) {
-    // Repeats begin soon, so that the hold has many and the second press still comes in time.
+    // Repeats begin soon, so that the hold has many.
     XvfbSession::run("xset", {"r", "rate", "250", "25"});
     test::AppProcess app{QStringLiteral(ZORVIK_EXECUTABLE)};
     ASSERT_TRUE(app.start());
@@ -188,12 +190,16 @@ TEST(AppQuitKeyX11Test, AHeldQuitArmsItAndASecondPressEndsTheApp) {
     }));
     settle(1000); // the notes page takes its keys once its first frame has settled
 
-    XvfbSession::run("xdotool", {"keydown", "ctrl+q"});
-    settle(700);
-    XvfbSession::run("xdotool", {"keyup", "ctrl+q"});
-    settle(150);
-    ASSERT_TRUE(app.isRunning()) << "the repeats of one press are not a second press";
-
-    XvfbSession::run("xdotool", {"key", "ctrl+q"});
-    EXPECT_TRUE(app.endsCleanly(10'000)) << app.log().toStdString();
+    // One xdotool plays the whole gesture, so the second press comes within the quit's two
+    // seconds however long a process takes to start on a loaded machine.
+    QElapsedTimer sinceGesture;
+    QProcess gesture;
+    sinceGesture.start();
+    gesture.start("xdotool", {"keydown", "ctrl+q", "sleep", "0.6", "keyup", "ctrl+q", "sleep",
+                              "0.5", "key", "ctrl+q"});
+    ASSERT_TRUE(app.endsCleanly(10'000)) << app.log().toStdString();
+    // The second press comes 1.1 s into the gesture at the earliest: an end before it was the
+    // hold's.
+    EXPECT_GE(sinceGesture.elapsed(), 1100) << "the repeats of one press are not a second press";
+    gesture.waitForFinished();
 }

@@ -20,12 +20,14 @@ Item {
         cornerRadius: aura.cornerRadius
         rimWidth: aura.rimWidth
 
-        NumberAnimation on progress {
-            from: 0
-            to: 1
-            duration: 6000
+        // A turn in 6 s, step by step: an animation that only pauses lets the animation clock
+        // sleep between steps, where one that eases the angle would wake it every frame.
+        SequentialAnimation {
+            objectName: "auraTurn"
             loops: Animation.Infinite
             running: aura.visible && aura.Window.visibility !== Window.Hidden
+            PauseAnimation { duration: rim.stepMs }
+            ScriptAction { script: rim.step() }
         }
     }
 

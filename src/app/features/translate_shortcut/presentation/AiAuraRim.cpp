@@ -1,11 +1,9 @@
 #include "app/features/translate_shortcut/presentation/AiAuraRim.h"
 
-#include <QConicalGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
-#include <QSGOpacityNode>
 #include <QSGTexture>
 
 #include <cmath>
@@ -43,13 +41,6 @@ void paintGlow(QPainter& painter, const QRectF& rect, qreal radius, QColor colou
     }
 }
 
-void deleteChildren(QSGNode* parent) {
-    while (QSGNode* child = parent->firstChild()) {
-        parent->removeChildNode(child);
-        delete child;
-    }
-}
-
 QRectF scaled(const QRectF& rect, qreal ratio) {
     return QRectF(rect.topLeft() * ratio, rect.size() * ratio);
 }
@@ -65,15 +56,18 @@ public:
         appendChildNode(rim);
     }
 
-    QSGOpacityNode* glow = new QSGOpacityNode;
+    QSGNode* glow = new QSGNode;
     QSGNode* rim = new QSGNode;
     std::unique_ptr<QSGTexture> glowTexture;
-    std::unique_ptr<QSGTexture> rimTexture;
+    int glowLevel = -1;
+    std::vector<std::unique_ptr<QSGTexture>> rimTextures;
     QSizeF size;
     int rimStep = -1;
 };
 
-AiAuraRim::AiAuraRim(QQuickItem* parent) : QQuickItem(parent) {
+// The sweep's colours all the way round, back to where it starts.
+AiAuraRim::AiAuraRim(QQuickItem* parent)
+    : QQuickItem(parent), rim_({kBlue.rgb(), kViolet.rgb(), kCyan.rgb(), kBlue.rgb()}) {
     setFlag(ItemHasContents);
 }
 
@@ -85,8 +79,10 @@ int AiAuraRim::rimStep() const {
     return int(std::floor(progress_ * kRimSteps)) % kRimSteps;
 }
 
+// Taken at the rim's step, so that the glow changes only on the rim's frames.
 int AiAuraRim::glowLevel() const {
-    const qreal level = (intensityAt(progress_) - kLowest) / (kHighest - kLowest) * kGlowLevels;
+    const qreal stepped = qreal(rimStep()) / kRimSteps;
+    const qreal level = (intensityAt(stepped) - kLowest) / (kHighest - kLowest) * kGlowLevels;
     return std::clamp(int(std::lround(level)), 0, kGlowLevels);
 }
 
@@ -94,11 +90,14 @@ void AiAuraRim::setProgress(qreal progress) {
     if (qFuzzyCompare(progress_, progress))
         return;
     const int step = rimStep();
-    const int level = glowLevel();
     progress_ = progress;
     emit progressChanged();
-    if (rimStep() != step || glowLevel() != level)
+    if (rimStep() != step)
         update();
+}
+
+void AiAuraRim::step() {
+    setProgress(qreal((rimStep() + 1) % kRimSteps) / kRimSteps);
 }
 
 void AiAuraRim::changeShape() {
@@ -171,25 +170,25 @@ QImage AiAuraRim::drawGlow(qreal ratio) const {
     return image;
 }
 
-void AiAuraRim::drawRim(int step, qreal ratio) {
-    const QSize pixels = (size() * ratio).toSize();
-    if (rim_.size() != pixels) {
-        rim_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        rim_.setDevicePixelRatio(ratio);
-    }
-    rim_.fill(Qt::transparent);
-    QPainter painter(&rim_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = rimRect().adjusted(1, 1, -1, -1);
-    QConicalGradient sweep(r.center(), -360.0 * step / kRimSteps);
-    sweep.setColorAt(0.0, kBlue);
-    sweep.setColorAt(1.0 / 3, kViolet);
-    sweep.setColorAt(2.0 / 3, kCyan);
-    sweep.setColorAt(1.0, kBlue);
-    painter.setPen(QPen(QBrush(sweep), rimWidth_));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(rounded(r, cornerRadius_ + rimWidth_ - 1));
-    ++paintCount_;
+QImage AiAuraRim::fadedGlow(int level) const {
+    const qreal intensity = kLowest + (kHighest - kLowest) * level / kGlowLevels;
+    QImage faded(glow_.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.setDevicePixelRatio(glow_.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(intensity / kHighest);
+    painter.drawImage(0, 0, glow_);
+    return faded;
+}
+
+void AiAuraRim::reshapeRim(qreal ratio) {
+    RotatingRim::Shape shape;
+    shape.rect = rimRect().adjusted(1, 1, -1, -1);
+    shape.radius = cornerRadius_ + rimWidth_ - 1;
+    shape.width = rimWidth_;
+    shape.ratio = ratio;
+    shape.pieces = rimPieces();
+    rim_.reshape(shape);
 }
 
 // Where the glows have pixels: four corner squares and the four bands between
@@ -224,53 +223,68 @@ QList<QRectF> AiAuraRim::rimPieces() const {
     };
 }
 
+// The pieces are made once with the node and only changed afterwards: the software scene
+// graph places a node added under one already shown as if its item stood at the window's corner.
 QSGNode* AiAuraRim::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<Node*>(old);
     if (width() <= 2 * cornerSpan() || height() <= 2 * cornerSpan() || !window()) {
         delete node;
         return nullptr;
     }
-    if (!node)
+    const bool fresh = !node;
+    if (fresh)
         node = new Node;
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    const auto piece = [&](QSGNode* parent, QSGTexture* texture, const QRectF& target,
-                           const QRectF& source) {
-        QSGImageNode* image = window()->createImageNode();
+    const auto show = [&](QSGNode* parent, QSGNode*& at, QSGTexture* texture, const QRectF& target,
+                          const QRectF& source) {
+        auto* image = static_cast<QSGImageNode*>(at);
+        if (!image) {
+            image = window()->createImageNode();
+            image->setFiltering(QSGTexture::Nearest);
+            parent->appendChildNode(image);
+        }
         image->setTexture(texture);
-        image->setFiltering(QSGTexture::Nearest);
         image->setRect(target);
         image->setSourceRect(scaled(source, ratio));
-        parent->appendChildNode(image);
+        at = image->nextSibling();
     };
 
-    if (shapeChanged_ || !node->glowTexture) {
-        node->glowTexture.reset(window()->createTextureFromImage(drawGlow(ratio)));
+    if (shapeChanged_ || fresh) {
+        glow_ = drawGlow(ratio);
+        node->glowLevel = -1;
         node->size = QSizeF();
         shapeChanged_ = false;
     }
     const int step = rimStep();
     const bool resized = node->size != size();
-    if (resized || step != node->rimStep) {
-        drawRim(step, ratio);
-        // The pieces change over before the old picture goes.
-        std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(rim_));
-        for (QSGNode* child = node->rim->firstChild(); child; child = child->nextSibling())
-            static_cast<QSGImageNode*>(child)->setTexture(texture.get());
-        node->rimTexture = std::move(texture);
-        node->rimStep = step;
+    const int level = glowLevel();
+    if (resized || level != node->glowLevel) {
+        std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(fadedGlow(level)));
+        QSGNode* at = node->glow->firstChild();
+        for (const auto& [target, source] : glowPieces())
+            show(node->glow, at, texture.get(), target, source);
+        node->glowTexture = std::move(texture);
+        node->glowLevel = level;
     }
     if (resized) {
-        deleteChildren(node->glow);
-        for (const auto& [target, source] : glowPieces())
-            piece(node->glow, node->glowTexture.get(), target, source);
-        deleteChildren(node->rim);
-        for (const QRectF& target : rimPieces())
-            piece(node->rim, node->rimTexture.get(), target, target);
+        reshapeRim(ratio);
         node->size = size();
     }
-
-    const qreal intensity = kLowest + (kHighest - kLowest) * glowLevel() / kGlowLevels;
-    node->glow->setOpacity(intensity / kHighest);
+    if (resized || step != node->rimStep) {
+        const QList<QRectF> targets = rim_.targets();
+        const QList<QImage> pictures = rim_.pictures(qreal(step) / kRimSteps);
+        // The pieces change over before the old pictures go.
+        std::vector<std::unique_ptr<QSGTexture>> textures;
+        QSGNode* at = node->rim->firstChild();
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            textures.emplace_back(window()->createTextureFromImage(pictures[i]));
+            show(node->rim, at, textures.back().get(), targets[i],
+                 QRectF(QPointF(0, 0), targets[i].size()));
+        }
+        node->rimTextures = std::move(textures);
+        node->rimStep = step;
+        ++paintCount_;
+    }
     return node;
 }
 

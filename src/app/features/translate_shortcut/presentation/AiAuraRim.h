@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/features/translate_shortcut/presentation/RotatingRim.h"
+
 #include <QImage>
 #include <QQuickItem>
 
@@ -13,22 +15,26 @@ namespace zorvik {
 // off outwards into that margin.
 //
 // The software scene graph repaints every node whose rectangle changed, and
-// everything under and over it there. So both pictures are drawn into textures
-// shown as pieces that lie only where they have pixels (the bands around the
-// card and its corners), never over the card's text; the glows breathe through
-// an opacity, and the rim is drawn again only when its angle moves a step.
+// everything under and over it there. So both pictures are shown as pieces that
+// lie only where they have pixels (the bands around the card and its corners),
+// never over the card's text. The glow is drawn once and breathes by fading that
+// picture; the rim's stroke is drawn once for its shape, and each step of its
+// angle only moves its colours along it. Glow and rim change on the same frames,
+// and nothing wakes between steps: the screen moves 10 times a second, no more.
 class AiAuraRim : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(int stepMs READ stepMs CONSTANT)
     Q_PROPERTY(
         qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(qreal rimWidth READ rimWidth WRITE setRimWidth NOTIFY rimWidthChanged)
     Q_PROPERTY(qreal glowMargin READ glowMargin WRITE setGlowMargin NOTIFY glowMarginChanged)
 public:
-    // One rim picture every 3 degrees (20 a second), one glow opacity per 0.0075
-    // of intensity: finer steps cost frames nobody can tell apart.
-    static constexpr int kRimSteps = 120;
+    // One rim picture every 6 degrees (10 a second: each moves a colour by less
+    // than 2 % of the way to the next), one glow fade per 0.0075 of intensity:
+    // finer steps cost frames, each a good share of the panel's budget at rest.
+    static constexpr int kRimSteps = 60;
     static constexpr int kGlowLevels = 24;
 
     explicit AiAuraRim(QQuickItem* parent = nullptr);
@@ -38,13 +44,17 @@ public:
 
     qreal progress() const { return progress_; }
     void setProgress(qreal progress);
+    // The time between two steps of a 6 s turn.
+    static int stepMs() { return 6000 / kRimSteps; }
+    // Turns the rim on by one step.
+    Q_INVOKABLE void step();
     qreal cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(qreal radius);
     qreal rimWidth() const { return rimWidth_; }
     void setRimWidth(qreal width);
     qreal glowMargin() const { return glowMargin_; }
     void setGlowMargin(qreal margin);
-    // How many rim pictures have been drawn.
+    // How many times the rim's colours have been moved.
     int paintCount() const { return paintCount_; }
 
 signals:
@@ -70,14 +80,16 @@ private:
     QList<std::pair<QRectF, QRectF>> glowPieces() const;
     QList<QRectF> rimPieces() const;
     QImage drawGlow(qreal ratio) const;
-    void drawRim(int step, qreal ratio);
+    QImage fadedGlow(int level) const;
+    void reshapeRim(qreal ratio);
 
     qreal progress_ = 0;
     qreal cornerRadius_ = 16;
     qreal rimWidth_ = 2;
     qreal glowMargin_ = 48;
     bool shapeChanged_ = true;
-    QImage rim_;
+    QImage glow_; // at the highest intensity
+    RotatingRim rim_;
     int paintCount_ = 0;
 };
 
