@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace zorvik;
-using zorvik::test::failureOf;
 using zorvik::test::FakeModelRuntime;
 using zorvik::test::waitFor;
 using zorvik::test::waitUntil;
@@ -57,17 +56,18 @@ TEST_F(FakeModelRuntimeTest, DownloadsScriptedSizesAndFailsOnRequest) {
     runtime_.script.downloadSizes = {10};
     runtime_.script.installFailures = {"network down"};
     const ModelDescriptor model{"m.gguf", QUrl("https://example.com/m.gguf"), 0, {}};
-    EXPECT_EQ(failureOf(runtime_.installFromNetwork(model, {})), "network down");
+    EXPECT_EQ(test::failureOf(runtime_.installFromNetwork(model, {})), "network down");
 
     QList<int> progress;
-    EXPECT_EQ(failureOf(runtime_.installFromNetwork(model, [&](int p) { progress << p; })), "");
+    EXPECT_EQ(test::failureOf(runtime_.installFromNetwork(model, [&](int p) { progress << p; })),
+              "");
     EXPECT_EQ(progress, (QList<int>{0, 50, 100}));
     EXPECT_EQ(QFileInfo(runtime_.downloadedModelPath("m.gguf")).size(), 10);
     ASSERT_TRUE(runtime_.record().has_value());
     EXPECT_EQ(runtime_.record()->size, 10);
 
     QFile::remove(runtime_.downloadedModelPath("m.gguf"));
-    EXPECT_TRUE(failureOf(runtime_.openActiveModel(4096)).contains("no longer installed"));
+    EXPECT_TRUE(test::failureOf(runtime_.openActiveModel(4096)).contains("no longer installed"));
     EXPECT_EQ(runtime_.callCount("installFromNetwork"), 2);
 }
 

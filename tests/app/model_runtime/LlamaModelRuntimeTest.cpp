@@ -1,10 +1,10 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 #include "app/core/model_runtime/LlamaLibraryMissingException.h"
-#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
+#include "ground/async/FailedFuture.h"
 
 #include "app/model_runtime/FutureFailure.h"
 #include "app/model_runtime/RandomGgufModel.h"
@@ -21,7 +21,6 @@
 #include <sys/stat.h>
 
 using namespace zorvik;
-using zorvik::test::failureOf;
 using zorvik::test::RandomGgufModel;
 using zorvik::test::waitFor;
 using zorvik::test::waitUntil;
@@ -68,14 +67,14 @@ protected:
         EXPECT_TRUE(QFile::copy(modelDir_->filePath("random.gguf"), path));
         auto installed = runtime_.installFromFile(path);
         EXPECT_TRUE(waitFor(installed));
-        EXPECT_EQ(failureOf(installed), "");
+        EXPECT_EQ(test::failureOf(installed), "");
         return path;
     }
 
     std::shared_ptr<RuntimeModel> open(int maxTokens) {
         auto opened = runtime_.openActiveModel(maxTokens);
         EXPECT_TRUE(waitFor(opened, kLoadTimeoutMs));
-        EXPECT_EQ(failureOf(opened), "");
+        EXPECT_EQ(test::failureOf(opened), "");
         return opened.isValid() && opened.resultCount() ? opened.result() : nullptr;
     }
 
@@ -133,7 +132,7 @@ TEST_F(LlamaModelRuntimeTest, NoSignalAfterClose) {
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(answer.pieces.size(), piecesAtClose);
     EXPECT_FALSE(answer.ended());
-    EXPECT_FALSE(failureOf(conversation->sendQuery("again")).isEmpty());
+    EXPECT_FALSE(test::failureOf(conversation->sendQuery("again")).isEmpty());
 }
 
 TEST_F(LlamaModelRuntimeTest, APromptLongerThanTheContextFails) {
@@ -159,7 +158,7 @@ TEST_F(LlamaModelRuntimeTest, AChangedOrMissingFileIsNoLongerInstalled) {
 
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_TRUE(failedWith<ModelMissingException>(runtime_.openActiveModel(4096)));
-    EXPECT_TRUE(failureOf(runtime_.openActiveModel(4096)).contains("no longer installed"));
+    EXPECT_TRUE(test::failureOf(runtime_.openActiveModel(4096)).contains("no longer installed"));
     EXPECT_TRUE(waitFor(runtime_.isInstalled("copy.gguf")));
     EXPECT_TRUE(runtime_.isInstalled("copy.gguf").result());
 }
@@ -171,9 +170,9 @@ TEST_F(LlamaModelRuntimeTest, AFileLlamaCannotReadIsNoLongerInstalled) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    ASSERT_EQ(failureOf(runtime_.installFromFile(path)), "");
-    EXPECT_TRUE(
-        failureOf(runtime_.openActiveModel(4096), kLoadTimeoutMs).contains("no longer installed"));
+    ASSERT_EQ(test::failureOf(runtime_.installFromFile(path)), "");
+    EXPECT_TRUE(test::failureOf(runtime_.openActiveModel(4096), kLoadTimeoutMs)
+                    .contains("no longer installed"));
 }
 
 // llama.cpp is opened with the first model, not at start: without it the runtime starts, and
@@ -183,12 +182,12 @@ TEST_F(LlamaModelRuntimeTest, WithoutTheLibraryOpeningAModelNamesTheMissingLibra
     LlamaLibrary missing("libzorvik-none.so.0");
     LlamaModelRuntime runtime(appData_.path(), {}, missing);
     ASSERT_TRUE(waitFor(runtime.initialize()));
-    EXPECT_EQ(failureOf(runtime.initialize()), "");
-    ASSERT_EQ(failureOf(runtime.installFromFile(modelDir_->filePath("random.gguf"))), "");
+    EXPECT_EQ(test::failureOf(runtime.initialize()), "");
+    ASSERT_EQ(test::failureOf(runtime.installFromFile(modelDir_->filePath("random.gguf"))), "");
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         auto opened = runtime.openActiveModel(4096);
-        const QString failure = failureOf(opened);
+        const QString failure = test::failureOf(opened);
         EXPECT_TRUE(failure.startsWith("The model runtime cannot start: libzorvik-none.so.0: "
                                        "cannot open shared object file"))
             << failure.toStdString();
@@ -221,7 +220,7 @@ TEST_F(LlamaModelRuntimeTest, AnInstallRecordTheDiskCannotTakeIsAFailure) {
     QString failure;
     {
         const test::FullDisk full;
-        failure = failureOf(runtime_.installFromFile(other));
+        failure = test::failureOf(runtime_.installFromFile(other));
     }
     EXPECT_TRUE(failure.startsWith("Could not write the model install record"))
         << failure.toStdString();
@@ -231,11 +230,11 @@ TEST_F(LlamaModelRuntimeTest, AnInstallRecordTheDiskCannotTakeIsAFailure) {
 
 TEST_F(LlamaModelRuntimeTest, UninstallKeepsARegisteredFile) {
     const QString path = installCopy();
-    EXPECT_EQ(failureOf(runtime_.uninstall("copy.gguf")), "");
+    EXPECT_EQ(test::failureOf(runtime_.uninstall("copy.gguf")), "");
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(runtime_.isInstalled("copy.gguf").result());
-    EXPECT_FALSE(failureOf(runtime_.uninstall("copy.gguf")).isEmpty());
-    EXPECT_TRUE(failureOf(runtime_.openActiveModel(4096)).contains("No model"));
+    EXPECT_FALSE(test::failureOf(runtime_.uninstall("copy.gguf")).isEmpty());
+    EXPECT_TRUE(test::failureOf(runtime_.openActiveModel(4096)).contains("No model"));
 }
 
 // Turn markers in the user's text stay text: only the template opens turns.

@@ -19,7 +19,6 @@
 
 using namespace zorvik;
 using namespace std::chrono_literals;
-using zorvik::test::failureOf;
 using zorvik::test::waitFor;
 
 namespace {
@@ -100,7 +99,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             clock->advance(step);
         }
-        result.failure = failureOf(installed);
+        result.failure = test::failureOf(installed);
         return result;
     }
 
@@ -376,7 +375,7 @@ TEST_F(ModelDownloadTest, TheEngineDownloadsACutFileOnceMoreThenGivesUp) {
         const QUrl url = server_.url(QString("/model?key=%1&%2").arg(c.key, c.query));
         GemmaInferenceEngine engine(
             &runtime, ModelProfile::gemma({"model.gguf", url, ModelServer::kSize, {}}));
-        const QString failure = failureOf(engine.ensureDownloaded());
+        const QString failure = test::failureOf(engine.ensureDownloaded());
         EXPECT_TRUE(c.failure[0] ? failure.contains(c.failure) : failure.isEmpty())
             << failure.toStdString();
         // Qt sends a request again on its own when the server closes a connection under it;
@@ -397,7 +396,7 @@ TEST_F(ModelDownloadTest, UninstallRemovesADownloadedFile) {
         "");
     ASSERT_TRUE(runtime.isInstalled("model.gguf").result());
 
-    EXPECT_EQ(failureOf(runtime.uninstall("model.gguf")), "");
+    EXPECT_EQ(test::failureOf(runtime.uninstall("model.gguf")), "");
     EXPECT_FALSE(QFileInfo::exists(runtime.downloadedModelPath("model.gguf")));
     EXPECT_FALSE(runtime.isInstalled("model.gguf").result());
 }
