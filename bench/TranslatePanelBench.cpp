@@ -216,7 +216,7 @@ bool showSession(const QString& text, const QString& answer = QString()) {
     controller.showPanel(false);
     if (!test::waitUntil([&] { return rig->window().isVisible(); }))
         return false;
-    controller.deliver(text, controller.currentCaptureEpoch(), QStringLiteral("translate"));
+    controller.deliver(text, controller.currentCaptureEpoch(), TranslateMode::Translate);
     if (!test::waitUntil([&] {
             return text.isEmpty()
                        ? rig->panel().status() == TranslateShortcutController::Status::Empty
