@@ -3,13 +3,13 @@
 // finds a few notes and one that finds them all, with the number of cards the grid built for it.
 // Runs the App's real "main" entry point in a window of the notes window's size, driven by
 // keystrokes, on the offscreen platform with the software renderer.
-#include "ground/async/Clock.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/db/NotesCompanion.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
+#include "ground/async/Clock.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/MemoryKeyValueStore.h"

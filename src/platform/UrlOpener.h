@@ -11,8 +11,8 @@ public:
 
     static bool isOpenable(const QUrl& url) {
         const QString scheme = url.scheme().toLower();
-        return url.isValid() && (scheme == "http" || scheme == "https" || scheme == "ftp" ||
-                                 scheme == "mailto");
+        return url.isValid() &&
+               (scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto");
     }
 
     // Returns false when the URL was refused or the desktop could not open it.

@@ -101,7 +101,8 @@ TEST(MethodChannelTest, AValueTheChannelCannotCarryFailsTheCall) {
     MethodChannel host("c"), app("c");
     MethodChannel::link(host, app);
     std::optional<MethodResult> result;
-    host.invokeMethod("m", QDateTime::currentDateTime(), [&](const MethodResult& r) { result = r; });
+    host.invokeMethod("m", QDateTime::currentDateTime(),
+                      [&](const MethodResult& r) { result = r; });
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->errorCode, MethodChannel::kBadMessageCode);
 }

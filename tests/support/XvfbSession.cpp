@@ -26,9 +26,9 @@ bool XvfbSession::start(bool withWindowManager) {
             continue;
         server_ = std::make_unique<QProcess>();
         server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-screen", "0",
-                                                "1920x1080x24", "-nolisten", "tcp", "+extension",
-                                                "XTEST", "-noreset"});
+        server_->start(QStringLiteral("Xvfb"),
+                       {QStringLiteral(":%1").arg(number), "-screen", "0", "1920x1080x24",
+                        "-nolisten", "tcp", "+extension", "XTEST", "-noreset"});
         if (!server_->waitForStarted(3000))
             return false;
         QDeadlineTimer deadline(5000);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ground/async/SerialWorker.h"
 #include "app/db/DatabaseTable.h"
 #include "app/db/RowChanges.h"
+#include "ground/async/SerialWorker.h"
 
 #include <QFuture>
 #include <QObject>

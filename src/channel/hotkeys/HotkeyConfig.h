@@ -18,8 +18,8 @@ struct HotkeyConfig {
 
     // Shift alone would take the key away from every application.
     bool hasRequiredModifier() const {
-        return (modifiers & (ModifierBits::kCommand | ModifierBits::kOption |
-                             ModifierBits::kControl)) != 0;
+        return (modifiers &
+                (ModifierBits::kCommand | ModifierBits::kOption | ModifierBits::kControl)) != 0;
     }
     bool hasOnlyKnownModifiers() const { return (modifiers & ~ModifierBits::kKnown) == 0; }
 

@@ -53,7 +53,7 @@ private:
     xcb_atom_t selection_ = XCB_ATOM_NONE;
     quint8 eventBase_ = 0;   // XFixes events on our connection
     quint8 qtEventBase_ = 0; // and on Qt's
-    quint32 qtIdBase_ = 0;    // the ids Qt's connection gives its windows
+    quint32 qtIdBase_ = 0;   // the ids Qt's connection gives its windows
     quint32 qtIdMask_ = 0;
     bool filtering_ = false;
     std::optional<Change> announced_; // the latest the server sent us

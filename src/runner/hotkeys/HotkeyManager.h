@@ -1,10 +1,10 @@
 #pragma once
 
+#include "channel/hotkeys/HotkeyConfig.h"
+#include "channel/hotkeys/HotkeyId.h"
 #include "ground/async/Clock.h"
 #include "platform/GlobalHotkeys.h"
-#include "channel/hotkeys/HotkeyConfig.h"
 #include "runner/hotkeys/HotkeyError.h"
-#include "channel/hotkeys/HotkeyId.h"
 #include "runner/hotkeys/HotkeyRecordingResult.h"
 
 #include <QMap>

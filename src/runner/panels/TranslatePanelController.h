@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ground/async/Clock.h"
 #include "channel/MethodChannel.h"
 #include "channel/TranslateMode.h"
 #include "channel/TranslateSource.h"
+#include "ground/async/Clock.h"
 #include "platform/PlatformServices.h"
 #include "runner/channel/HostMethodHandler.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ground/async/Clock.h"
 #include "channel/MethodChannel.h"
+#include "ground/async/Clock.h"
 #include "platform/FrontmostApplicationInfo.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ground/async/Clock.h"
 #include "channel/hotkeys/HotkeyConfig.h"
+#include "ground/async/Clock.h"
 #include "ground/keys/ModifierBits.h"
 #include "platform/InputGrab.h"
 #include "runner/tools/InputLockTarget.h"

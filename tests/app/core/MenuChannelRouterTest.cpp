@@ -1,9 +1,9 @@
 #include "app/core/channels/MenuChannelRouter.h"
-#include "ground/async/FailedFuture.h"
 #include "app/core/channels/ChannelException.h"
 #include "app/core/channels/MissingImplementationException.h"
 #include "app/core/engine/AppEngine.h"
 #include "channel/MethodChannel.h"
+#include "ground/async/FailedFuture.h"
 
 #include "support/FutureWait.h"
 

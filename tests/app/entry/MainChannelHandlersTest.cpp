@@ -1,8 +1,8 @@
+#include "app/entry/MainChannelHandlers.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/SettingsDrawerOpener.h"
 #include "app/core/telemetry/TelemetryTracker.h"
-#include "app/entry/MainChannelHandlers.h"
 #include "channel/MethodChannel.h"
 
 #include "support/FutureWait.h"
@@ -62,9 +62,10 @@ TEST(MainChannelHandlersTest, ShortcutUsedNeedsAnIntegerId) {
     MainEngine m;
     auto telemetry = std::make_shared<RecordingTelemetry>();
     m.engine.services().put<TelemetryTracker>(telemetry);
-    for (const QVariant& args : {QVariant(QVariantMap{{"id", 3}}), QVariant(QVariantMap{{"id", "3"}}),
-                                 QVariant(QVariantMap{{"id", 3.0}}), QVariant(QVariantMap{}),
-                                 QVariant(QVariantList{3}), QVariant()})
+    for (const QVariant& args :
+         {QVariant(QVariantMap{{"id", 3}}), QVariant(QVariantMap{{"id", "3"}}),
+          QVariant(QVariantMap{{"id", 3.0}}), QVariant(QVariantMap{}), QVariant(QVariantList{3}),
+          QVariant()})
         m.send("shortcutUsed", args);
     EXPECT_EQ(telemetry->shortcuts, (QList<int>{3}));
 }

@@ -60,7 +60,8 @@ TEST_F(FakeModelRuntimeTest, DownloadsScriptedSizesAndFailsOnRequest) {
     EXPECT_EQ(failureMessage(runtime_.installFromNetwork(model, {})), "network down");
 
     QList<int> progress;
-    EXPECT_EQ(failureMessage(runtime_.installFromNetwork(model, [&](int p) { progress << p; })), "");
+    EXPECT_EQ(failureMessage(runtime_.installFromNetwork(model, [&](int p) { progress << p; })),
+              "");
     EXPECT_EQ(progress, (QList<int>{0, 50, 100}));
     EXPECT_EQ(QFileInfo(runtime_.downloadedModelPath("m.gguf")).size(), 10);
     ASSERT_TRUE(runtime_.record().has_value());

@@ -1,10 +1,10 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 #include "app/core/model_runtime/LlamaLibraryMissingException.h"
-#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
+#include "ground/async/FailedFuture.h"
 
 #include "app/model_runtime/FutureFailure.h"
 #include "app/model_runtime/RandomGgufModel.h"
@@ -172,8 +172,8 @@ TEST_F(LlamaModelRuntimeTest, AFileLlamaCannotReadIsNoLongerInstalled) {
     file.write(QByteArray(4096, 'x'));
     file.close();
     ASSERT_EQ(failureMessage(runtime_.installFromFile(path)), "");
-    EXPECT_TRUE(
-        failureMessage(runtime_.openActiveModel(4096), kLoadTimeoutMs).contains("no longer installed"));
+    EXPECT_TRUE(failureMessage(runtime_.openActiveModel(4096), kLoadTimeoutMs)
+                    .contains("no longer installed"));
 }
 
 // llama.cpp is opened with the first model, not at start: without it the runtime starts, and

@@ -1,7 +1,7 @@
 #include "app/features/settings/presentation/AgentsVisibilityController.h"
-#include "ground/async/FailedFuture.h"
 #include "app/features/settings/di/SettingsBinding.h"
 #include "channel/PayloadFormatException.h"
+#include "ground/async/FailedFuture.h"
 
 #include "app/settings/SettingsHostRig.h"
 #include "support/QStringPrinter.h"

@@ -1,8 +1,8 @@
 #include "app/features/settings/presentation/SettingsController.h"
-#include "ground/async/FailedFuture.h"
 #include "app/core/channels/ChannelException.h"
 #include "app/features/settings/di/SettingsBinding.h"
 #include "app/features/settings/domain/HotkeySetException.h"
+#include "ground/async/FailedFuture.h"
 
 #include "app/settings/SettingsHostRig.h"
 #include "support/QStringPrinter.h"

@@ -1,8 +1,8 @@
 #include "runner/channel/NotesChannelHandler.h"
 
 #include "platform/fake/RecordingUrlOpener.h"
-#include "runner/relays/TranslationRelay.h"
 #include "runner/channel/HostMethodRouter.h"
+#include "runner/relays/TranslationRelay.h"
 #include "support/RecordingChannel.h"
 
 #include <QByteArray>

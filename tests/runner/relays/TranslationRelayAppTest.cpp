@@ -23,12 +23,11 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     ASSERT_TRUE(delegate.launch());
     // The main engine builds its handlers once its model runtime has settled.
     ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
-    ASSERT_TRUE(test::waitUntil([&] {
-        return delegate.mainEngine()->isReady() && delegate.translateEngine()->isReady();
-    }));
-    // The launch shows the main window active; the panel's own show comes after that.
     ASSERT_TRUE(test::waitUntil(
-        [&] { return QGuiApplication::focusWindow() == delegate.mainWindow(); }));
+        [&] { return delegate.mainEngine()->isReady() && delegate.translateEngine()->isReady(); }));
+    // The launch shows the main window active; the panel's own show comes after that.
+    ASSERT_TRUE(
+        test::waitUntil([&] { return QGuiApplication::focusWindow() == delegate.mainWindow(); }));
     MenuChannelRouter& main = MenuChannelRouter::instance(delegate.mainEngine()->engine());
     auto& panel =
         delegate.translateEngine()->engine().services().find<TranslateShortcutController>();
@@ -45,8 +44,9 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     main.invoke("headlessTranslateToken", QVariantMap{{"token", "my friend"}, {"gen", gen}});
     main.invoke("headlessTranslateDone", QVariantMap{{"gen", gen}});
     // The tokens may show before the end of the answer is handled.
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return panel.status() == TranslateShortcutController::Status::Result; }))
-        << int(panel.status()) << " " << panel.output().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return panel.status() == TranslateShortcutController::Status::Result;
+    })) << int(panel.status())
+        << " " << panel.output().toStdString();
     EXPECT_EQ(panel.output(), "Hello my friend");
 }

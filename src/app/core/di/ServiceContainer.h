@@ -27,8 +27,9 @@ public:
     template <typename T>
     T& put(std::shared_ptr<T> object, bool permanent = false, const QString& tag = {}) {
         T& ref = *object;
-        insert(key<T>(tag), Entry{std::static_pointer_cast<void>(std::move(object)), {}, permanent,
-                                  currentRoute_});
+        insert(
+            key<T>(tag),
+            Entry{std::static_pointer_cast<void>(std::move(object)), {}, permanent, currentRoute_});
         return ref;
     }
 
@@ -78,9 +79,7 @@ private:
     struct Key {
         std::type_index type;
         QString tag;
-        bool operator<(const Key& o) const {
-            return type != o.type ? type < o.type : tag < o.tag;
-        }
+        bool operator<(const Key& o) const { return type != o.type ? type < o.type : tag < o.tag; }
     };
     struct Entry {
         std::shared_ptr<void> object;

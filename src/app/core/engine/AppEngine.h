@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ground/async/Clock.h"
 #include "app/core/di/ServiceContainer.h"
+#include "ground/async/Clock.h"
 #include "platform/PlatformServices.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ground/async/SerialWorker.h"
 #include "app/core/markdown/FormulaCache.h"
+#include "ground/async/SerialWorker.h"
 
 #include <QColor>
 #include <QObject>

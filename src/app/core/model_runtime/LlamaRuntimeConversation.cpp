@@ -1,8 +1,8 @@
 #include "app/core/model_runtime/LlamaRuntimeConversation.h"
 
-#include "ground/async/FailedFuture.h"
 #include "app/core/model_runtime/LlamaGeneration.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
+#include "ground/async/FailedFuture.h"
 #include "ground/async/SerialWorker.h"
 
 #include <QMutex>

@@ -12,7 +12,8 @@ class SerialWorker;
 // A model opened by the llama.cpp runtime.
 class LlamaRuntimeModel : public RuntimeModel {
 public:
-    LlamaRuntimeModel(std::shared_ptr<SerialWorker> worker, std::shared_ptr<LlamaLoadedModel> model);
+    LlamaRuntimeModel(std::shared_ptr<SerialWorker> worker,
+                      std::shared_ptr<LlamaLoadedModel> model);
 
     std::shared_ptr<RuntimeConversation> createConversation(double temperature) override;
 

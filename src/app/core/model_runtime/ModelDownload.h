@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ground/async/RepeatingTask.h"
 #include "app/core/model_runtime/DownloadPolicy.h"
 #include "app/core/model_runtime/ModelDescriptor.h"
 #include "app/core/model_runtime/ModelRuntime.h"
+#include "ground/async/RepeatingTask.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -63,8 +63,8 @@ const ParseCase kParseCases[] = {
     {"byte-order marks and no-break spaces are trimmed",
      u"# \u00A0Title\uFEFF\n>[\uFEFFa\u3000]\n\uFEFFbody\u00A0\uFEFF"_qs, "Title", "body",
      QStringList{"a"}},
-    {"next line is kept", u"# \u0085T\u0085\nbody\u0085"_qs, u"\u0085T\u0085"_qs,
-     u"body\u0085"_qs, std::nullopt},
+    {"next line is kept", u"# \u0085T\u0085\nbody\u0085"_qs, u"\u0085T\u0085"_qs, u"body\u0085"_qs,
+     std::nullopt},
 };
 
 QString expectedTitle(const ParseCase& c) {

@@ -80,10 +80,10 @@ void GenerationQueue::run(quint64 id) {
         connect(session, &RuntimeConversation::failed, this,
                 [this, id](const QString& message) { onEnd(id, message); });
         whenFinished(session_->sendQuery(current_->prompt), this,
-                                      [this, id](const QFuture<void>& sent) {
-                                          if (auto error = failureOf(sent))
-                                              onEnd(id, error);
-                                      });
+                     [this, id](const QFuture<void>& sent) {
+                         if (auto error = failureOf(sent))
+                             onEnd(id, error);
+                     });
     } catch (const std::exception& e) {
         if (stream)
             stream->fail(QString::fromUtf8(e.what()));
@@ -141,12 +141,11 @@ QFuture<void> GenerationQueue::cancel() {
     auto promise = startedPromise();
     QFuture<void> result = promise->future();
     try {
-        whenFinished(
-            session_->stop(), this, [promise](const QFuture<void>& stopped) {
-                if (auto error = failureOf(stopped))
-                    qCWarning(lcAiAssist).noquote() << "[AI] stop failed:" << *error;
-                promise->finish();
-            });
+        whenFinished(session_->stop(), this, [promise](const QFuture<void>& stopped) {
+            if (auto error = failureOf(stopped))
+                qCWarning(lcAiAssist).noquote() << "[AI] stop failed:" << *error;
+            promise->finish();
+        });
     } catch (const std::exception& e) {
         qCWarning(lcAiAssist).noquote() << "[AI] stop failed:" << e.what();
         promise->finish();

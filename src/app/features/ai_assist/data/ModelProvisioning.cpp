@@ -63,13 +63,13 @@ QFuture<bool> ModelProvisioning::checkDownloadedFile() {
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QFuture<bool> result = promise->future();
-    whenFinished(
-        runtime_->installRecord(fileName()), this, [this, promise](const QFuture<Record>& record) {
-            const bool ok = !failureOf(record) &&
-                            hasExpectedSize(record.result(), downloadedFileSize());
-            promise->addResult(ok);
-            promise->finish();
-        });
+    whenFinished(runtime_->installRecord(fileName()), this,
+                 [this, promise](const QFuture<Record>& record) {
+                     const bool ok = !failureOf(record) &&
+                                     hasExpectedSize(record.result(), downloadedFileSize());
+                     promise->addResult(ok);
+                     promise->finish();
+                 });
     return result;
 }
 
@@ -106,13 +106,12 @@ QFuture<void> ModelProvisioning::ensureDownloaded(Progress onProgress) {
         installLocalFile();
     } else {
         // A file installed and verified in an earlier run is used as it is.
-        whenFinished(
-            checkDownloadedFile(), this, [this](const QFuture<bool>& present) {
-                if (!failureOf(present) && present.result())
-                    finishDownload(std::nullopt);
-                else
-                    startDownload(false);
-            });
+        whenFinished(checkDownloadedFile(), this, [this](const QFuture<bool>& present) {
+            if (!failureOf(present) && present.result())
+                finishDownload(std::nullopt);
+            else
+                startDownload(false);
+        });
     }
     return result;
 }
@@ -136,16 +135,14 @@ void ModelProvisioning::startDownload(bool retried) {
     };
     try {
         whenFinished(runtime_->installFromNetwork(profile_.model, progress), this,
-                                      [this, retried](const QFuture<void>& installed) {
-                                          if (auto cut = failureAs<ModelDownloadMismatchException>(
-                                                  installed))
-                                              onTruncated(retried, cut->size());
-                                          else if (auto error =
-                                                       failureOf(installed))
-                                              finishDownload(error);
-                                          else
-                                              verifyDownload(retried);
-                                      });
+                     [this, retried](const QFuture<void>& installed) {
+                         if (auto cut = failureAs<ModelDownloadMismatchException>(installed))
+                             onTruncated(retried, cut->size());
+                         else if (auto error = failureOf(installed))
+                             finishDownload(error);
+                         else
+                             verifyDownload(retried);
+                     });
     } catch (const std::exception& e) {
         finishDownload(exceptionText(e));
     }
@@ -155,17 +152,17 @@ void ModelProvisioning::verifyDownload(bool retried) {
     if (!runtime_)
         return finishDownload(QString::fromUtf8(kNoRuntime));
     whenFinished(runtime_->installRecord(fileName()), this,
-                                  [this, retried](const QFuture<Record>& found) {
-                                      if (auto error = failureOf(found))
-                                          return finishDownload(error);
-                                      const Record record = found.result();
-                                      const std::optional<qint64> size = downloadedFileSize();
-                                      if (hasExpectedSize(record, size))
-                                          return finishDownload(std::nullopt);
-                                      if (!retried)
-                                          return redownload();
-                                      finishDownload(sizeMismatch(size, record ? record->size : 0));
-                                  });
+                 [this, retried](const QFuture<Record>& found) {
+                     if (auto error = failureOf(found))
+                         return finishDownload(error);
+                     const Record record = found.result();
+                     const std::optional<qint64> size = downloadedFileSize();
+                     if (hasExpectedSize(record, size))
+                         return finishDownload(std::nullopt);
+                     if (!retried)
+                         return redownload();
+                     finishDownload(sizeMismatch(size, record ? record->size : 0));
+                 });
 }
 
 // A transfer the runtime could not complete even by continuing it, or a body that is not the
@@ -196,12 +193,11 @@ QString ModelProvisioning::sizeMismatch(std::optional<qint64> size, qint64 recor
 void ModelProvisioning::redownload() {
     if (!runtime_)
         return finishDownload(QString::fromUtf8(kNoRuntime));
-    whenFinished(runtime_->uninstall(fileName()), this,
-                                  [this](const QFuture<void>& removed) {
-                                      if (auto error = failureOf(removed))
-                                          return finishDownload(error);
-                                      startDownload(true);
-                                  });
+    whenFinished(runtime_->uninstall(fileName()), this, [this](const QFuture<void>& removed) {
+        if (auto error = failureOf(removed))
+            return finishDownload(error);
+        startDownload(true);
+    });
 }
 
 void ModelProvisioning::installLocalFile() {
@@ -218,9 +214,7 @@ void ModelProvisioning::installLocalFile() {
     }
     downloading_ = true;
     whenFinished(runtime_->installFromFile(path), this,
-                                  [this](const QFuture<void>& installed) {
-                                      finishDownload(failureOf(installed));
-                                  });
+                 [this](const QFuture<void>& installed) { finishDownload(failureOf(installed)); });
 }
 
 void ModelProvisioning::reportProgress(int percent) {
@@ -256,39 +250,38 @@ QFuture<void> ModelProvisioning::ensureReady() {
 }
 
 void ModelProvisioning::prepare(bool repaired) {
-    whenFinished(ensureDownloaded(), this,
-                                  [this, repaired](const QFuture<void>& downloaded) {
-                                      if (auto error = failureOf(downloaded))
-                                          return finishReady(error);
-                                      openModel(repaired);
-                                  });
+    whenFinished(ensureDownloaded(), this, [this, repaired](const QFuture<void>& downloaded) {
+        if (auto error = failureOf(downloaded))
+            return finishReady(error);
+        openModel(repaired);
+    });
 }
 
 void ModelProvisioning::openModel(bool repaired) {
     if (!runtime_)
         return finishReady(QString::fromUtf8(kNoRuntime));
     using Opened = QFuture<std::shared_ptr<RuntimeModel>>;
-    whenFinished(
-        runtime_->openActiveModel(profile_.contextLength), this,
-        [this, repaired](const Opened& opened) {
-            std::optional<QString> error = failureOf(opened);
-            if (!error && !opened.result())
-                error = QStringLiteral("The model could not be opened.");
-            if (!error) {
-                model_ = opened.result();
-                return finishReady(std::nullopt);
-            }
-            if (repaired || !failedWith<ModelMissingException>(opened) || !runtime_)
-                return finishReady(error);
-            // The record points to a deleted file: drop it and install again, once.
-            whenFinished(
-                runtime_->uninstall(fileName()), this, [this](const QFuture<void>& removed) {
-                    if (auto ignored = failureOf(removed))
-                        qCInfo(lcAiAssist).noquote() << "[AI] uninstall:" << *ignored;
-                    installed_ = false;
-                    prepare(true);
-                });
-        });
+    whenFinished(runtime_->openActiveModel(profile_.contextLength), this,
+                 [this, repaired](const Opened& opened) {
+                     std::optional<QString> error = failureOf(opened);
+                     if (!error && !opened.result())
+                         error = QStringLiteral("The model could not be opened.");
+                     if (!error) {
+                         model_ = opened.result();
+                         return finishReady(std::nullopt);
+                     }
+                     if (repaired || !failedWith<ModelMissingException>(opened) || !runtime_)
+                         return finishReady(error);
+                     // The record points to a deleted file: drop it and install again, once.
+                     whenFinished(runtime_->uninstall(fileName()), this,
+                                  [this](const QFuture<void>& removed) {
+                                      if (auto ignored = failureOf(removed))
+                                          qCInfo(lcAiAssist).noquote()
+                                              << "[AI] uninstall:" << *ignored;
+                                      installed_ = false;
+                                      prepare(true);
+                                  });
+                 });
 }
 
 void ModelProvisioning::finishReady(const std::optional<QString>& error) {

@@ -70,10 +70,9 @@ QFuture<bool> ModelRuntimeStartup::start(AppEngine& engine, std::chrono::millise
         settle(pending, guard, QStringLiteral("not ready after %1 ms").arg(qint64(wait.count())));
     });
     // The runtime is held until its start has ended, also when the deadline came first.
-    whenFinished(initialized, &engine,
-                                  [pending, guard, runtime](const QFuture<void>& done) {
-                                      settle(pending, guard, failureOf(done));
-                                  });
+    whenFinished(initialized, &engine, [pending, guard, runtime](const QFuture<void>& done) {
+        settle(pending, guard, failureOf(done));
+    });
     return pending->promise.future();
 }
 

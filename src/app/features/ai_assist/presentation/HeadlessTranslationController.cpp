@@ -85,9 +85,8 @@ QFuture<void> HeadlessTranslationController::onHeadlessTranslate(const MethodCal
             accept(request);
         } else if (cancelRequested_) {
             // The panel cancelled the previous request: give the engine a moment to settle.
-            whenFinished(
-                waitForEngineToSettle(), this,
-                [this, request](const QFuture<void>&) { afterBusyWait(request); });
+            whenFinished(waitForEngineToSettle(), this,
+                         [this, request](const QFuture<void>&) { afterBusyWait(request); });
         } else {
             afterBusyWait(request);
         }
@@ -107,11 +106,10 @@ void HeadlessTranslationController::afterBusyWait(const RequestPtr& request) {
 void HeadlessTranslationController::accept(const RequestPtr& request) {
     cancelRequested_ = false;
     accepted_ = request;
-    whenFinished(
-        engine_->isModelDownloaded(), this, [this, request](const QFuture<bool>& downloaded) {
-            onDownloadChecked(request,
-                              !failureOf(downloaded) && downloaded.result());
-        });
+    whenFinished(engine_->isModelDownloaded(), this,
+                 [this, request](const QFuture<bool>& downloaded) {
+                     onDownloadChecked(request, !failureOf(downloaded) && downloaded.result());
+                 });
 }
 
 void HeadlessTranslationController::onDownloadChecked(const RequestPtr& request, bool downloaded) {
@@ -132,14 +130,13 @@ void HeadlessTranslationController::onDownloadChecked(const RequestPtr& request,
     }
     if (engine_->hasModel())
         return startGeneration(request);
-    whenFinished(
-        engine_->ensureReady(), this, [this, request](const QFuture<void>& ready) {
-            if (request->cancelled)
-                return;
-            if (auto error = failureOf(ready))
-                return refuse(request, QStringLiteral("Model not available.\n") + *error);
-            startGeneration(request);
-        });
+    whenFinished(engine_->ensureReady(), this, [this, request](const QFuture<void>& ready) {
+        if (request->cancelled)
+            return;
+        if (auto error = failureOf(ready))
+            return refuse(request, QStringLiteral("Model not available.\n") + *error);
+        startGeneration(request);
+    });
 }
 
 void HeadlessTranslationController::startGeneration(const RequestPtr& request) {
@@ -249,8 +246,8 @@ void HeadlessTranslationController::refuse(const RequestPtr& request, const QStr
     if (accepted_ == request)
         accepted_.reset();
     whenFinished(send(MenuMethods::kHeadlessTranslateError,
-                                       TranslateErrorFrame{message, request->payload.gen}.toMap()),
-                                  this, [request](const QFuture<QVariant>&) { complete(request); });
+                      TranslateErrorFrame{message, request->payload.gen}.toMap()),
+                 this, [request](const QFuture<QVariant>&) { complete(request); });
 }
 
 QFuture<QVariant> HeadlessTranslationController::send(const char* method,

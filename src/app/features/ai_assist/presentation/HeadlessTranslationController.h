@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ground/async/Clock.h"
 #include "app/features/ai_assist/domain/ImprovementService.h"
 #include "app/features/ai_assist/domain/LocalInferenceEngine.h"
 #include "app/features/ai_assist/domain/SpellingCorrectionService.h"
 #include "app/features/ai_assist/domain/TranslationService.h"
 #include "channel/MethodCall.h"
 #include "channel/TranslateRequest.h"
+#include "ground/async/Clock.h"
 
 #include <QFuture>
 #include <QObject>

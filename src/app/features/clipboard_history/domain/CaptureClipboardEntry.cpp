@@ -1,9 +1,9 @@
 #include "app/features/clipboard_history/domain/CaptureClipboardEntry.h"
 
-#include "ground/async/FailedFuture.h"
 #include "app/features/clipboard_history/domain/ClipboardHistoryRepository.h"
 #include "app/features/clipboard_history/domain/ContentHasher.h"
 #include "app/features/clipboard_history/domain/UrlDetector.h"
+#include "ground/async/FailedFuture.h"
 
 namespace zorvik {
 

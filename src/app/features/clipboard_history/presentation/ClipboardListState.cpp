@@ -7,8 +7,7 @@
 
 namespace zorvik {
 
-ClipboardListState::ClipboardListState(std::shared_ptr<FilterClipboardEntries> filter,
-                                       Clock& clock)
+ClipboardListState::ClipboardListState(std::shared_ptr<FilterClipboardEntries> filter, Clock& clock)
     : filter_(std::move(filter)), filteredModel_(clock) {}
 
 std::optional<ClipboardEntry> ClipboardListState::selectedEntry() const {

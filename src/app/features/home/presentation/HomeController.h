@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "ground/async/Clock.h"
 #include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/home/presentation/keyboard/KeyboardEvent.h"
 #include "app/features/home/presentation/keyboard/TextFieldTarget.h"
+#include "ground/async/Clock.h"
 
 #include <QFuture>
 #include <QList>

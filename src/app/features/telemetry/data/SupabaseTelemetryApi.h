@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ground/async/Clock.h"
 #include "app/features/telemetry/domain/TelemetryApi.h"
+#include "ground/async/Clock.h"
 
 #include <QNetworkAccessManager>
 #include <QUrl>

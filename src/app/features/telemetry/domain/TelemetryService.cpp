@@ -47,8 +47,7 @@ QFuture<void> TelemetryService::bootstrap() {
 void TelemetryService::track(const QString& name, const QMap<QString, QString>& props) {
     if (!enabled_ || !installId_ || !available())
         return;
-    queue_.append(TelemetryEvent{UuidV4::generate(), name, props,
-                                 clock_.utcNow()});
+    queue_.append(TelemetryEvent{UuidV4::generate(), name, props, clock_.utcNow()});
     if (queue_.size() > kQueueLimit)
         queue_.remove(0, queue_.size() - kQueueLimit);
     scheduleSave();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ground/async/RepeatingTask.h"
 #include "app/core/telemetry/TelemetryTracker.h"
 #include "app/features/telemetry/domain/TelemetryApi.h"
 #include "app/features/telemetry/domain/TelemetryStore.h"
+#include "ground/async/RepeatingTask.h"
 
 #include <QFuture>
 #include <QObject>

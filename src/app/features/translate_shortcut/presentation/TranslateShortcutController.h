@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ground/async/TimerHandle.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/features/ai_assist/domain/ImprovementTone.h"
 #include "app/features/translate_shortcut/presentation/OutputParagraphModel.h"
@@ -11,6 +10,7 @@
 #include "channel/TranslateMode.h"
 #include "channel/TranslateSource.h"
 #include "channel/TranslationDirection.h"
+#include "ground/async/TimerHandle.h"
 
 #include <QFuture>
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "app/features/notes/data/datasources/NotesLocalDataSourceImpl.h"
 
 #include "app/common/AppException.h"
-#include "ground/async/FailedFuture.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/db/NotesWatch.h"
+#include "ground/async/FailedFuture.h"
 
 namespace zorvik {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "ground/async/Clock.h"
 #include "app/core/utils/NoteParser.h"
 #include "app/features/notes/domain/entities/Note.h"
+#include "ground/async/Clock.h"
 
 #include <QDateTime>
 #include <QFuture>

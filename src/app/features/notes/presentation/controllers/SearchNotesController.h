@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/common/presentation/TextFieldState.h"
-#include "ground/async/Clock.h"
 #include "app/core/markdown/MarkdownSelection.h"
 #include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/notes/domain/entities/Note.h"
 #include "app/features/notes/presentation/search/SearchResultsModel.h"
+#include "ground/async/Clock.h"
 
 #include <QFuture>
 #include <QObject>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ground/async/Clock.h"
-#include "ground/async/SerialWorker.h"
 #include "app/features/notes/data/transfer/NoteDraft.h"
 #include "app/features/notes/data/transfer/NoteImportReader.h"
 #include "app/features/notes/domain/entities/Note.h"
 #include "app/features/notes/domain/transfer/NotesTransfer.h"
+#include "ground/async/Clock.h"
+#include "ground/async/SerialWorker.h"
 #include "platform/FileDialogs.h"
 
 #include <QDateTime>
