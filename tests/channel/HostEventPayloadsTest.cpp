@@ -1,22 +1,14 @@
 #include "channel/DatabaseProblem.h"
 #include "channel/ShortcutUsed.h"
-#include "channel/StandardCodec.h"
 #include "channel/TelemetryEventPayload.h"
 #include "channel/UpdateState.h"
+
+#include "support/AcrossTheCodec.h"
 
 #include <gtest/gtest.h>
 
 using namespace zorvik;
-
-namespace {
-
-QVariant acrossTheCodec(const QVariantMap& map) {
-    const Decoded<QVariant> decoded = StandardCodec::decode(StandardCodec::encode(map));
-    EXPECT_TRUE(decoded);
-    return decoded.value.value_or(QVariant());
-}
-
-} // namespace
+using zorvik::test::acrossTheCodec;
 
 TEST(HostEventPayloadsTest, ATelemetryEventCrossesTheCodecAndForeignPropertiesBecomeText) {
     const TelemetryEventPayload events[] = {

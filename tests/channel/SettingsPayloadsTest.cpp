@@ -2,19 +2,15 @@
 #include "channel/HotkeyRecording.h"
 #include "channel/HotkeyRow.h"
 #include "channel/PayloadFormatException.h"
-#include "channel/StandardCodec.h"
+
+#include "support/AcrossTheCodec.h"
 
 #include <gtest/gtest.h>
 
 using namespace zorvik;
+using zorvik::test::acrossTheCodec;
 
 namespace {
-
-QVariantMap acrossTheCodec(const QVariantMap& map) {
-    const Decoded<QVariant> decoded = StandardCodec::decode(StandardCodec::encode(map));
-    EXPECT_TRUE(decoded);
-    return decoded.value.value_or(QVariant()).toMap();
-}
 
 template <typename Payload> void expectRefusedWith(const QVariantMap& map, const char* key) {
     SCOPED_TRACE(key);
@@ -29,7 +25,7 @@ TEST(SettingsPayloadsTest, HotkeyRowsCrossTheCodecAndAWrongFieldIsRefused) {
         {10, 46, 0x0300, "⇧⌘M", false},
     };
     for (const HotkeyRow& row : rows)
-        EXPECT_EQ(HotkeyRow::fromMap(acrossTheCodec(row.toMap())), row) << row.id;
+        EXPECT_EQ(HotkeyRow::fromMap(acrossTheCodec(row.toMap()).toMap()), row) << row.id;
     EXPECT_EQ(rows[0].toMap(), (QVariantMap{{"id", qint64(3)},
                                             {"keyCode", qint64(17)},
                                             {"modifiers", qint64(0x1900)},
@@ -52,7 +48,7 @@ TEST(SettingsPayloadsTest, ARecordingCrossesTheCodecAsACombinationOrACancellatio
         HotkeyRecording::cancellation(),
     };
     for (const HotkeyRecording& recording : recordings)
-        EXPECT_EQ(HotkeyRecording::fromMap(acrossTheCodec(recording.toMap())), recording);
+        EXPECT_EQ(HotkeyRecording::fromMap(acrossTheCodec(recording.toMap()).toMap()), recording);
     EXPECT_EQ(HotkeyRecording::cancellation().toMap(), (QVariantMap{{"cancelled", true}}));
     expectRefusedWith<HotkeyRecording>({{"cancelled", false}, {"keyCode", 1}, {"modifiers", 2}},
                                        "display");
@@ -62,7 +58,7 @@ TEST(SettingsPayloadsTest, AgentRowsCrossTheCodecAndAWrongFieldIsRefused) {
     const AgentVisibilityRow rows[] = {{"claude-code", "Claude Code", true},
                                        {"codex", "Codex", false}};
     for (const AgentVisibilityRow& row : rows)
-        EXPECT_EQ(AgentVisibilityRow::fromMap(acrossTheCodec(row.toMap())), row)
+        EXPECT_EQ(AgentVisibilityRow::fromMap(acrossTheCodec(row.toMap()).toMap()), row)
             << row.id.toStdString();
     EXPECT_EQ(rows[1].toMap(),
               (QVariantMap{{"id", "codex"}, {"name", "Codex"}, {"visible", false}}));

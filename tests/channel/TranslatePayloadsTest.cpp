@@ -1,24 +1,15 @@
-#include "channel/StandardCodec.h"
 #include "channel/TranslateDoneFrame.h"
 #include "channel/TranslateErrorFrame.h"
 #include "channel/TranslateRequest.h"
 #include "channel/TranslateShow.h"
 #include "channel/TranslateTokenFrame.h"
 
+#include "support/AcrossTheCodec.h"
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
-
-namespace {
-
-// What the App reads of a map the host wrote, after the codec's bytes.
-QVariant acrossTheCodec(const QVariantMap& map) {
-    const Decoded<QVariant> decoded = StandardCodec::decode(StandardCodec::encode(map));
-    EXPECT_TRUE(decoded);
-    return decoded.value.value_or(QVariant());
-}
-
-} // namespace
+using zorvik::test::acrossTheCodec;
 
 TEST(TranslatePayloadsTest, ARequestCrossesTheCodecUnchanged) {
     const TranslateRequest requests[] = {
