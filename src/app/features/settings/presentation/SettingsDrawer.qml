@@ -16,12 +16,16 @@ Item {
 
     SettingsDrawerState {
         id: drawerState
-        focusItem: panel
         onClosingStarted: {
             openAnimation.stop()
             closeAnimation.start()
         }
         onClosed: drawer.closeCallback()
+    }
+
+    BorrowedFocus {
+        item: panel
+        wanted: !drawerState.closing
     }
 
     NumberAnimation {

@@ -10,8 +10,6 @@
 #include "app/features/settings/presentation/SettingsController.h"
 #include "ground/logging/LogCategories.h"
 
-#include <QQuickWindow>
-
 namespace zorvik {
 
 SettingsDrawerState::SettingsDrawerState(QObject* parent) : QObject(parent) {}
@@ -57,16 +55,6 @@ void SettingsDrawerState::open(AppEngine& engine) {
         layers_ = layers;
     }
     emit openedChanged();
-}
-
-void SettingsDrawerState::setFocusItem(QQuickItem* item) {
-    if (focusItem_ == item)
-        return;
-    focusItem_ = item;
-    emit focusItemChanged();
-    if (!item)
-        return;
-    focus_.takeFor(item, this, [this] { return !closing_; });
 }
 
 void SettingsDrawerState::close() {

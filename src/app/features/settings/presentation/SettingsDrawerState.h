@@ -1,12 +1,9 @@
 #pragma once
 
-#include "app/common/BorrowedFocus.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 
 #include <memory>
 
@@ -24,8 +21,6 @@ class SettingsDrawerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // The drawer's own focus item: focused after the first frame, the old focus back on removal.
-    Q_PROPERTY(QQuickItem* focusItem READ focusItem WRITE setFocusItem NOTIFY focusItemChanged)
     Q_PROPERTY(bool hasPrivacy READ hasPrivacy NOTIFY openedChanged)
     Q_PROPERTY(bool closing READ closing NOTIFY closingChanged)
 public:
@@ -36,8 +31,6 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
-    QQuickItem* focusItem() const { return focusItem_; }
-    void setFocusItem(QQuickItem* item);
     bool hasPrivacy() const { return hasPrivacy_; }
     bool closing() const { return closing_; }
 
@@ -52,7 +45,6 @@ public:
     bool handleKey(const KeyPress& key);
 
 signals:
-    void focusItemChanged();
     void openedChanged();
     void closingChanged();
     // The view starts its closing animation.
@@ -68,8 +60,6 @@ private:
     std::weak_ptr<KeyLayers> layers_;
     QPointer<SettingsController> settings_;
     QPointer<LocalShortcutsController> local_;
-    QPointer<QQuickItem> focusItem_;
-    BorrowedFocus focus_;
     bool hasPrivacy_ = false;
     bool closing_ = false;
     bool closed_ = false;

@@ -16,7 +16,6 @@ Item {
 
     ShortcutsOverlayState {
         id: overlayState
-        focusItem: panel
         onCloseRequested: overlay.closeCallback()
         onScrollRequested: pixels => {
             const target = Math.max(0, Math.min(content.contentHeight - content.height,
@@ -30,6 +29,10 @@ Item {
             scrollAnimation.stop()
             content.contentY = 0
         }
+    }
+
+    BorrowedFocus {
+        item: panel
     }
 
     // A blur of the window beneath: drawn from a small copy, scaled up smoothly.

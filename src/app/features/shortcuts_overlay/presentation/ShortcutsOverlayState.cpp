@@ -10,8 +10,6 @@
 #include "app/features/settings/data/HotkeysRepositoryImpl.h"
 #include "ground/logging/LogCategories.h"
 
-#include <QQuickWindow>
-
 namespace zorvik {
 namespace {
 
@@ -62,16 +60,6 @@ void ShortcutsOverlayState::loadGlobalHotkeys() {
         .onFailed([](const std::exception& error) {
             qCInfo(lcShortcuts).noquote() << "[Shortcuts] the default keys stay:" << error.what();
         });
-}
-
-void ShortcutsOverlayState::setFocusItem(QQuickItem* item) {
-    if (focusItem_ == item)
-        return;
-    focusItem_ = item;
-    emit focusItemChanged();
-    if (!item)
-        return;
-    focus_.takeFor(item, this);
 }
 
 void ShortcutsOverlayState::selectTab(int index) {

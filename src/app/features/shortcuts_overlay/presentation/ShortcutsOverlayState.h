@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/common/BorrowedFocus.h"
 #include "app/features/settings/domain/Hotkey.h"
 #include "app/features/shortcuts_overlay/presentation/ShortcutsContent.h"
 
@@ -8,7 +7,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
-#include <QQuickItem>
 #include <QVariantList>
 
 #include <memory>
@@ -28,7 +26,6 @@ class ShortcutsOverlayState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QQuickItem* focusItem READ focusItem WRITE setFocusItem NOTIFY focusItemChanged)
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY selectedTabChanged)
     Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
     // The selected tab's sections: {title, items: [{keys, label, isSyntax}]}.
@@ -45,8 +42,6 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
-    QQuickItem* focusItem() const { return focusItem_; }
-    void setFocusItem(QQuickItem* item);
     int selectedTab() const { return selectedTab_; }
     void selectTab(int index);
     QVariantList tabs() const;
@@ -65,7 +60,6 @@ public:
     void open(AppEngine& engine);
 
 signals:
-    void focusItemChanged();
     void selectedTabChanged();
     void contentChanged();
     // Escape: the view calls its onClose.
@@ -84,8 +78,6 @@ private:
     std::shared_ptr<HotkeysRepository> repository_;
     QList<Hotkey> hotkeys_;
     int selectedTab_ = 0;
-    QPointer<QQuickItem> focusItem_;
-    BorrowedFocus focus_;
 };
 
 } // namespace zorvik
