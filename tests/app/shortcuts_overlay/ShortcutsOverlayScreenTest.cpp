@@ -1,4 +1,3 @@
-#include "app/features/shortcuts_overlay/presentation/ShortcutsContent.h"
 #include "app/features/shortcuts_overlay/presentation/ShortcutsOverlayState.h"
 
 #include "app/settings/SettingsScreenRig.h"
@@ -7,10 +6,27 @@
 #include <gtest/gtest.h>
 
 namespace zorvik {
+
+void PrintTo(const ShortcutRowsModel::Row& row, std::ostream* out) {
+    *out << "{" << row.sectionTitle.toStdString() << (row.opensSection ? " (opens)" : "") << ": "
+         << row.keys.join(' ').toStdString() << " | " << row.label.toStdString()
+         << (row.isSyntax ? " (syntax)" : "") << "}";
+}
+
 namespace {
 
 using test::hotkeyPayload;
 using test::waitUntil;
+using Row = ShortcutRowsModel::Row;
+
+// A row as the view reads it, through the model's roles.
+Row rowAt(const ShortcutRowsModel& model, int index) {
+    const QModelIndex at = model.index(index);
+    using Role = ShortcutRowsModel::Role;
+    return {at.data(Role::SectionTitleRole).toString(), at.data(Role::OpensSectionRole).toBool(),
+            at.data(Role::KeysRole).toStringList(), at.data(Role::LabelRole).toString(),
+            at.data(Role::IsSyntaxRole).toBool()};
+}
 
 struct OverlayRig : test::SettingsScreenRig {
     void open() {
@@ -22,22 +38,8 @@ struct OverlayRig : test::SettingsScreenRig {
         return overlay ? overlay->findChild<ShortcutsOverlayState*>() : nullptr;
     }
     int tab() const { return state()->selectedTab(); }
-    // The keys the overlay shows for the first row of a section of the selected tab.
-    QStringList firstKeys(int section) const {
-        return state()
-            ->sections()
-            .at(section)
-            .toMap()
-            .value("items")
-            .toList()
-            .at(0)
-            .toMap()
-            .value("keys")
-            .toStringList();
-    }
-    QStringList footerKeys(int row) const {
-        return state()->footer().at(row).toMap().value("keys").toStringList();
-    }
+    QStringList keysAt(int row) const { return rowAt(*state()->rows(), row).keys; }
+    QStringList footerKeys(int row) const { return rowAt(*state()->footer(), row).keys; }
 };
 
 TEST(ShortcutsOverlayScreenTest, RowsShowTheUsersOwnCombinations) {
@@ -49,13 +51,70 @@ TEST(ShortcutsOverlayScreenTest, RowsShowTheUsersOwnCombinations) {
     rig.answerPending("hotkeysGet", QVariantList{hotkeyPayload(2, 9, 0x300, "⇧⌘V", true),
                                                  hotkeyPayload(3, 16, 0x1900, "⌃⌥⌘Y", false)});
     rig.press(Qt::Key_3);
-    EXPECT_EQ(rig.firstKeys(0), QStringList({"⌃", "⌥", "⌘", "Y"}));
+    EXPECT_EQ(rig.keysAt(0), QStringList({"⌃", "⌥", "⌘", "Y"}));
     // No payload for id 1: its default keys stay.
     EXPECT_EQ(rig.footerKeys(2), QStringList({"⇧", "⌘", "Space"}));
 
     ASSERT_TRUE(test::waitFor(rig.engine.services().find<LocalShortcutsController>().capture(
         '.', true, false, true, false)));
     EXPECT_EQ(rig.footerKeys(1), QStringList({"⌥", "⌘", "."}));
+}
+
+// Each tab's rows in order, section by section, with the user's own translate keys.
+TEST(ShortcutsOverlayScreenTest, EachTabListsItsRowsUnderTheirSections) {
+    OverlayRig rig;
+    rig.open();
+    ASSERT_TRUE(waitUntil([&] { return rig.hasPending("hotkeysGet"); }));
+    rig.answerPending("hotkeysGet", QVariantList{hotkeyPayload(3, 16, 0x1900, "⌃⌥⌘Y", false)});
+    struct Case {
+        int tab;
+        int rowCount;
+        int row;
+        Row shown;
+    };
+    const Case cases[] = {
+        {0, 3, 0, {"", true, {"⌘", "K"}, "Focus the new note field", false}},
+        {0, 3, 2, {"", false, {"⌘", "Esc"}, "Cancel editing", false}},
+        {1, 16, 0, {"NAVIGATE", true, {"⌘", "F"}, "Focus the search field", false}},
+        {1, 16, 1, {"NAVIGATE", false, {"⌘", "1 – 0"}, "Focus note by index (1–10)", false}},
+        {1, 16, 6, {"NOTE ACTIONS", true, {"⌘", "E"}, "Export the focused note as .md", false}},
+        {1, 16, 10, {"NOTE ACTIONS", false, {"⇧", "⌘", "⌫"}, "Delete ALL notes", false}},
+        {1, 16, 11, {"ADVANCED SEARCH", true, {"⌘", "T"}, "Toggle Normal / Advanced mode", false}},
+        {1, 16, 15, {"ADVANCED SEARCH", false, {"[tag1, tag2]"}, "Search by tags", true}},
+        {2,
+         9,
+         0,
+         {"TRIGGER — WORKS IN ANY APP",
+          true,
+          {"⌃", "⌥", "⌘", "Y"},
+          "Translate (auto-detects EN ↔ ES)",
+          false}},
+        {2,
+         9,
+         1,
+         {"TRIGGER — WORKS IN ANY APP",
+          false,
+          {"⌃", "⌥", "⌘", "O"},
+          "Correct spelling & grammar",
+          false}},
+        {2, 9, 4, {"IN THE AI PANEL", true, {"Esc"}, "Close (cancels if generating)", false}},
+        {2,
+         9,
+         7,
+         {"IMPROVE TONES (⌃⌥⌘E)",
+          true,
+          {"More professional", "More friendly", "…"},
+          "Click a tone chip to re-write with that tone",
+          true}},
+    };
+    for (const Case& c : cases) {
+        rig.press(Qt::Key_1 + c.tab);
+        const ShortcutRowsModel& rows = *rig.state()->rows();
+        ASSERT_EQ(rows.rowCount(), c.rowCount) << "tab " << c.tab;
+        EXPECT_EQ(rowAt(rows, c.row), c.shown) << "tab " << c.tab << " row " << c.row;
+    }
+    EXPECT_EQ(rowAt(*rig.state()->footer(), 4),
+              (Row{"", false, {"⌘", "Q"}, "Press twice to quit", false}));
 }
 
 TEST(ShortcutsOverlayScreenTest, TabsSwitchWithWrappingKeysAndDigits) {
@@ -121,7 +180,7 @@ TEST(ShortcutsOverlayScreenTest, AnAnswerAfterTheOverlayClosedIsDropped) {
     // A new overlay shows the defaults until its own answer comes.
     rig.open();
     rig.press(Qt::Key_3);
-    EXPECT_EQ(rig.firstKeys(0), QStringList({"⌃", "⌥", "⌘", "T"}));
+    EXPECT_EQ(rig.keysAt(0), QStringList({"⌃", "⌥", "⌘", "T"}));
 }
 
 TEST(ShortcutsOverlayScreenTest, CustomizeOpensTheSettingsDrawer) {

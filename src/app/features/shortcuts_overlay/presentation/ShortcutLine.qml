@@ -7,7 +7,10 @@ import Zorvik
 RowLayout {
     id: line
 
-    required property var modelData
+    // The caps (or chips) and what they do.
+    required property var keys
+    required property string label
+    required property bool isSyntax
     property real capHeight: 28
     // Footer rows sit side by side: only a small gap before the label.
     property bool compact: false
@@ -19,10 +22,10 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         spacing: 4
         Repeater {
-            model: line.modelData.keys
+            model: line.keys
             Loader {
                 required property string modelData
-                sourceComponent: line.modelData.isSyntax ? chip : cap
+                sourceComponent: line.isSyntax ? chip : cap
                 property string text: modelData
             }
         }
@@ -55,7 +58,7 @@ RowLayout {
     }
     Label {
         Layout.fillWidth: !line.compact
-        text: line.modelData.label
+        text: line.label
         font.pixelSize: line.compact ? 12 : 14
         opacity: line.compact ? 0.75 : 1
         wrapMode: Text.WordWrap

@@ -96,7 +96,8 @@ Item {
                     model: overlayState.tabs
                     AbstractButton {
                         id: tabButton
-                        required property var modelData
+                        required property string tabTitle
+                        required property string tabIcon
                         required property int index
                         readonly property bool selected: overlayState.selectedTab === index
                         objectName: "tab" + (index + 1)
@@ -127,12 +128,12 @@ Item {
                                 }
                             }
                             Text {
-                                text: tabButton.modelData.icon
+                                text: tabButton.tabIcon
                                 color: "white"
                                 font.pixelSize: 15
                             }
                             Text {
-                                text: tabButton.modelData.title
+                                text: tabButton.tabTitle
                                 color: "white"
                                 font.pixelSize: 14
                                 font.weight: Font.DemiBold
@@ -168,39 +169,43 @@ Item {
                     spacing: 8
 
                     Repeater {
-                        model: overlayState.sections
+                        model: overlayState.rows
                         ColumnLayout {
-                            id: section
-                            required property var modelData
+                            id: row
+                            required property string sectionTitle
+                            required property bool opensSection
+                            required property var keys
+                            required property string label
+                            required property bool isSyntax
                             Layout.fillWidth: true
                             spacing: 8
 
                             Text {
-                                visible: section.modelData.title !== ""
+                                visible: row.opensSection && row.sectionTitle !== ""
                                 Layout.topMargin: 8
-                                text: section.modelData.title
+                                text: row.sectionTitle
                                 color: "#A78BFA"
                                 font.pixelSize: 11
                                 font.weight: Font.Bold
                                 font.letterSpacing: 1.4
                             }
                             Item {
-                                visible: section.modelData.title === ""
+                                visible: row.opensSection && row.sectionTitle === ""
                                 implicitHeight: 4
                             }
-                            Repeater {
-                                model: section.modelData.items
-                                ShortcutLine {
-                                    Layout.fillWidth: true
-                                    capHeight: 28
-                                }
+                            ShortcutLine {
+                                Layout.fillWidth: true
+                                keys: row.keys
+                                label: row.label
+                                isSyntax: row.isSyntax
+                                capHeight: 28
                             }
                         }
                     }
 
                     Rectangle {
                         objectName: "overlayExample"
-                        visible: overlayState.example.title !== undefined
+                        visible: overlayState.exampleTitle !== ""
                         Layout.fillWidth: true
                         Layout.topMargin: 10
                         implicitHeight: exampleColumn.implicitHeight + 24
@@ -213,13 +218,13 @@ Item {
                             anchors.margins: 12
                             spacing: 6
                             Label {
-                                text: overlayState.example.title ?? ""
+                                text: overlayState.exampleTitle
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: overlayState.example.code ?? ""
+                                text: overlayState.exampleCode
                                 color: "#60A5FA"
                                 font.family: "DejaVu Sans Mono"
                                 font.pixelSize: 13
@@ -227,7 +232,7 @@ Item {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: overlayState.example.text ?? ""
+                                text: overlayState.exampleText
                                 font.pixelSize: 12
                                 opacity: 0.7
                                 wrapMode: Text.WordWrap

@@ -17,7 +17,9 @@ constexpr int kTabCount = 3;
 
 } // namespace
 
-ShortcutsOverlayState::ShortcutsOverlayState(QObject* parent) : QObject(parent) {}
+ShortcutsOverlayState::ShortcutsOverlayState(QObject* parent) : QObject(parent) {
+    refresh();
+}
 
 ShortcutsOverlayState::~ShortcutsOverlayState() {
     if (const std::shared_ptr<KeyLayers> layers = layers_.lock())
@@ -36,7 +38,7 @@ void ShortcutsOverlayState::open(AppEngine& engine) {
     settingsShortcut_ = services.tryFind<SettingsShortcut>();
     if (settingsShortcut_)
         connect(settingsShortcut_, &SettingsShortcut::shortcutChanged, this,
-                &ShortcutsOverlayState::contentChanged);
+                &ShortcutsOverlayState::refresh);
     if (services.isRegistered<KeyLayers>()) {
         const std::shared_ptr<KeyLayers> layers = services.findShared<KeyLayers>();
         layers->add(this, [this](const KeyPress& key) { return handleKey(key); });
@@ -44,6 +46,7 @@ void ShortcutsOverlayState::open(AppEngine& engine) {
     }
     repository_ = std::make_shared<HotkeysRepositoryImpl>(
         std::make_shared<HotkeysNativeDataSourceImpl>(MenuChannelRouter::instance(engine)));
+    refresh();
     loadGlobalHotkeys();
 }
 
@@ -55,7 +58,7 @@ void ShortcutsOverlayState::loadGlobalHotkeys() {
             if (!self)
                 return;
             self->hotkeys_ = hotkeys;
-            emit self->contentChanged();
+            self->refresh();
         })
         .onFailed([](const std::exception& error) {
             qCInfo(lcShortcuts).noquote() << "[Shortcuts] the default keys stay:" << error.what();
@@ -67,7 +70,7 @@ void ShortcutsOverlayState::selectTab(int index) {
         return;
     selectedTab_ = index;
     emit selectedTabChanged();
-    emit contentChanged();
+    refresh();
     emit scrollToTopRequested();
 }
 
@@ -109,41 +112,42 @@ QStringList ShortcutsOverlayState::effectiveKeys(const Shortcut& row) const {
     return row.keys;
 }
 
-QVariantMap ShortcutsOverlayState::rowMap(const Shortcut& row) const {
-    return {{"keys", effectiveKeys(row)}, {"label", row.label}, {"isSyntax", row.isSyntax}};
-}
-
-QVariantList ShortcutsOverlayState::tabs() const {
-    QVariantList list;
-    for (const ShortcutTab& tab : ShortcutsContent::tabs())
-        list.append(QVariantMap{{"title", tab.title}, {"icon", tab.icon}});
-    return list;
-}
-
-QVariantList ShortcutsOverlayState::sections() const {
-    QVariantList list;
+void ShortcutsOverlayState::refresh() {
+    QList<ShortcutRowsModel::Row> rows;
     for (const ShortcutSection& section : ShortcutsContent::tabs().at(selectedTab_).sections) {
-        QVariantList items;
-        for (const Shortcut& row : section.items)
-            items.append(rowMap(row));
-        list.append(QVariantMap{{"title", section.title.value_or(QString())}, {"items", items}});
+        for (const Shortcut& row : section.items) {
+            ShortcutRowsModel::Row shown = shownRow(row);
+            shown.sectionTitle = section.title.value_or(QString());
+            shown.opensSection = &row == &section.items.first();
+            rows.append(shown);
+        }
     }
-    return list;
-}
-
-QVariantMap ShortcutsOverlayState::example() const {
-    const std::optional<AdvancedExample>& example =
-        ShortcutsContent::tabs().at(selectedTab_).example;
-    if (!example)
-        return {};
-    return {{"title", example->title}, {"code", example->code}, {"text", example->text}};
-}
-
-QVariantList ShortcutsOverlayState::footer() const {
-    QVariantList list;
+    rows_.setRows(rows);
+    QList<ShortcutRowsModel::Row> footer;
     for (const Shortcut& row : ShortcutsContent::footer())
-        list.append(rowMap(row));
-    return list;
+        footer.append(shownRow(row));
+    footer_.setRows(footer);
+    emit contentChanged();
+}
+
+ShortcutRowsModel::Row ShortcutsOverlayState::shownRow(const Shortcut& row) const {
+    return {QString(), false, effectiveKeys(row), row.label, row.isSyntax};
+}
+
+const std::optional<AdvancedExample>& ShortcutsOverlayState::example() const {
+    return ShortcutsContent::tabs().at(selectedTab_).example;
+}
+
+QString ShortcutsOverlayState::exampleTitle() const {
+    return example() ? example()->title : QString();
+}
+
+QString ShortcutsOverlayState::exampleCode() const {
+    return example() ? example()->code : QString();
+}
+
+QString ShortcutsOverlayState::exampleText() const {
+    return example() ? example()->text : QString();
 }
 
 } // namespace zorvik

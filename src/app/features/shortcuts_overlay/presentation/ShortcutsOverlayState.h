@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/features/settings/domain/Hotkey.h"
+#include "app/features/shortcuts_overlay/presentation/ShortcutRowsModel.h"
+#include "app/features/shortcuts_overlay/presentation/ShortcutTabsModel.h"
 #include "app/features/shortcuts_overlay/presentation/ShortcutsContent.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
-#include <QVariantList>
 
 #include <memory>
 
@@ -27,12 +28,14 @@ class ShortcutsOverlayState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY selectedTabChanged)
-    Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
-    // The selected tab's sections: {title, items: [{keys, label, isSyntax}]}.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY contentChanged)
-    // The selected tab's example {title, code, text}, or empty.
-    Q_PROPERTY(QVariantMap example READ example NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList footer READ footer NOTIFY contentChanged)
+    Q_PROPERTY(ShortcutTabsModel* tabs READ tabs CONSTANT)
+    // The selected tab's rows, section by section.
+    Q_PROPERTY(ShortcutRowsModel* rows READ rows CONSTANT)
+    Q_PROPERTY(ShortcutRowsModel* footer READ footer CONSTANT)
+    // The selected tab's example; all empty when it has none.
+    Q_PROPERTY(QString exampleTitle READ exampleTitle NOTIFY contentChanged)
+    Q_PROPERTY(QString exampleCode READ exampleCode NOTIFY contentChanged)
+    Q_PROPERTY(QString exampleText READ exampleText NOTIFY contentChanged)
 public:
     static constexpr int kScrollStep = 120;
 
@@ -44,10 +47,12 @@ public:
 
     int selectedTab() const { return selectedTab_; }
     void selectTab(int index);
-    QVariantList tabs() const;
-    QVariantList sections() const;
-    QVariantMap example() const;
-    QVariantList footer() const;
+    ShortcutTabsModel* tabs() { return &tabs_; }
+    ShortcutRowsModel* rows() { return &rows_; }
+    ShortcutRowsModel* footer() { return &footer_; }
+    QString exampleTitle() const;
+    QString exampleCode() const;
+    QString exampleText() const;
 
     // The keys shown for a row: the in-app shortcut's, a hot key's current ones, or the row's.
     QStringList effectiveKeys(const Shortcut& row) const;
@@ -71,13 +76,19 @@ signals:
 
 private:
     void loadGlobalHotkeys();
-    QVariantMap rowMap(const Shortcut& row) const;
+    // The rows again, with the keys now in effect.
+    void refresh();
+    ShortcutRowsModel::Row shownRow(const Shortcut& row) const;
+    const std::optional<AdvancedExample>& example() const;
 
     std::weak_ptr<KeyLayers> layers_;
     QPointer<SettingsShortcut> settingsShortcut_;
     std::shared_ptr<HotkeysRepository> repository_;
     QList<Hotkey> hotkeys_;
     int selectedTab_ = 0;
+    ShortcutTabsModel tabs_;
+    ShortcutRowsModel rows_;
+    ShortcutRowsModel footer_;
 };
 
 } // namespace zorvik
