@@ -1,10 +1,10 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
-#include "app/core/model_runtime/LlamaLibraryMissingException.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
 #include "ground/async/FailedFuture.h"
+#include "ground/library/LibraryMissingException.h"
 
 #include "app/model_runtime/FutureFailure.h"
 #include "app/model_runtime/RandomGgufModel.h"
@@ -180,7 +180,7 @@ TEST_F(LlamaModelRuntimeTest, AFileLlamaCannotReadIsNoLongerInstalled) {
 // opening a model says which library is missing each time, never that the model is (which
 // would download the model again).
 TEST_F(LlamaModelRuntimeTest, WithoutTheLibraryOpeningAModelNamesTheMissingLibrary) {
-    LlamaLibrary missing("libzorvik-none.so.0");
+    LazyLibrary missing("libzorvik-none.so.0");
     LlamaModelRuntime runtime(appData_.path(), {}, missing);
     ASSERT_TRUE(waitFor(runtime.initialize()));
     EXPECT_EQ(failureMessage(runtime.initialize()), "");
@@ -192,7 +192,7 @@ TEST_F(LlamaModelRuntimeTest, WithoutTheLibraryOpeningAModelNamesTheMissingLibra
         EXPECT_TRUE(failure.startsWith("The model runtime cannot start: libzorvik-none.so.0: "
                                        "cannot open shared object file"))
             << failure.toStdString();
-        EXPECT_TRUE(failedWith<LlamaLibraryMissingException>(opened));
+        EXPECT_TRUE(failedWith<LibraryMissingException>(opened));
     }
 }
 
