@@ -43,9 +43,15 @@ protected:
         view.attach(controller());
     }
 
-    // Lets every call the keyboard model started reach the host and come back.
+    // Lets what the keyboard model started run to its end, without waiting in real time: each
+    // round lets the database finish what it was asked so far, then the event loop what its
+    // answers started (host calls and their replies), for chains a few steps long.
     void drain() {
-        waitUntil([] { return false; }, 100);
+        AppDatabase& database = engine->services().find<AppDatabase>();
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_TRUE(waitFor(database.read([](DatabaseConnection&) {})));
+            runQueuedEvents();
+        }
     }
 };
 
@@ -81,7 +87,8 @@ TEST_F(ClipboardHistoryControllerTest, KeysAreRoutedByFocusAndModifiers) {
     for (const auto& c : cases)
         EXPECT_EQ(controller().handleKey(c.event), c.handled) << c.name;
     drain();
-    EXPECT_TRUE(hostMethods().filter("clipboardPaste").isEmpty());
+    // A paste would have asked for the accessibility permission first.
+    EXPECT_TRUE(hostCalls.isEmpty()) << hostMethods().join(",").toStdString();
 }
 
 TEST_F(ClipboardHistoryControllerTest, DeletingKeepsTheSelectionOnItsPosition) {

@@ -23,6 +23,7 @@
 using namespace zorvik;
 using zorvik::test::failureMessage;
 using zorvik::test::RandomGgufModel;
+using zorvik::test::runQueuedEvents;
 using zorvik::test::waitFor;
 using zorvik::test::waitUntil;
 
@@ -111,10 +112,11 @@ TEST_F(LlamaModelRuntimeTest, StopEndsTheAnswerBetweenTokens) {
     ASSERT_TRUE(waitUntil([&] { return answer.pieces.size() >= 5; }, kLoadTimeoutMs));
     ASSERT_FALSE(answer.ended());
 
+    // The stop resolves once the decoding job has ended: all it said is on its way by then.
     ASSERT_TRUE(waitFor(conversation->stop(), kLoadTimeoutMs));
-    waitUntil([&] { return answer.ended(); });
+    ASSERT_TRUE(waitUntil([&] { return answer.ended(); }));
     const qsizetype piecesAtStop = answer.pieces.size();
-    waitUntil([] { return false; }, 200);
+    runQueuedEvents();
     EXPECT_EQ(answer.finished, 1);
     EXPECT_TRUE(answer.failures.isEmpty());
     EXPECT_EQ(answer.pieces.size(), piecesAtStop);
@@ -130,7 +132,9 @@ TEST_F(LlamaModelRuntimeTest, NoSignalAfterClose) {
     ASSERT_TRUE(waitUntil([&] { return !answer.pieces.isEmpty(); }, kLoadTimeoutMs));
     conversation->close();
     const qsizetype piecesAtClose = answer.pieces.size();
-    waitUntil([] { return false; }, 300);
+    // A stop after the close still resolves when the decoding job has ended.
+    ASSERT_TRUE(waitFor(conversation->stop(), kLoadTimeoutMs));
+    runQueuedEvents();
     EXPECT_EQ(answer.pieces.size(), piecesAtClose);
     EXPECT_FALSE(answer.ended());
     EXPECT_FALSE(failureMessage(conversation->sendQuery("again")).isEmpty());
