@@ -85,7 +85,7 @@ TEST(SettingsDrawerScreenTest, PrivacyIsShownWhenTelemetryIsSetUpAndSaysWhyItIsO
     EXPECT_FALSE(toggle->isEnabled());
     ASSERT_TRUE(rig.shown("telemetryNote"));
     EXPECT_EQ(rig.find("telemetryNote")->property("text").toString(),
-              TelemetrySettingsController::kUnavailableNote);
+              "Off in this build: it has no address to send usage stats to.");
 }
 
 TEST(SettingsDrawerScreenTest, ClosingTwiceCallsOnCloseOnceAfterTheAnimation) {

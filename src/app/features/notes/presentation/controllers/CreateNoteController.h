@@ -25,7 +25,7 @@ class CreateNoteController : public QObject, public NoteEditorField {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(TextFieldState* textField READ textField CONSTANT)
+    Q_PROPERTY(zorvik::TextFieldState* textField READ textField CONSTANT)
     Q_PROPERTY(bool editing READ editing NOTIFY noteBeingEditedChanged)
     Q_PROPERTY(QString editingTitle READ editingTitle NOTIFY noteBeingEditedChanged)
     Q_PROPERTY(QDateTime editCreatedAt READ editCreatedAtForViews NOTIFY editCreatedAtChanged)
