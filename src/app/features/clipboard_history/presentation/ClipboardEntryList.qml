@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import Zorvik
 
 // The listed entries, each a card, with the sub-menu under the one it belongs to. Out of the

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Zorvik
 
 // The whole clipboard panel: header, search field, and the entries with the sub-menu of the

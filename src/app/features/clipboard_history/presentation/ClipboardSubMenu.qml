@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Zorvik
 
 // The actions of the selected entry under its card, behind a thin accent bar; the highlighted
 // row is filled, bold and shifted right.

@@ -16,7 +16,7 @@ class AgentsVisibilityController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(AgentsVisibilityModel* agents READ agentsModel CONSTANT)
+    Q_PROPERTY(zorvik::AgentsVisibilityModel* agents READ agentsModel CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:
     // Loads at once.

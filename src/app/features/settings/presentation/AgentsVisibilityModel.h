@@ -3,6 +3,7 @@
 #include "app/features/settings/domain/AgentVisibility.h"
 
 #include <QAbstractListModel>
+#include <QQmlEngine>
 #include <QList>
 
 namespace zorvik {
@@ -10,6 +11,8 @@ namespace zorvik {
 // The agents of the drawer's "AI Agents" section.
 class AgentsVisibilityModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the agents visibility controller")
 public:
     enum Role { AgentIdRole = Qt::UserRole + 1, NameRole, VisibleRole };
 

@@ -3,6 +3,7 @@
 #include "app/features/settings/domain/HotkeyRowState.h"
 
 #include <QAbstractListModel>
+#include <QQmlEngine>
 #include <QList>
 
 namespace zorvik {
@@ -10,6 +11,8 @@ namespace zorvik {
 // The rows of the settings' hot-key list, for the drawer's delegates.
 class HotkeyRowsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the settings controller")
 public:
     enum Role {
         HotkeyIdRole = Qt::UserRole + 1,

@@ -8,7 +8,7 @@ AbstractButton {
     required property string label
     property bool destructive: false
 
-    implicitWidth: Math.max(78, caption.implicitWidth + 24)
+    implicitWidth: Math.max(78, implicitContentWidth + 24)
     implicitHeight: 30
     hoverEnabled: true
     opacity: enabled ? 1 : 0.4
@@ -19,7 +19,6 @@ AbstractButton {
         opacity: button.down ? 0.7 : (button.hovered ? 0.9 : 0.8)
     }
     contentItem: Text {
-        id: caption
         text: button.label
         color: "white"
         font.pixelSize: 13

@@ -22,7 +22,7 @@ class SettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(HotkeyRowsModel* rows READ rowsModel CONSTANT)
+    Q_PROPERTY(zorvik::HotkeyRowsModel* rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool hasRows READ hasRows NOTIFY hasRowsChanged)
     // The last failure that no row shows (a load, a reset of all, a set the host did not refuse).

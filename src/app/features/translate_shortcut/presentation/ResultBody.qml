@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Zorvik
 
 // The original (when there is one) and the answer, side by side on the wide panel, else
 // stacked.
