@@ -195,6 +195,26 @@ TEST(TranslatePanelScreenTest, KeysCopyPasteAndDismissOnlyWhereTheyShould) {
     EXPECT_EQ(rig.sent(MenuMethods::kTranslatePaste), 1);
 }
 
+TEST(TranslatePanelScreenTest, ArrowsScrollALongAnswerWithinItsBounds) {
+    ScreenRig rig;
+    rig.show("the cat sat", "translate");
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QString("Line %1").arg(i);
+    rig.answer(lines.join('\n'));
+    QQuickItem* body = rig.panel()->property("body").value<QQuickItem*>();
+    ASSERT_TRUE(body);
+    const auto offset = [body] { return body->property("contentY").toReal(); };
+    rig.press(Qt::Key_Up); // already at the top
+    EXPECT_EQ(offset(), 0);
+    rig.press(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return offset() == 56; }));
+    rig.press(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return offset() == 112; }));
+    rig.press(Qt::Key_Up);
+    EXPECT_TRUE(waitUntil([&] { return offset() == 56; }));
+}
+
 TEST(TranslatePanelScreenTest, WideningAnimatesTheCardAndReportsItAtMostOncePerFrame) {
     SteppedAnimationDriver driver;
     driver.install();

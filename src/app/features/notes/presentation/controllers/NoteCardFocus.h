@@ -28,8 +28,8 @@ class NoteCardFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(MarkdownBlocksModel* overviewBlocks READ overviewBlocks CONSTANT)
-    Q_PROPERTY(MarkdownSelection* overviewSelection READ overviewSelection CONSTANT)
+    Q_PROPERTY(zorvik::MarkdownBlocksModel* overviewBlocks READ overviewBlocks CONSTANT)
+    Q_PROPERTY(zorvik::MarkdownSelection* overviewSelection READ overviewSelection CONSTANT)
     Q_PROPERTY(int focusedIndex READ focusedIndexForViews NOTIFY focusedIndexChanged)
     Q_PROPERTY(bool overviewVisible READ overviewVisible NOTIFY overviewVisibleChanged)
     Q_PROPERTY(

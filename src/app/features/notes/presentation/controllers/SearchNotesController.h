@@ -29,8 +29,8 @@ class SearchNotesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(TextFieldState* searchField READ searchField CONSTANT)
-    Q_PROPERTY(SearchResultsModel* results READ results CONSTANT)
+    Q_PROPERTY(zorvik::TextFieldState* searchField READ searchField CONSTANT)
+    Q_PROPERTY(zorvik::SearchResultsModel* results READ results CONSTANT)
     Q_PROPERTY(bool hasQuery READ hasQuery NOTIFY hasQueryChanged)
     Q_PROPERTY(bool advancedMode READ advancedMode NOTIFY advancedModeChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
