@@ -13,6 +13,7 @@
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/features/notes/di/NotesBinding.h"
+#include "app/features/notes/presentation/controllers/NoteCardFocus.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
@@ -123,6 +124,7 @@ struct MainWindowRig {
 
     NotesController& notes() { return engine.services().find<NotesController>(); }
     SearchNotesController& search() { return engine.services().find<SearchNotesController>(); }
+    NoteCardFocus& focus() { return engine.services().find<NoteCardFocus>(); }
     MathRenderer& math() { return engine.services().find<MathRenderer>(); }
 
     void settle() {
@@ -150,7 +152,7 @@ struct MainWindowRig {
     int formulasMissing() {
         const MathRenderer& renderer = math();
         int missing = 0;
-        for (const MarkdownBlock& block : search().overviewBlocks()->blocks()) {
+        for (const MarkdownBlock& block : focus().overviewBlocks()->blocks()) {
             if (block.kind == MarkdownBlock::Kind::displayMath && !renderer.find(block.text, true))
                 ++missing;
             for (const QString& tex : block.formulas)

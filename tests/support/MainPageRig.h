@@ -8,6 +8,7 @@
 #include "app/db/DatabaseConnection.h"
 #include "app/features/notes/di/NotesBinding.h"
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
+#include "app/features/notes/presentation/controllers/NoteCardFocus.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "app/shell/HomeController.h"
@@ -78,6 +79,7 @@ struct MainPageRig {
     HomeController& home() { return engine.services().find<HomeController>(); }
     CreateNoteController& editor() { return engine.services().find<CreateNoteController>(); }
     SearchNotesController& search() { return engine.services().find<SearchNotesController>(); }
+    NoteCardFocus& focus() { return engine.services().find<NoteCardFocus>(); }
 
     bool key(int key, Qt::KeyboardModifiers modifiers = {},
              KeyPress::Phase phase = KeyPress::Phase::down) {

@@ -7,6 +7,7 @@
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/core/telemetry/TelemetryTracker.h"
+#include "app/features/notes/presentation/controllers/NoteCardFocus.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "channel/MenuMethods.h"
 #include "ground/logging/LogCategories.h"
@@ -79,6 +80,10 @@ SearchNotesController* HomeController::searchNotesController() const {
     return engine_.services().tryFind<SearchNotesController>();
 }
 
+NoteCardFocus* HomeController::noteCardFocus() const {
+    return engine_.services().tryFind<NoteCardFocus>();
+}
+
 bool HomeController::handleGlobalKeyEvent(const KeyPress& key) {
     // A modal dialog has the keyboard to itself.
     if (SearchNotesController* search = searchNotesController();
@@ -98,8 +103,8 @@ bool HomeController::applyRules(const KeyPress& key) {
     if (key.phase == KeyPress::Phase::up) {
         if (key.key == Qt::Key_Backspace) {
             endHold();
-            if (SearchNotesController* search = searchNotesController())
-                search->hideDeleteOverlay();
+            if (NoteCardFocus* focus = noteCardFocus())
+                focus->hideDeleteOverlay();
         }
         return false;
     }
@@ -152,10 +157,11 @@ void HomeController::openSettings() {
 bool HomeController::searchModeRules(const KeyPress& key) {
     const bool command = key.command();
     SearchNotesController* search = createMode_ ? nullptr : searchNotesController();
-    if (search && (key.key == Qt::Key_Down || key.key == Qt::Key_Up)) {
+    NoteCardFocus* focus = createMode_ ? nullptr : noteCardFocus();
+    if (search && focus && (key.key == Qt::Key_Down || key.key == Qt::Key_Up)) {
         const bool downwards = key.key == Qt::Key_Down;
-        if (search->overviewVisible())
-            search->scrollOverview(downwards, command);
+        if (focus->overviewVisible())
+            focus->scrollOverview(downwards, command);
         else
             search->scrollResults(downwards, command);
         return true;
@@ -164,20 +170,20 @@ bool HomeController::searchModeRules(const KeyPress& key) {
         startHoldToDelete();
         return true;
     }
-    const std::optional<KeyboardEvent> event = searchModeEvent(key, search);
+    const std::optional<KeyboardEvent> event = searchModeEvent(key, focus);
     if (event && key.phase == KeyPress::Phase::down)
         emitEvent(*event);
     return event.has_value();
 }
 
 std::optional<KeyboardEvent> HomeController::searchModeEvent(const KeyPress& key,
-                                                             SearchNotesController* search) const {
+                                                             NoteCardFocus* focus) const {
     const bool command = key.command();
     if (command && key.key == Qt::Key_Escape) {
-        const bool closesOverview = search && search->overviewVisible();
+        const bool closesOverview = focus && focus->overviewVisible();
         return KeyboardEvent(closesOverview ? Kind::CloseOverviewEvent : Kind::CancelEditNoteEvent);
     }
-    if (!command && key.isEnter() && search && search->focusedNote())
+    if (!command && key.isEnter() && focus && focus->focusedNote())
         return KeyboardEvent(Kind::EditFocusedNoteEvent);
     if (command && key.shift()) {
         if (key.key == Qt::Key_Backspace)
@@ -218,12 +224,12 @@ void HomeController::disarmQuit() {
 }
 
 void HomeController::startHoldToDelete() {
-    SearchNotesController* search = searchNotesController();
-    if (!search || !search->focusedNote() || holdFired_ || holdRunning_)
+    NoteCardFocus* focus = noteCardFocus();
+    if (!focus || !focus->focusedNote() || holdFired_ || holdRunning_)
         return;
     holdRunning_ = true;
     holdStart_ = clock_.elapsedMs();
-    search->showDeleteOverlay();
+    focus->showDeleteOverlay();
     holdCheck_ = clock_.singleShot(kHoldToDelete, this, [this] { checkHold(); });
 }
 

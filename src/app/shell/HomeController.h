@@ -19,6 +19,7 @@ class AppEngine;
 class KeyboardEventsController;
 class KeyLayers;
 class MenuChannelRouter;
+class NoteCardFocus;
 class SearchNotesController;
 
 // The main window's keyboard: turns keys into events on the bus, runs the two confirm gestures
@@ -52,8 +53,9 @@ public:
     // the screens shown above the page see it before the page's rules.
     bool handleGlobalKeyEvent(const KeyPress& key);
 
-    // The registered search page controller, or null.
+    // The registered search page controller and its card focus, or null.
     SearchNotesController* searchNotesController() const;
+    NoteCardFocus* noteCardFocus() const;
 
     // Starts following the focus of one of the two fields.
     void trackField(TextFieldTarget target, TextFieldState* field);
@@ -72,8 +74,7 @@ private:
     void openSettings();
     bool searchModeRules(const KeyPress& key);
     // The event a key of the search-mode rules stands for, if any.
-    std::optional<KeyboardEvent> searchModeEvent(const KeyPress& key,
-                                                 SearchNotesController* search) const;
+    std::optional<KeyboardEvent> searchModeEvent(const KeyPress& key, NoteCardFocus* focus) const;
     void quitStep();
     void armQuit();
     void disarmQuit();

@@ -9,6 +9,7 @@
 #include "app/core/markdown/MathRenderer.h"
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
+#include "app/features/notes/presentation/controllers/NoteCardFocus.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "app/shell/HomeController.h"
@@ -32,12 +33,12 @@ MathRenderer& mathRendererOf(AppEngine& engine) {
     return services.putPermanent(renderer);
 }
 
-void installKeyHandling(AppEngine& engine, HomeController& home, SearchNotesController& search) {
+void installKeyHandling(AppEngine& engine, HomeController& home, NoteCardFocus& focus) {
     if (!engine.window())
         return;
     auto* filter = new WindowKeyFilter(
-        [&home, &search](const KeyPress& key) {
-            return search.handleOverviewKey(key) || home.handleGlobalKeyEvent(key);
+        [&home, &focus](const KeyPress& key) {
+            return focus.handleOverviewKey(key) || home.handleGlobalKeyEvent(key);
         },
         &home);
     engine.window()->installEventFilter(filter);
@@ -64,12 +65,15 @@ void HomeMacPage::build(AppEngine& engine) {
     // At once, not on first show: the tray's export and import need its handlers.
     auto search = std::make_shared<SearchNotesController>(engine, *events, notes, toasts, clock);
     services.put(search).onInit();
+    auto focus =
+        std::make_shared<NoteCardFocus>(engine, *events, notes, *search->results(), toasts, clock);
+    services.put(focus).onInit();
     services.endRoute();
 
     home->trackField(TextFieldTarget::createNote, create->textField());
     home->trackField(TextFieldTarget::searchNote, search->searchField());
-    search->overviewBlocks()->setMathRenderer(&mathRendererOf(engine));
-    installKeyHandling(engine, *home, *search);
+    focus->overviewBlocks()->setMathRenderer(&mathRendererOf(engine));
+    installKeyHandling(engine, *home, *focus);
 
     AiAssistBinding::dependencies(engine);
 }

@@ -232,6 +232,7 @@ TEST_F(ClipboardPanelScreenTest, CardFramesGoToTheHostAtMostOnceAFrame) {
     }
     animations.run(400); // the scroll's animation runs its course
     ASSERT_TRUE(nextFrame());
+    test::runQueuedEvents(); // the report of that frame crosses the channel
     const QList<QVariantMap> reports = frameReports();
     ASSERT_GE(reports.size(), 1);
     EXPECT_LE(reports.size(), frames + 1); // the show's own report may still be on its way

@@ -26,9 +26,9 @@ void onSearchPage(MainPageRig& rig, bool focused, bool overview = false) {
     rig.command(Qt::Key_F);
     rig.typeQuery("alpha");
     if (focused)
-        rig.search().focusNoteByIndex(0);
+        rig.focus().focusNoteByIndex(0);
     if (overview)
-        rig.search().showFocusedNoteOverview();
+        rig.focus().showFocusedNoteOverview();
     rig.events.clear();
 }
 
@@ -218,26 +218,26 @@ TEST(HomeControllerTest, HoldingCommandBackspaceDeletesTheFocusedNoteOnce) {
     };
 
     hold(500);
-    EXPECT_TRUE(rig.search().deleteOverlayVisible());
+    EXPECT_TRUE(rig.focus().deleteOverlayVisible());
     rig.key(Qt::Key_Backspace, kCmd, Phase::up);
-    EXPECT_FALSE(rig.search().deleteOverlayVisible());
+    EXPECT_FALSE(rig.focus().deleteOverlayVisible());
     rig.clock.advance(std::chrono::milliseconds(1000));
     rig.settle();
     EXPECT_EQ(count(), 3) << "released at half a second";
 
     hold(2500);
     EXPECT_EQ(count(), 2) << "one deletion however long it is held";
-    EXPECT_FALSE(rig.search().deleteOverlayVisible());
+    EXPECT_FALSE(rig.focus().deleteOverlayVisible());
     rig.key(Qt::Key_Backspace, kCmd, Phase::up);
 
-    rig.search().focusNoteByIndex(0);
+    rig.focus().focusNoteByIndex(0);
     hold(1000);
     EXPECT_EQ(count(), 1) << "a new hold deletes the next note";
 
     rig.key(Qt::Key_Backspace, kCmd, Phase::up);
     hold(1000);
     EXPECT_EQ(count(), 1) << "no focused note, nothing to delete";
-    EXPECT_FALSE(rig.search().deleteOverlayVisible());
+    EXPECT_FALSE(rig.focus().deleteOverlayVisible());
 }
 
 TEST(HomeControllerTest, AutoRepeatReleasesAreDroppedAndRepeatsMarked) {

@@ -4,6 +4,7 @@
 #include "app/common/ToastService.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
+#include "app/features/notes/presentation/controllers/NoteCardFocus.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "app/features/notes/presentation/search/SearchResultsModel.h"
 #include "app/shell/HomeController.h"
@@ -129,7 +130,9 @@ TEST_F(MainWindowKeysX11Test, HoldingCommandBackspaceDeletesTheFocusedNote) {
     ASSERT_TRUE(waitUntil([&] { return search->results()->count() == 1; }))
         << search->hasQuery() << " " << search->results()->count();
     key("ctrl+1");
-    ASSERT_TRUE(waitUntil([&] { return search->focusedNote().has_value(); }));
+    auto* focus = engine().services().tryFind<NoteCardFocus>();
+    ASSERT_TRUE(focus);
+    ASSERT_TRUE(waitUntil([&] { return focus->focusedNote().has_value(); }));
 
     hold("ctrl+BackSpace", 1600);
     EXPECT_TRUE(waitUntil([&] { return noteCount() == 0; })) << noteCount() << " notes left";

@@ -85,13 +85,13 @@ TEST(SearchNotesControllerTest, FocusByIndexStaysInsideTheResultsAndModeSwitchRe
     sevenNotes(rig);
     rig.typeQuery("p");
     ASSERT_EQ(rig.search().results()->count(), 4);
-    rig.search().focusNoteByIndex(2);
-    rig.search().focusNoteByIndex(4);
-    EXPECT_EQ(rig.search().focusedIndex(), 2);
+    rig.focus().focusNoteByIndex(2);
+    rig.focus().focusNoteByIndex(4);
+    EXPECT_EQ(rig.focus().focusedIndex(), 2);
     rig.command(Qt::Key_F);
     rig.command(Qt::Key_T);
     EXPECT_TRUE(rig.search().advancedMode());
-    EXPECT_EQ(rig.search().focusedIndex(), std::nullopt);
+    EXPECT_EQ(rig.focus().focusedIndex(), std::nullopt);
     EXPECT_EQ(rig.toasts->shown, (Shown{{"info", "Search mode: Advanced"}}));
 }
 
@@ -99,15 +99,15 @@ TEST(SearchNotesControllerTest, DeletingTheFocusedNoteRefreshesTheResultsAndClos
     MainPageRig rig;
     sevenNotes(rig);
     rig.typeQuery("apple");
-    rig.search().focusNoteByIndex(0);
-    rig.search().showFocusedNoteOverview();
-    EXPECT_TRUE(rig.search().overviewVisible());
-    EXPECT_EQ(rig.search().overviewTitle(), "apple pie");
-    rig.search().deleteFocusedNote();
+    rig.focus().focusNoteByIndex(0);
+    rig.focus().showFocusedNoteOverview();
+    EXPECT_TRUE(rig.focus().overviewVisible());
+    EXPECT_EQ(rig.focus().overviewTitle(), "apple pie");
+    rig.focus().deleteFocusedNote();
     rig.settle();
     EXPECT_EQ(rig.search().results()->count(), 1);
-    EXPECT_EQ(rig.search().focusedIndex(), std::nullopt);
-    EXPECT_FALSE(rig.search().overviewVisible()) << "no focused note, no overview";
+    EXPECT_EQ(rig.focus().focusedIndex(), std::nullopt);
+    EXPECT_FALSE(rig.focus().overviewVisible()) << "no focused note, no overview";
     EXPECT_EQ(rig.toasts->shown, (Shown{{"success", "Note deleted successfully"}}));
 }
 
@@ -145,7 +145,7 @@ TEST(SearchNotesControllerTest, EnterWithoutRawTextWarnsAndStaysOnTheSearchPage)
     rig.addNote("legacy", "kept before raw text", std::nullopt);
     rig.command(Qt::Key_F);
     rig.typeQuery("legacy");
-    rig.search().focusNoteByIndex(0);
+    rig.focus().focusNoteByIndex(0);
     rig.key(Qt::Key_Return);
     rig.settle(); // the raw text is read from the store
     EXPECT_EQ(rig.toasts->shown,
@@ -158,23 +158,23 @@ TEST(SearchNotesControllerTest, CopyInTheOverviewPutsTheContentOnThePasteboard) 
     rig.addNote("recipe", "flour and water", QString("# recipe\nflour and water"));
     rig.command(Qt::Key_F);
     rig.typeQuery("recipe");
-    rig.search().focusNoteByIndex(0);
+    rig.focus().focusNoteByIndex(0);
     const KeyPress copy{KeyPress::Phase::down, Qt::Key_C, Qt::ControlModifier};
-    EXPECT_FALSE(rig.search().handleOverviewKey(copy)) << "only while the overview is open";
-    rig.search().showFocusedNoteOverview();
-    EXPECT_TRUE(rig.search().handleOverviewKey(copy));
+    EXPECT_FALSE(rig.focus().handleOverviewKey(copy)) << "only while the overview is open";
+    rig.focus().showFocusedNoteOverview();
+    EXPECT_TRUE(rig.focus().handleOverviewKey(copy));
     EXPECT_EQ(rig.pasteboard.text(), "flour and water");
     EXPECT_EQ(rig.toasts->shown, (Shown{{"success", "Content copied to clipboard"}}));
-    EXPECT_GT(rig.search().overviewBlocks()->rowCount(), 0);
+    EXPECT_GT(rig.focus().overviewBlocks()->rowCount(), 0);
 
     // With a selection ⌘C and the context menu's Copy take the selection, each with its toast.
     rig.toasts->shown.clear();
-    rig.search().overviewSelection()->start(0, 6);
-    rig.search().overviewSelection()->extendTo(0, 9);
-    EXPECT_TRUE(rig.search().handleOverviewKey(copy));
+    rig.focus().overviewSelection()->start(0, 6);
+    rig.focus().overviewSelection()->extendTo(0, 9);
+    EXPECT_TRUE(rig.focus().handleOverviewKey(copy));
     EXPECT_EQ(rig.pasteboard.text(), "and");
     rig.pasteboard.writeText("other");
-    rig.search().copyOverviewSelection();
+    rig.focus().copyOverviewSelection();
     EXPECT_EQ(rig.pasteboard.text(), "and");
     EXPECT_EQ(rig.toasts->shown, (Shown{{"success", "Content copied to clipboard"},
                                         {"success", "Content copied to clipboard"}}));
@@ -191,8 +191,8 @@ TEST(SearchNotesControllerTest, ADragInTheOverviewSelectsAcrossBlocks) {
     rig.window.show();
     rig.command(Qt::Key_F);
     rig.typeQuery("sheet");
-    rig.search().focusNoteByIndex(0);
-    rig.search().showFocusedNoteOverview();
+    rig.focus().focusNoteByIndex(0);
+    rig.focus().showFocusedNoteOverview();
     zorvik::test::runQueuedEvents();
     auto* area = rig.engine.rootItem()->findChild<QQuickItem*>("overviewSelectionArea");
     ASSERT_TRUE(area);
@@ -203,7 +203,7 @@ TEST(SearchNotesControllerTest, ADragInTheOverviewSelectsAcrossBlocks) {
     for (int step = 1; step <= 8; ++step)
         QTest::mouseMove(&rig.window, from + (to - from) * step / 8);
     QTest::mouseRelease(&rig.window, Qt::LeftButton, {}, to);
-    MarkdownSelection* selection = rig.search().overviewSelection();
+    MarkdownSelection* selection = rig.focus().overviewSelection();
     EXPECT_TRUE(selection->active());
     EXPECT_TRUE(selection->text().contains("- an item\n")) << selection->text().toStdString();
 }
@@ -212,7 +212,7 @@ TEST(SearchNotesControllerTest, LinksOpenOnlyForWebAndMail) {
     MainPageRig rig;
     for (const char* url : {"https://a.example/x", "mailto:me@example.org", "file:///etc/passwd",
                             "javascript:alert(1)", "ftp://c.example/f", "http://b.example"})
-        rig.search().openLink(url);
+        rig.focus().openLink(url);
     EXPECT_EQ(rig.urlOpener.opened,
               (QList<QUrl>{QUrl("https://a.example/x"), QUrl("mailto:me@example.org"),
                            QUrl("http://b.example")}));

@@ -20,7 +20,7 @@ namespace {
 void focusFirst(MainPageRig& rig, const QString& query) {
     rig.command(Qt::Key_F);
     rig.typeQuery(query);
-    rig.search().focusNoteByIndex(0);
+    rig.focus().focusNoteByIndex(0);
     rig.events.clear();
 }
 
@@ -54,7 +54,7 @@ TEST(SearchNotesTransferTest, TheFocusedNoteExportsAsMarkdownWhereTheUserSaysOrN
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
     rig.dialogs.savePath = dir.filePath("chosen.md");
-    rig.search().exportFocusedNote(); // the overview's button
+    rig.focus().exportFocusedNote(); // the overview's button
     ASSERT_TRUE(toastShown(rig));
     EXPECT_EQ(rig.toasts->shown,
               (Shown{{"success", "Note exported successfully to " + dir.filePath("chosen.md")}}));

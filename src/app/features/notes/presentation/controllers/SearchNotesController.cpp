@@ -5,15 +5,11 @@
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EngineSingleton.h"
-#include "app/core/markdown/MarkdownBlocksModel.h"
-#include "app/core/markdown/MarkdownParser.h"
 #include "app/features/notes/domain/search/AdvancedSearchService.h"
 #include "app/features/notes/domain/transfer/NotesTransfer.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
-#include "app/features/notes/presentation/search/NoteDates.h"
+#include "app/features/notes/presentation/controllers/ScrollStep.h"
 #include "channel/MenuMethods.h"
-#include "platform/Pasteboard.h"
-#include "platform/UrlOpener.h"
 
 namespace zorvik {
 
@@ -23,7 +19,7 @@ SearchNotesController::SearchNotesController(AppEngine& engine, KeyboardEventsCo
                                              NotesController& notes, ToastService& toasts,
                                              Clock& clock)
     : engine_(engine), events_(events), notes_(notes), toasts_(toasts), clock_(clock),
-      results_(clock), overviewBlocks_(std::make_unique<MarkdownBlocksModel>()) {}
+      results_(clock) {}
 
 SearchNotesController::~SearchNotesController() {
     onClose();
@@ -84,24 +80,6 @@ void SearchNotesController::onBusEvent(const KeyboardEvent& event) {
     case Kind::ToggleSearchModeEvent:
         toggleSearchMode();
         break;
-    case Kind::FocusNoteByIndexEvent:
-        focusNoteByIndex(event.index());
-        break;
-    case Kind::EditFocusedNoteEvent:
-        editFocusedNote();
-        break;
-    case Kind::ShowNoteOverviewEvent:
-        showFocusedNoteOverview();
-        break;
-    case Kind::CloseOverviewEvent:
-        closeOverview();
-        break;
-    case Kind::ExportFocusedNoteEvent:
-        exportFocusedNote();
-        break;
-    case Kind::DeleteFocusedNoteEvent:
-        deleteFocusedNote();
-        break;
     case Kind::DeleteAllNotesEvent:
         deleteAllNotes();
         break;
@@ -129,27 +107,6 @@ QString SearchNotesController::foundText() const {
 QString SearchNotesController::hintText() const {
     return advancedMode_ ? QStringLiteral("e.g., #Hello && [tag1] || [tag2]")
                          : QStringLiteral("Search by title, content, tags, or date...");
-}
-
-std::optional<Note> SearchNotesController::focusedNote() const {
-    if (!focusedIndex_ || *focusedIndex_ < 0 || *focusedIndex_ >= results_.count())
-        return std::nullopt;
-    return results_.noteAt(*focusedIndex_);
-}
-
-QString SearchNotesController::overviewTitle() const {
-    const std::optional<Note> note = focusedNote();
-    return note ? note->title() : QString();
-}
-
-QString SearchNotesController::overviewFullDate() const {
-    const std::optional<Note> note = focusedNote();
-    return note && note->createdAt() ? NoteDates::full(*note->createdAt()) : QString();
-}
-
-QStringList SearchNotesController::overviewTags() const {
-    const std::optional<Note> note = focusedNote();
-    return note ? note->tags().value_or(QStringList()) : QStringList();
 }
 
 QString SearchNotesController::deleteAllConfirmationText() const {
@@ -191,7 +148,6 @@ void SearchNotesController::performSearch(const QString& text) {
                    [text](const Note& note) {
                        return AdvancedSearchService::highlightsNormal(text, note);
                    });
-    setFocusedIndex(std::nullopt);
     setIsSearching(false);
 }
 
@@ -200,7 +156,6 @@ void SearchNotesController::clearSearch() {
     searchTimer_.stop();
     setIsSearching(false);
     performSearch(QString());
-    setFocusedIndex(std::nullopt);
 }
 
 void SearchNotesController::toggleSearchMode() {
@@ -216,62 +171,6 @@ void SearchNotesController::onNotesChanged() {
     if (hasQuery_)
         performSearch(field_.text());
     derivedMayHaveChanged();
-}
-
-void SearchNotesController::focusNoteByIndex(int index) {
-    if (index >= 0 && index < results_.count())
-        setFocusedIndex(index);
-}
-
-void SearchNotesController::showFocusedNoteOverview() {
-    if (focusedNote())
-        setOverviewVisible(true);
-}
-
-void SearchNotesController::closeOverview() {
-    setOverviewVisible(false);
-}
-
-// The list holds no raw texts: the note's is read from the store.
-void SearchNotesController::editFocusedNote() {
-    const std::optional<Note> note = focusedNote();
-    if (!note || !note->id())
-        return;
-    const qint64 id = *note->id();
-    const QDateTime createdAt = note->createdAt().value_or(clock_.localNow());
-    QPointer<SearchNotesController> self(this);
-    notes_.rawTextOf(id)
-        .then(this,
-              [self, id, createdAt](const std::optional<QString>& raw) {
-                  if (self)
-                      self->loadForEdit(id, raw.value_or(QString()), createdAt);
-              })
-        .onFailed(this, [self](const std::exception& e) {
-            if (self)
-                self->toasts_.showError(QString::fromUtf8(e.what()));
-        });
-}
-
-void SearchNotesController::loadForEdit(qint64 id, const QString& raw, const QDateTime& createdAt) {
-    if (raw.isEmpty()) {
-        toasts_.showWarning(QStringLiteral("This note has no raw text available to edit"));
-        return;
-    }
-    events_.emitEvent(KeyboardEvent::loadNoteForEdit(id, raw, createdAt));
-    events_.emitEvent(KeyboardEvent::focusTextField(TextFieldTarget::createNote));
-}
-
-QFuture<void> SearchNotesController::deleteFocusedNote() {
-    const std::optional<Note> note = focusedNote();
-    if (!note || !note->id())
-        return QtFuture::makeReadyFuture();
-    QPointer<SearchNotesController> self(this);
-    return notes_.removeNote(*note->id()).then(this, [self](bool) {
-        if (!self)
-            return;
-        self->setFocusedIndex(std::nullopt);
-        self->hideDeleteOverlay();
-    });
 }
 
 QFuture<void> SearchNotesController::deleteAllNotes() {
@@ -297,7 +196,6 @@ QFuture<void> SearchNotesController::deleteAllNotes() {
                   return self->notes_.removeAllNotes().then(self.data(), [self, count](bool ok) {
                       if (!self)
                           return;
-                      self->setFocusedIndex(std::nullopt);
                       self->setResults({});
                       if (ok)
                           self->toasts_.showSuccess(
@@ -314,36 +212,6 @@ void SearchNotesController::answerDeleteAll(bool confirmed) {
     emit deleteAllConfirmationChanged();
     answered->answer.addResult(confirmed);
     answered->answer.finish();
-}
-
-void SearchNotesController::copyFocusedNoteContent() {
-    const std::optional<Note> note = focusedNote();
-    if (!note)
-        return;
-    if (Pasteboard* pasteboard = engine_.platform().pasteboard)
-        pasteboard->writeText(note->content());
-    toasts_.showSuccess(QStringLiteral("Content copied to clipboard"));
-}
-
-void SearchNotesController::copyOverviewSelection() {
-    if (!overviewSelection_.active())
-        return;
-    if (Pasteboard* pasteboard = engine_.platform().pasteboard)
-        pasteboard->writeText(overviewSelection_.text());
-    toasts_.showSuccess(QStringLiteral("Content copied to clipboard"));
-}
-
-void SearchNotesController::openLink(const QString& url) {
-    UrlOpener* opener = engine_.platform().urlOpener;
-    if (opener && MarkdownParser::isSafeLink(url))
-        opener->openUrl(QUrl(url));
-}
-
-void SearchNotesController::exportFocusedNote() {
-    const std::optional<Note> note = focusedNote();
-    auto* transfer = engine_.services().tryFind<NotesTransfer>();
-    if (note && transfer)
-        transfer->exportNote(*note);
 }
 
 void SearchNotesController::exportAllNotes() {
@@ -367,55 +235,13 @@ void SearchNotesController::requestTextFieldFocus() {
 }
 
 void SearchNotesController::scrollResults(bool down, bool fast) {
-    const int step = fast ? kFastScrollStep : kScrollStep;
-    emit scrollResultsRequested(down ? step : -step);
-}
-
-void SearchNotesController::scrollOverview(bool down, bool fast) {
-    const int step = fast ? kFastScrollStep : kScrollStep;
-    emit scrollOverviewRequested(down ? step : -step);
-}
-
-bool SearchNotesController::handleOverviewKey(const KeyPress& key) {
-    if (!overviewVisible_ || key.phase != KeyPress::Phase::down || !key.command() ||
-        key.key != Qt::Key_C)
-        return false;
-    if (overviewSelection_.active())
-        copyOverviewSelection();
-    else
-        copyFocusedNoteContent();
-    return true;
+    emit scrollResultsRequested(scrollStep(down, fast));
 }
 
 void SearchNotesController::setResults(QList<Note> notes,
                                        SearchResultsModel::Highlighter highlighter) {
     results_.setResults(std::move(notes), std::move(highlighter));
     derivedMayHaveChanged();
-    refreshOverview();
-}
-
-void SearchNotesController::setFocusedIndex(std::optional<int> index) {
-    if (focusedIndex_ == index)
-        return;
-    focusedIndex_ = index;
-    emit focusedIndexChanged();
-    refreshOverview();
-}
-
-void SearchNotesController::refreshOverview() {
-    const std::optional<Note> note = focusedNote();
-    // Without a focused note there is nothing to show: the overview closes.
-    if (!note)
-        setOverviewVisible(false);
-    overviewBlocks_->setMarkdown(note ? note->content() : QString());
-    emit overviewNoteChanged();
-}
-
-void SearchNotesController::setOverviewVisible(bool visible) {
-    if (overviewVisible_ == visible)
-        return;
-    overviewVisible_ = visible;
-    emit overviewVisibleChanged();
 }
 
 void SearchNotesController::setIsSearching(bool searching) {
@@ -424,13 +250,6 @@ void SearchNotesController::setIsSearching(bool searching) {
     isSearching_ = searching;
     emit isSearchingChanged();
     derivedMayHaveChanged();
-}
-
-void SearchNotesController::setDeleteOverlayVisible(bool visible) {
-    if (deleteOverlayVisible_ == visible)
-        return;
-    deleteOverlayVisible_ = visible;
-    emit deleteOverlayVisibleChanged();
 }
 
 void SearchNotesController::derivedMayHaveChanged() {

@@ -36,7 +36,7 @@ Rectangle {
         Text {
             width: parent.width - buttons.width
             anchors.verticalCenter: parent.verticalCenter
-            text: SearchNotesController.overviewTitle
+            text: NoteCardFocus.overviewTitle
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "white"
@@ -46,9 +46,9 @@ Rectangle {
         Row {
             id: buttons
             anchors.verticalCenter: parent.verticalCenter
-            ToolButton { text: "⤓"; focusPolicy: Qt.NoFocus; ToolTip.visible: hovered; ToolTip.text: "Export as .md (Cmd+E)"; onClicked: SearchNotesController.exportFocusedNote() }
-            ToolButton { text: "⧉"; focusPolicy: Qt.NoFocus; ToolTip.visible: hovered; ToolTip.text: "Copy note (Cmd+C)"; onClicked: SearchNotesController.copyFocusedNoteContent() }
-            ToolButton { text: "✕"; focusPolicy: Qt.NoFocus; ToolTip.visible: hovered; ToolTip.text: "Close (Cmd+Esc)"; onClicked: SearchNotesController.closeOverview() }
+            ToolButton { text: "⤓"; focusPolicy: Qt.NoFocus; ToolTip.visible: hovered; ToolTip.text: "Export as .md (Cmd+E)"; onClicked: NoteCardFocus.exportFocusedNote() }
+            ToolButton { text: "⧉"; focusPolicy: Qt.NoFocus; ToolTip.visible: hovered; ToolTip.text: "Copy note (Cmd+C)"; onClicked: NoteCardFocus.copyFocusedNoteContent() }
+            ToolButton { text: "✕"; focusPolicy: Qt.NoFocus; ToolTip.visible: hovered; ToolTip.text: "Close (Cmd+Esc)"; onClicked: NoteCardFocus.closeOverview() }
         }
     }
 
@@ -60,9 +60,9 @@ Rectangle {
         anchors.bottomMargin: 8
         x: 24
         width: parent.width - 48
-        blocks: SearchNotesController.overviewBlocks
-        selection: SearchNotesController.overviewSelection
-        onLinkActivated: (link) => SearchNotesController.openLink(link)
+        blocks: NoteCardFocus.overviewBlocks
+        selection: NoteCardFocus.overviewSelection
+        onLinkActivated: (link) => NoteCardFocus.openLink(link)
         Behavior on contentY { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
     }
 
@@ -76,7 +76,7 @@ Rectangle {
         cursorShape: Qt.IBeamCursor
         preventStealing: true
         property bool dragged: false
-        readonly property var selection: SearchNotesController.overviewSelection
+        readonly property var selection: NoteCardFocus.overviewSelection
 
         onPressed: (mouse) => {
             if (mouse.button === Qt.RightButton) {
@@ -104,7 +104,7 @@ Rectangle {
             const at = scroller.hit(mouse.x, mouse.y)
             const link = at && at.edit ? at.edit.linkAt(at.x, at.y) : ""
             if (link !== "")
-                SearchNotesController.openLink(link)
+                NoteCardFocus.openLink(link)
         }
         onWheel: (wheel) => overview.scrollBy(-wheel.angleDelta.y)
 
@@ -122,7 +122,7 @@ Rectangle {
             MenuItem {
                 text: "Copy"
                 enabled: selecting.selection.active
-                onTriggered: SearchNotesController.copyOverviewSelection()
+                onTriggered: NoteCardFocus.copyOverviewSelection()
             }
         }
     }
@@ -136,9 +136,9 @@ Rectangle {
         height: 28
         spacing: 12
         Text {
-            visible: SearchNotesController.overviewFullDate !== ""
+            visible: NoteCardFocus.overviewFullDate !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: "🕒 " + SearchNotesController.overviewFullDate
+            text: "🕒 " + NoteCardFocus.overviewFullDate
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 13
         }
@@ -148,7 +148,7 @@ Rectangle {
             orientation: ListView.Horizontal
             spacing: 6
             clip: true
-            model: SearchNotesController.overviewTags
+            model: NoteCardFocus.overviewTags
             delegate: Rectangle {
                 required property string modelData
                 width: tag.implicitWidth + 16

@@ -102,13 +102,13 @@ Item {
             anchors.fill: parent
             anchors.margins: 16
             visible: !NotesController.isLoading && !SearchNotesController.isSearching
-                     && SearchNotesController.results.count > 0 && !SearchNotesController.overviewVisible
+                     && SearchNotesController.results.count > 0 && !NoteCardFocus.overviewVisible
             clip: true
             cellWidth: 320 + 16
             cellHeight: 400 + 16
             model: SearchNotesController.results
             delegate: NoteWidget {}
-            currentIndex: SearchNotesController.focusedIndex
+            currentIndex: NoteCardFocus.focusedIndex
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
             Behavior on contentY { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
         }
@@ -120,7 +120,7 @@ Item {
             anchors.topMargin: 16
             width: Math.min(1200, parent.width - 32)
             height: Math.min(implicitHeight, page.height - 150)
-            visible: SearchNotesController.overviewVisible
+            visible: NoteCardFocus.overviewVisible
         }
     }
 
@@ -131,6 +131,10 @@ Item {
             const bottom = Math.max(top, grid.originY + grid.contentHeight - grid.height)
             grid.contentY = Math.max(top, Math.min(bottom, grid.contentY + delta))
         }
+    }
+
+    Connections {
+        target: NoteCardFocus
         function onScrollOverviewRequested(delta) { overview.scrollBy(delta) }
     }
 
@@ -138,7 +142,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.4)
-        opacity: SearchNotesController.deleteOverlayVisible ? 1 : 0
+        opacity: NoteCardFocus.deleteOverlayVisible ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
         Rectangle {

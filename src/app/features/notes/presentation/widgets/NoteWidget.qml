@@ -20,7 +20,7 @@ Rectangle {
     required property string fullDate
     required property string keyHint
 
-    readonly property bool focused: index === SearchNotesController.focusedIndex
+    readonly property bool focused: index === NoteCardFocus.focusedIndex
     // The content's text arrives once the card is complete and its width known: given earlier,
     // the field lays the whole text out unwrapped and then again at its width.
     property bool complete: false
@@ -181,6 +181,6 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: SearchNotesController.focusNoteByIndex(card.index)
+        onClicked: NoteCardFocus.focusNoteByIndex(card.index)
     }
 }
