@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/utils/CompactUtf8.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -17,7 +19,7 @@ public:
     Note(std::optional<qint64> id, QString title, const QString& content,
          std::optional<QStringList> tags = std::nullopt, std::optional<QString> raw = std::nullopt,
          std::optional<QDateTime> createdAt = std::nullopt)
-        : id_(id), title_(std::move(title)), content_(utf8Of(content)), tags_(std::move(tags)),
+        : id_(id), title_(std::move(title)), content_(compactUtf8(content)), tags_(std::move(tags)),
           raw_(std::move(raw)), createdAt_(std::move(createdAt)) {}
 
     // The same note from a content already in UTF-8, as the store reads it: shared, not copied.
@@ -47,14 +49,6 @@ public:
     bool operator==(const Note&) const = default;
 
 private:
-    // toUtf8() reserves three bytes for every UTF-16 unit and keeps that room: held for every
-    // note of the list, that is three times the text. A copy of its own size instead (not
-    // squeeze(), whose shrink in place leaves a hole beside every note).
-    static QByteArray utf8Of(const QString& text) {
-        const QByteArray bytes = text.toUtf8();
-        return QByteArray(bytes.constData(), bytes.size());
-    }
-
     std::optional<qint64> id_;
     QString title_;
     // In UTF-8: the notes list holds every note's content, and most text takes half the room
