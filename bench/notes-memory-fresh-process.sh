@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Resident memory of the notes window with 10,000 notes of about 2 KB loaded, against the same
-# window over an empty database, measured from outside: zorvik under a private Xvfb with a fresh
+# window over an empty database, per note beside the note's searchable text (title, content and
+# tags) in UTF-8, measured from outside: zorvik under a private Xvfb with a fresh
 # HOME, once over an empty database and once over one filled beforehand. The app creates the
 # database itself on a first start; the notes go into that file while it is not running. Memory
 # is read after the notes have loaded, and again once the search page lists every note
@@ -10,7 +11,7 @@ set -euo pipefail
 build=${1:-build}
 app=$(realpath "$build/src/runner/zorvik")
 notes=10000
-target_mb=60
+target_ratio=1.5
 
 for n in $(seq 300 349); do [[ -e /tmp/.X$n-lock ]] || break; done
 Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp +extension XTEST >/dev/null 2>&1 &
@@ -77,7 +78,8 @@ for i in range(1, int(sys.argv[2]) + 1):
     rows.append((title, body, note_tags, f"# {title}\n{body}", 1577836800 + rng.randrange(2000 * 86400)))
 db.executemany("INSERT INTO notes (title, body, tags, raw, created_at) VALUES (?, ?, ?, ?, ?)", rows)
 db.commit()
-print(db.execute("SELECT count(*) FROM notes").fetchone()[0])
+text = sum(len((t + b + "".join(json.loads(g))).encode()) for t, b, g, _, _ in rows)
+print(db.execute("SELECT count(*) FROM notes").fetchone()[0], text / len(rows))
 EOF
 }
 
@@ -104,7 +106,7 @@ measure() {
     db=$(find "$home" -name my_database.sqlite | head -n1)
     [[ -n "$db" ]] || { echo "the app made no database" >&2; exit 1; }
     if [[ $count -gt 0 ]]; then
-        stored=$(fill_database "$db")
+        read -r stored text_bytes < <(fill_database "$db")
         [[ $stored -eq $count ]] || { echo "stored $stored notes, not $count" >&2; exit 1; }
     fi
     start_app "$home"
@@ -120,10 +122,17 @@ idle_loaded=$loaded_mb idle_searched=$searched_mb
 measure "$work/full" "$notes"
 full_loaded=$loaded_mb full_searched=$searched_mb
 
-verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? "within target" : "below target" }'; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
+# A note's share of $1 MB above idle, beside its text, with the verdict.
+per_note() {
+    awk -v mb="$1" -v n="$notes" -v text="$text_bytes" -v t="$target_ratio" 'BEGIN {
+        bytes = mb * 1024 * 1024 / n
+        printf "%.2f KB a note, %.2fx its text of %.2f KB (target <= %.1fx): %s", bytes / 1024,
+            bytes / text, text / 1024, t, (bytes / text <= t) ? "within target" : "below target"
+    }'
+}
 loaded=$(above "$full_loaded" "$idle_loaded")
 searched=$(above "$full_searched" "$idle_searched")
 echo "notes window, idle over an empty database: ${idle_loaded} MB resident, ${idle_searched} MB with the search page open"
-echo "with $notes notes of about 2 KB loaded: ${full_loaded} MB, ${loaded} MB above idle (target < ${target_mb} MB): $(verdict "$loaded" "$target_mb")"
-echo "with all $notes listed on the search page: ${full_searched} MB, ${searched} MB above idle (target < ${target_mb} MB): $(verdict "$searched" "$target_mb")"
+echo "with $notes notes of about 2 KB loaded: ${full_loaded} MB, ${loaded} MB above idle, $(per_note "$loaded")"
+echo "with all $notes listed on the search page: ${full_searched} MB, ${searched} MB above idle, $(per_note "$searched")"

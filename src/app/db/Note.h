@@ -2,6 +2,7 @@
 
 #include "app/db/RowHash.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,8 @@ namespace zorvik::db {
 struct Note {
     qint64 id = 0;
     QString title;
-    QString content; // column "body"
+    // Column "body", in UTF-8 as stored: a list of every note never holds it in UTF-16.
+    QByteArray content;
     std::optional<QStringList> tags;
     std::optional<QString> raw;
     std::optional<QDateTime> createdAt;

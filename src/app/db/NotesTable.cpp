@@ -48,7 +48,7 @@ db::Note readNote(SQLite::Statement& statement) {
     db::Note note;
     note.id = reader.integer();
     note.title = reader.text();
-    note.content = reader.text();
+    note.content = reader.utf8();
     note.tags = readTags(note.id, reader.optionalText());
     note.raw = reader.optionalText();
     note.createdAt = reader.optionalDateTime();

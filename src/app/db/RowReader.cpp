@@ -20,6 +20,12 @@ QString RowReader::text() {
     return QString::fromStdString(statement_.getColumn(index_++).getString());
 }
 
+QByteArray RowReader::utf8() {
+    const SQLite::Column column = statement_.getColumn(index_++);
+    const char* text = column.getText(); // before getBytes(), as SQLite asks
+    return QByteArray(text, column.getBytes());
+}
+
 std::optional<QString> RowReader::optionalText() {
     if (statement_.getColumn(index_).isNull()) {
         ++index_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +20,8 @@ public:
     qint64 integer();
     std::optional<qint64> optionalInteger();
     QString text();
+    // The text as SQLite holds it, in UTF-8, in a buffer of its own size.
+    QByteArray utf8();
     std::optional<QString> optionalText();
     QDateTime dateTime();
     std::optional<QDateTime> optionalDateTime();

@@ -123,6 +123,26 @@ TEST(NotesControllerTest, EachWriteMovesOnlyItsRowAndTheRawTextIsReadFromTheStor
     EXPECT_EQ(raw.result(), QString("# First\na"));
 }
 
+// Every note of the list is held: its content takes the room of its UTF-8 text and no more,
+// whether read from the store or built from a text in memory.
+TEST(NotesControllerTest, AListedNoteHoldsItsContentInTheRoomOfItsUtf8Text) {
+    NotesEngine notes;
+    const QString contents[] = {"plans for next week, call Anna",
+                                "ñandú café 日本語 ✓ 🙂", ""};
+    for (const QString& content : contents)
+        ASSERT_TRUE(notes.run(notes.controller().addNote("t", content, std::nullopt, content)));
+    const QList<Note>& listed = notes.controller().allNotes();
+    ASSERT_EQ(listed.size(), std::size(contents));
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(contents[i].toStdString());
+        const Note built(std::nullopt, "t", contents[i]);
+        for (const Note& note : {listed[i], built}) {
+            EXPECT_EQ(note.content(), contents[i]);
+            EXPECT_EQ(note.contentUtf8().capacity(), contents[i].toUtf8().size());
+        }
+    }
+}
+
 TEST(NotesControllerTest, UpdateWithoutCreationTimeStoresTheCurrentTime) {
     NotesEngine notes;
     const QDateTime old(QDate(2020, 5, 1), QTime(8, 30, 0));

@@ -3,7 +3,7 @@
 namespace zorvik {
 
 NoteModel NoteModel::fromEntity(const Note& note) {
-    return {note.id(), note.title(), note.content(), note.tags(), note.raw(), note.createdAt()};
+    return {note.id(), note.title(), note.contentUtf8(), note.tags(), note.raw(), note.createdAt()};
 }
 
 NoteModel NoteModel::fromRow(const db::Note& row) {
@@ -11,11 +11,11 @@ NoteModel NoteModel::fromRow(const db::Note& row) {
 }
 
 Note NoteModel::toEntity() const {
-    return Note(id, title, content, tags, raw, createdAt);
+    return Note::withUtf8Content(id, title, content, tags, raw, createdAt);
 }
 
 db::NotesCompanion NoteModel::toCompanion(const Clock& clock) const {
-    return db::NotesCompanion::insert(title, content, tags, raw,
+    return db::NotesCompanion::insert(title, QString::fromUtf8(content), tags, raw,
                                       createdAt.value_or(clock.localNow()));
 }
 

@@ -5,6 +5,7 @@
 #include "app/features/notes/domain/entities/Note.h"
 #include "ground/async/Clock.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@ namespace zorvik {
 struct NoteModel {
     std::optional<qint64> id;
     QString title;
-    QString content;
+    QByteArray content; // in UTF-8
     std::optional<QStringList> tags;
     std::optional<QString> raw;
     std::optional<QDateTime> createdAt;

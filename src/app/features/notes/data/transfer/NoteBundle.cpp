@@ -1,5 +1,6 @@
 #include "app/features/notes/data/transfer/NoteBundle.h"
 
+#include "app/core/utils/CompactUtf8.h"
 #include "app/core/utils/OrderedJsonObject.h"
 #include "app/features/notes/data/transfer/NoteFileName.h"
 #include "app/features/notes/data/transfer/ZipArchive.h"
@@ -30,7 +31,7 @@ QByteArray NoteBundle::write(const QList<Note>& notes, const QDateTime& exported
     QSet<QString> used;
     for (const Note& note : notes) {
         const QString name = entryName(note, used);
-        entries.append({name, markdownOf(note).toUtf8()});
+        entries.append({name, compactUtf8(markdownOf(note))});
         OrderedJsonObject meta;
         meta.insert(QStringLiteral("filename"), name)
             .insert(QStringLiteral("title"), note.title())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/utils/CompactUtf8.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -17,14 +19,26 @@ public:
     Note(std::optional<qint64> id, QString title, const QString& content,
          std::optional<QStringList> tags = std::nullopt, std::optional<QString> raw = std::nullopt,
          std::optional<QDateTime> createdAt = std::nullopt)
-        : id_(id), title_(std::move(title)), content_(content.toUtf8()), tags_(std::move(tags)),
+        : id_(id), title_(std::move(title)), content_(compactUtf8(content)), tags_(std::move(tags)),
           raw_(std::move(raw)), createdAt_(std::move(createdAt)) {}
+
+    // The same note from a content already in UTF-8, as the store reads it: shared, not copied.
+    static Note withUtf8Content(std::optional<qint64> id, QString title, QByteArray content,
+                                std::optional<QStringList> tags = std::nullopt,
+                                std::optional<QString> raw = std::nullopt,
+                                std::optional<QDateTime> createdAt = std::nullopt) {
+        Note note(id, std::move(title), QString(), std::move(tags), std::move(raw),
+                  std::move(createdAt));
+        note.content_ = std::move(content);
+        return note;
+    }
 
     // Null until the note has been stored.
     const std::optional<qint64>& id() const { return id_; }
     const QString& title() const { return title_; }
     // The text without the title heading and the tag line.
     QString content() const { return QString::fromUtf8(content_); }
+    const QByteArray& contentUtf8() const { return content_; }
     // Null when the text has no tag line.
     const std::optional<QStringList>& tags() const { return tags_; }
     // The complete text as written; null for notes stored before it was kept.
