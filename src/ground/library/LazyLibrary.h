@@ -6,8 +6,8 @@
 namespace zorvik {
 
 // A shared library opened on the first call into it rather than by the loader at exec, for a
-// library only a tool of the status menu needs: every library the loader maps at exec costs the
-// first frame its mapping, relocations and load-time work. A library that cannot be opened, or
+// library that only one tool or one command needs: every library the loader maps at exec costs
+// the first frame its mapping, relocations and load-time work. A library that cannot be opened, or
 // that lacks a function, ends the process with the loader's message, as the loader would have.
 class LazyLibrary {
 public:

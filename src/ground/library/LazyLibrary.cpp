@@ -1,4 +1,4 @@
-#include "platform/linux/LazyLibrary.h"
+#include "ground/library/LazyLibrary.h"
 
 #include <QtGlobal>
 
