@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace zorvik;
@@ -236,8 +237,13 @@ bool showSession(const QString& text, const QString& answer = QString()) {
     return rig->window().isVisible();
 }
 
+// The process's share in paired rounds: the panel hidden, then open with the same content, one
+// after the other, so that each open window has a floor taken beside it under the same load.
+struct CpuRounds {
+    std::vector<double> hidden, shown, above;
+};
 struct CpuFigures {
-    std::optional<double> hidden, empty, result;
+    CpuRounds empty, result;
 } cpu;
 
 // With ZORVIK_SHOT_DIR set, the panel as it stands is saved there (scripts/ takes the shots): as
@@ -254,26 +260,33 @@ void saveShot(const char* name) {
 }
 
 void measurePanelCpu() {
+    constexpr int kRounds = 3;
     constexpr int kWindowMs = 4000;
     const auto hiddenShare = [&] {
         rig->delegate.translatePanel()->hidePanel(QStringLiteral("dismissed"));
         test::waitUntil([] { return !rig->window().isVisible(); });
-        runFor(1000);
+        runFor(1000); // the hide and the start-up's own work are over
         return cpuShareOver(kWindowMs);
     };
-    // The floor is the lower of two: the start-up's own work may still run at first.
-    cpu.hidden = hiddenShare();
-    if (showSession(QString())) {
-        cpu.empty = cpuShareOver(kWindowMs);
-        saveShot("translate-empty");
-    }
-    if (showSession(QStringLiteral("The house is big and has a garden full of flowers."),
-                    QStringLiteral("La casa es grande y tiene un jardín lleno de flores.\n\n"
-                                   "Detrás hay un río donde los niños juegan en verano."))) {
-        cpu.result = cpuShareOver(kWindowMs);
-        saveShot("translate-result");
-    }
-    cpu.hidden = std::min(*cpu.hidden, hiddenShare());
+    const auto measure = [&](CpuRounds& rounds, const char* shot, const QString& text,
+                             const QString& answer) {
+        for (int round = 0; round < kRounds; ++round) {
+            const double hidden = hiddenShare();
+            if (!showSession(text, answer))
+                return;
+            const double shown = cpuShareOver(kWindowMs);
+            rounds.hidden.push_back(hidden);
+            rounds.shown.push_back(shown);
+            rounds.above.push_back(shown - hidden);
+        }
+        saveShot(shot);
+    };
+    measure(cpu.empty, "translate-empty", QString(), QString());
+    measure(cpu.result, "translate-result",
+            QStringLiteral("The house is big and has a garden full of flowers."),
+            QStringLiteral("La casa es grande y tiene un jardín lleno de flores.\n\n"
+                           "Detrás hay un río donde los niños juegan en verano."));
+    rig->delegate.translatePanel()->hidePanel(QStringLiteral("dismissed"));
 }
 
 // Pieces as the random-weight test model hands them on, enough for count tokens.
@@ -383,24 +396,28 @@ void report(const char* key, const char* what, double targetMs) {
                 figure < targetMs ? "" : " below target");
 }
 
+std::string listed(const std::vector<double>& values) {
+    std::string text;
+    for (const double value : values)
+        text += (text.empty() ? "" : " ") + QString::number(value, 'f', 2).toStdString();
+    return text;
+}
+
 void reportCpu() {
     constexpr double kTarget = 2.0;
-    const auto line = [&](const char* what, const std::optional<double>& share, bool floor) {
-        if (!share) {
+    const auto line = [&](const char* what, const CpuRounds& rounds) {
+        if (rounds.above.empty()) {
             std::printf("%s: not measured\n", what);
             return;
         }
-        if (floor) {
-            std::printf("%s: %.2f %% of a core (the floor)\n", what, *share);
-            return;
-        }
-        const double panel = *share - cpu.hidden.value_or(0);
-        std::printf("%s: %.2f %% of a core, %.2f %% above the floor (target below %.0f %%)%s\n",
-                    what, *share, panel, kTarget, panel < kTarget ? "" : " below target");
+        const double above = median(rounds.above);
+        std::printf("%s: %.2f %% of a core beside %.2f %% with the panel hidden (the floor, same "
+                    "rounds), %.2f %% above it (rounds %s; target below %.0f %%)%s\n",
+                    what, median(rounds.shown), median(rounds.hidden), above,
+                    listed(rounds.above).c_str(), kTarget, above < kTarget ? "" : " below target");
     };
-    line("app idle with the translate panel hidden", cpu.hidden, true);
-    line("translate panel open and idle, nothing to translate", cpu.empty, false);
-    line("translate panel open and idle, an answer shown", cpu.result, false);
+    line("translate panel open and idle, nothing to translate", cpu.empty);
+    line("translate panel open and idle, an answer shown", cpu.result);
 }
 
 void reportLatency() {

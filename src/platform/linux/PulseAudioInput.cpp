@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include <pulse/pulseaudio.h>
 
 namespace zorvik {
@@ -85,14 +87,19 @@ void PulseAudioInput::connectContext() {
     scheduleReconnect();
 }
 
+std::chrono::milliseconds PulseAudioInput::reconnectDelayAfter(std::chrono::milliseconds last) {
+    return std::min(2 * last, kLongestReconnectDelay);
+}
+
 // A server named by PULSE_SERVER, or one looked for without D-Bus, fails at once: try again a
-// little later, not in a busy loop.
+// little later, and later still while it stays away, not in a busy loop.
 void PulseAudioInput::scheduleReconnect() {
     if (retry_)
         return;
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
     timeval when{};
-    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(kReconnectDelay.count()) * PA_USEC_PER_MSEC);
+    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(nextRetry_.count()) * PA_USEC_PER_MSEC);
+    nextRetry_ = reconnectDelayAfter(nextRetry_);
     retry_ = api->time_new(
         api, &when,
         [](pa_mainloop_api* api, pa_time_event* event, const timeval*, void* data) {
@@ -121,6 +128,7 @@ void PulseAudioInput::onContextState(pa_context* context, void* data) {
     case PA_CONTEXT_READY:
         self->ready_ = true;
         self->connectFailureLogged_ = false;
+        self->nextRetry_ = kReconnectDelay;
         pa_operation_unref(pa_context_subscribe(
             context,
             pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),

@@ -21,7 +21,11 @@ namespace zorvik {
 class PulseAudioInput : public QObject, public AudioInput {
     Q_OBJECT
 public:
+    // The first try again after a failure; each further one waits twice as long, up to the
+    // longest: without a bus to wait on, every try of libpulse forks D-Bus's autolauncher.
     static constexpr std::chrono::milliseconds kReconnectDelay{1000};
+    static constexpr std::chrono::milliseconds kLongestReconnectDelay{64000};
+    static std::chrono::milliseconds reconnectDelayAfter(std::chrono::milliseconds last);
 
     explicit PulseAudioInput(QObject* parent = nullptr);
     ~PulseAudioInput() override;
@@ -58,8 +62,9 @@ private:
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_time_event* retry_ = nullptr;
-    bool ready_ = false;                // pulse thread
-    bool connectFailureLogged_ = false; // pulse thread: once per outage
+    bool ready_ = false;                                    // pulse thread
+    bool connectFailureLogged_ = false;                     // pulse thread: once per outage
+    std::chrono::milliseconds nextRetry_ = kReconnectDelay; // pulse thread
     std::optional<AudioInputState> state_;
     quint8 channels_ = 0;
     std::function<void(Change)> handler_;

@@ -164,7 +164,8 @@ TEST(MicrophoneMutePulseTest, AWriteTheDyingServerNeverAnswersEndsWithTheStateRe
     EXPECT_EQ(refused, QStringList{"[MicMute] cannot connect to PulseAudio: Connection refused"});
     server = std::make_unique<PrivatePulseServer>();
     ASSERT_TRUE(server->start());
-    EXPECT_TRUE(waitUntil([&] { return input.current().has_value(); }));
+    // The tries are 1, 2, 4, 8 s apart by now: the next may be a while away.
+    EXPECT_TRUE(waitUntil([&] { return input.current().has_value(); }, 20000));
 }
 
 // No server and no D-Bus on which libpulse could wait for one: it fails without an error code.

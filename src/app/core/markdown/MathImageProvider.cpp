@@ -1,7 +1,7 @@
 #include "app/core/markdown/MathImageProvider.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QBuffer>
+#include <QImageReader>
 
 namespace zorvik {
 
@@ -16,14 +16,19 @@ QImage MathImageProvider::requestImage(const QString& id, QSize* size, const QSi
     const QSize natural = (formula->size * 2).toSize();
     const QSize target =
         requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : natural;
-    QImage image(target, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(formula->svg);
-    QPainter painter(&image);
-    renderer.render(&painter);
+    // Through Qt's SVG image plugin, which brings Qt Svg when the first formula is drawn rather
+    // than at exec. It draws on a transparent picture of the size asked for.
+    QByteArray svg = formula->svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "svg");
+    reader.setScaledSize(target);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
     if (size)
         *size = target;
-    return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace zorvik

@@ -32,10 +32,11 @@ class AiAuraRim : public QQuickItem {
     Q_PROPERTY(qreal glowMargin READ glowMargin WRITE setGlowMargin NOTIFY glowMarginChanged)
 public:
     // One rim picture every 6 degrees (10 a second: each moves a colour by less
-    // than 2 % of the way to the next), one glow fade per 0.0075 of intensity:
-    // finer steps cost frames, each a good share of the panel's budget at rest.
+    // than 2 % of the way to the next), one glow fade per 0.0225 of intensity
+    // (under 1.2 % of opacity at the glow's brightest): finer steps cost frames,
+    // and a glow frame repaints the whole band around the card.
     static constexpr int kRimSteps = 60;
-    static constexpr int kGlowLevels = 24;
+    static constexpr int kGlowLevels = 8;
 
     explicit AiAuraRim(QQuickItem* parent = nullptr);
 
