@@ -2,12 +2,12 @@
 
 #include "app/common/SharedViews.h"
 #include "app/common/ToastService.h"
+#include "app/common/keyboard/KeyboardEventsController.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
 #include "app/features/home/presentation/HomeController.h"
 #include "app/features/home/presentation/HomeMacPage.h"
-#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
 #include "app/features/notes/di/NotesBinding.h"
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"

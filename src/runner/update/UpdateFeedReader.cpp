@@ -1,6 +1,6 @@
 #include "runner/update/UpdateFeedReader.h"
 
-#include "app/core/network/BoundedReply.h"
+#include "ground/network/BoundedReply.h"
 
 #include <QHostAddress>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
 #include "runner/usage/NetworkUsageTransport.h"
 
-#include "app/core/network/BoundedReply.h"
+#include "ground/network/BoundedReply.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

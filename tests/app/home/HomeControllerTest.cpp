@@ -1,6 +1,6 @@
 #include "support/MainPageRig.h"
 
-#include "app/features/home/presentation/keyboard/KeyPress.h"
+#include "app/common/keyboard/KeyPress.h"
 
 #include "support/QStringPrinter.h"
 

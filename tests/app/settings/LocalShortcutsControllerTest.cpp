@@ -1,5 +1,5 @@
 #include "app/features/settings/presentation/LocalShortcutsController.h"
-#include "app/features/home/presentation/keyboard/KeyPress.h"
+#include "app/common/keyboard/KeyPress.h"
 #include "app/features/settings/data/LocalShortcutsRepositoryImpl.h"
 #include "app/features/settings/domain/LogicalKey.h"
 #include "ground/async/FailedFuture.h"

@@ -1,10 +1,10 @@
 #include "app/features/home/presentation/HomeController.h"
 
+#include "app/common/keyboard/KeyboardEventsController.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/core/telemetry/TelemetryTracker.h"
-#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "app/features/settings/presentation/LocalShortcutsController.h"

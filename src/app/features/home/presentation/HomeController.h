@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/common/keyboard/KeyPress.h"
+#include "app/common/keyboard/KeyboardEvent.h"
+#include "app/common/keyboard/TextFieldTarget.h"
 #include "app/common/presentation/TextFieldState.h"
-#include "app/features/home/presentation/keyboard/KeyPress.h"
-#include "app/features/home/presentation/keyboard/KeyboardEvent.h"
-#include "app/features/home/presentation/keyboard/TextFieldTarget.h"
 #include "ground/async/Clock.h"
 
 #include <QFuture>

@@ -1,6 +1,7 @@
 #include "app/features/home/presentation/HomeMacPage.h"
 
 #include "app/common/ToastService.h"
+#include "app/common/keyboard/KeyboardEventsController.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/markdown/MarkdownBlocksModel.h"
 #include "app/core/markdown/MathImageProvider.h"
@@ -8,7 +9,6 @@
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
 #include "app/features/home/presentation/HomeController.h"
 #include "app/features/home/presentation/WindowKeyFilter.h"
-#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"

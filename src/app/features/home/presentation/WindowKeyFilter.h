@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/home/presentation/keyboard/KeyPress.h"
+#include "app/common/keyboard/KeyPress.h"
 
 #include <QObject>
 

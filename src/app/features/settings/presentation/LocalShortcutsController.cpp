@@ -1,7 +1,7 @@
 #include "app/features/settings/presentation/LocalShortcutsController.h"
 
+#include "app/common/keyboard/KeyPress.h"
 #include "app/core/engine/EngineSingleton.h"
-#include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/settings/domain/LocalShortcutsRepository.h"
 #include "app/features/settings/domain/LogicalKey.h"
 #include "ground/logging/LogCategories.h"

@@ -1,8 +1,8 @@
 #include "app/features/settings/presentation/SettingsDrawerState.h"
 
+#include "app/common/keyboard/KeyPress.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/features/home/presentation/HomeController.h"
-#include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/settings/di/SettingsBinding.h"
 #include "app/features/settings/presentation/AgentsVisibilityController.h"
 #include "app/features/settings/presentation/LocalShortcutsController.h"

@@ -1,9 +1,9 @@
 #include "app/features/shortcuts_overlay/presentation/ShortcutsOverlayState.h"
 
+#include "app/common/keyboard/KeyPress.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/features/home/presentation/HomeController.h"
-#include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/settings/data/HotkeysNativeDataSourceImpl.h"
 #include "app/features/settings/data/HotkeysRepositoryImpl.h"
 #include "app/features/settings/presentation/HotkeyChips.h"

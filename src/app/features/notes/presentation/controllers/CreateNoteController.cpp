@@ -1,8 +1,8 @@
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
 
 #include "app/common/ToastService.h"
+#include "app/common/keyboard/KeyboardEventsController.h"
 #include "app/core/engine/EngineSingleton.h"
-#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "ground/logging/LogCategories.h"
 

@@ -1,12 +1,12 @@
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 
 #include "app/common/ToastService.h"
+#include "app/common/keyboard/KeyboardEventsController.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/core/markdown/MarkdownBlocksModel.h"
 #include "app/core/markdown/MarkdownParser.h"
-#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
 #include "app/features/notes/domain/search/AdvancedSearchService.h"
 #include "app/features/notes/domain/transfer/NotesTransfer.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"

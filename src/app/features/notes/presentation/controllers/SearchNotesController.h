@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/common/keyboard/KeyPress.h"
 #include "app/common/presentation/TextFieldState.h"
 #include "app/core/markdown/MarkdownSelection.h"
-#include "app/features/home/presentation/keyboard/KeyPress.h"
 #include "app/features/notes/domain/entities/Note.h"
 #include "app/features/notes/presentation/search/SearchResultsModel.h"
 #include "ground/async/Clock.h"

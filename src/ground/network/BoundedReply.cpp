@@ -1,4 +1,4 @@
-#include "app/core/network/BoundedReply.h"
+#include "ground/network/BoundedReply.h"
 
 #include <QNetworkReply>
 

@@ -1,4 +1,4 @@
-#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
+#include "app/common/keyboard/KeyboardEventsController.h"
 
 namespace zorvik {
 

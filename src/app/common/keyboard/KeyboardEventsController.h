@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/common/keyboard/KeyboardEvent.h"
 #include "app/core/engine/SettingsDrawerOpener.h"
-#include "app/features/home/presentation/keyboard/KeyboardEvent.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/common/keyboard/KeyboardEventsController.h"
 #include "app/core/engine/EngineSingleton.h"
-#include "app/features/home/presentation/keyboard/KeyboardEventsController.h"
 
 #include <QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "app/features/home/presentation/keyboard/KeyPress.h"
+#include "app/common/keyboard/KeyPress.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/home/presentation/keyboard/TextFieldTarget.h"
+#include "app/common/keyboard/TextFieldTarget.h"
 
 #include <QDateTime>
 #include <QString>
