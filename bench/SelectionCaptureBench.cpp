@@ -169,7 +169,9 @@ void primaryPathWith(benchmark::State& state, const char* key, const QString& im
         });
         QProcess press;
         timer.start();
-        press.start("xdotool", {"keydown", kHotkey});
+        // The chord at once: xdotool's default 12 ms between its keys is the hand's time, not the
+        // app's, and the hot key only fires on the last one.
+        press.start("xdotool", {"keydown", "--delay", "0", kHotkey});
         const bool done = test::waitUntil([&] { return visible.has_value(); }, 10000);
         press.waitForFinished();
         runClient("xdotool", {"keyup", kHotkey});

@@ -41,6 +41,12 @@ QString AppProcess::log() const {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+bool AppProcess::endsCleanly(int timeoutMs) {
+    waitUntil([this] { return !isRunning(); }, timeoutMs);
+    return !isRunning() && process_.exitStatus() == QProcess::NormalExit &&
+           process_.exitCode() == 0;
+}
+
 QStringList visibleWindows(const QString& title) {
     return XvfbSession::run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"})
         .split('\n', Qt::SkipEmptyParts);

@@ -18,6 +18,9 @@ public:
     // Starts it with these variables added, and waits for its main window's first frame.
     bool start(const QProcessEnvironment& extra = {});
     QString log() const;
+    // Whether it ended by itself, normally and with exit code 0, within the time.
+    bool endsCleanly(int timeoutMs);
+    bool isRunning() const { return process_.state() != QProcess::NotRunning; }
     QString homePath() const { return home_.path(); }
 
 private:

@@ -116,7 +116,9 @@ bool HomeController::applyRules(const KeyPress& key) {
             quitStep();
         return true;
     }
-    if (quitArmed_ && !key.isModifierKey())
+    // The held Q repeats on once ⌘ is let go before it: those are still the press that armed.
+    const bool quitKeyRepeat = key.key == Qt::Key_Q && key.phase == KeyPress::Phase::repeat;
+    if (quitArmed_ && !key.isModifierKey() && !quitKeyRepeat)
         disarmQuit();
     if (command && key.key == Qt::Key_Slash) {
         if (down)

@@ -186,6 +186,9 @@ TEST(HomeControllerTest, QuitNeedsASecondPressWithinTwoSeconds) {
     EXPECT_TRUE(rig.home().quitConfirmationVisible());
     // Held keys repeat: a repeat is taken but never quits.
     EXPECT_TRUE(rig.key(Qt::Key_Q, kCmd, Phase::repeat));
+    // Ctrl let go first: Q repeats on alone, still the same press.
+    rig.key(Qt::Key_Q, Qt::NoModifier, Phase::repeat);
+    EXPECT_TRUE(rig.home().quitConfirmationVisible());
     rig.key(Qt::Key_Control, kCmd);
     rig.key(Qt::Key_Shift, kCmd | Qt::ShiftModifier);
     EXPECT_TRUE(rig.home().quitConfirmationVisible()) << "modifier keys leave it armed";

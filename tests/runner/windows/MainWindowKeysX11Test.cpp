@@ -16,13 +16,16 @@
 #include "platform/linux/X11EventSource.h"
 #include "runner/relays/TelemetryRelay.h"
 #include "runner/relays/TranslationRelay.h"
+#include "support/AppProcess.h"
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
 #include "support/XvfbSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -173,4 +176,34 @@ TEST_F(MainWindowKeysX11Test, AHeldArrowScrollsOnWithItsRepeats) {
     settle(200);
     // Past the server's repeat delay (660 ms) it repeats 25 times a second.
     EXPECT_GE(steps, 5);
+}
+
+// The whole app as a user runs it: the hold only arms the quit, and the next press within the
+// quit's two seconds ends the process. People let go of Ctrl a moment before Q, which repeats on
+// alone in between.
+TEST(AppQuitKeyX11Test, AHeldQuitArmsItAndASecondPressEndsTheApp) {
+    // Repeats begin soon, so that the hold has many.
+    XvfbSession::run("xset", {"r", "rate", "250", "25"});
+    test::AppProcess app{QStringLiteral(ZORVIK_EXECUTABLE)};
+    ASSERT_TRUE(app.start());
+    QStringList windows;
+    ASSERT_TRUE(waitUntil([&] { return !(windows = test::visibleWindows("Zorvik")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        XvfbSession::run("xdotool", {"windowactivate", "--sync", windows.first()});
+        return activeWindow() == windows.first().toULongLong();
+    }));
+    settle(1000); // the notes page takes its keys once its first frame has settled
+
+    // One xdotool plays the whole gesture, so the second press comes within the quit's two
+    // seconds however long a process takes to start on a loaded machine.
+    QElapsedTimer sinceGesture;
+    QProcess gesture;
+    sinceGesture.start();
+    gesture.start("xdotool", {"keydown", "ctrl+q", "sleep", "0.5", "keyup", "ctrl", "sleep", "0.2",
+                              "keyup", "q", "sleep", "0.3", "key", "ctrl+q"});
+    ASSERT_TRUE(app.endsCleanly(10'000)) << app.log().toStdString();
+    // The second press comes 1 s into the gesture at the earliest: an end before it was the
+    // hold's.
+    EXPECT_GE(sinceGesture.elapsed(), 1000) << "the repeats of one press are not a second press";
+    gesture.waitForFinished();
 }

@@ -203,10 +203,11 @@ TEST_F(MainWindowX11Test, DraggingTheBackgroundMovesIt) {
 TEST_F(MainWindowX11Test, AClickOnTheBackgroundLeavesItShownWhereItIs) {
     const QPoint start = window->position();
     const QString id = QString::number(window->winId());
-    XvfbSession::run("xdotool", {"mousemove", "--window", id, "40", "40"});
-    XvfbSession::run("xdotool", {"mousedown", "1"});
-    QTest::qWait(100);
-    XvfbSession::run("xdotool", {"mouseup", "1"});
+    // One xdotool plays the click while the app is busy waiting for it, so the app reads the
+    // press with the release already behind it: a window move asked for on that press would
+    // reach the window manager with the button up and run on, holding the keyboard.
+    XvfbSession::run("xdotool", {"mousemove", "--window", id, "40", "40", "mousedown", "1", "sleep",
+                                 "0.1", "mouseup", "1"});
     QTest::qWait(1000);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(managed(window->winId()));
