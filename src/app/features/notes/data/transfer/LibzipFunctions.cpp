@@ -1,6 +1,8 @@
 // The functions of libzip that export and import call, opened on the first bundle written or
 // read (see LazyLibrary) rather than at exec: libzip brings libcrypto and libbz2 with it, and
 // only those two commands need it.
+// The definitions below stay inside the App, so the header must not declare them exported.
+#define ZIP_EXTERN
 #include <zip.h>
 
 #include "ground/library/LazyLibrary.h"
