@@ -166,6 +166,30 @@ TEST_F(X11PasteboardTest, APasswordManagerHintMarksTheTextConcealed) {
     }
 }
 
+// A capture looks at the types and then reads the text: the owner is asked for its targets once
+// per copy, and again for the next copy.
+TEST_F(X11PasteboardTest, OffTheGuiThreadTheTargetsAreAskedForOncePerCopy) {
+    for (const QByteArray text : {"first", "second"}) {
+        SCOPED_TRACE(text.toStdString());
+        const qint64 before = pasteboard.changeCount();
+        test::X11SelectionOwner owner({{"UTF8_STRING", text}});
+        ASSERT_TRUE(owner.owns());
+        ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
+        QStringList types;
+        PasteboardRead read;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            types = pasteboard.types();
+            read = pasteboard.read(Pasteboard::kTextType, PasteboardReadLimits{});
+        }));
+        thread->start();
+        ASSERT_TRUE(waitUntil([&] { return thread->isFinished(); }, 15000));
+        thread->wait();
+        EXPECT_TRUE(types.contains(Pasteboard::kTextType));
+        EXPECT_EQ(read.bytes, text);
+        EXPECT_EQ(owner.targetListsServed(), 1);
+    }
+}
+
 TEST_F(X11PasteboardTest, AWriteRefusedWhileQtIsBehindTheServerHoldsOnceQtHasCaughtUp) {
     ASSERT_TRUE(xclip("UTF8_STRING", "before")); // Qt has seen a time of the server's
     ASSERT_FALSE(pasteboard.hasUnseenChange());

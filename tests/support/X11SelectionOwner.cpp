@@ -135,6 +135,7 @@ void X11SelectionOwner::answer(const void* event) {
     notify.target = request->target;
     notify.property = XCB_ATOM_NONE;
     if (request->target == targetsAtom_) {
+        ++targetListsServed_;
         QList<xcb_atom_t> atoms = {targetsAtom_};
         if (trickle_)
             atoms.append(trickleTarget_);

@@ -44,6 +44,8 @@ public:
     bool owns() const { return owns_; }
     // How many incremental transfers a reader has begun.
     int transfersStarted() const { return transfersStarted_; }
+    // How many times a reader has asked for the list of targets.
+    int targetListsServed() const { return targetListsServed_; }
 
 private:
     void own(const QByteArray& selection, const Targets& targets);
@@ -71,6 +73,7 @@ private:
     bool finished_ = true;
     std::optional<std::chrono::steady_clock::time_point> pieceDue_;
     std::atomic<int> transfersStarted_ = 0;
+    std::atomic<int> targetListsServed_ = 0;
     std::atomic<bool> stop_ = false;
     std::thread thread_;
 };

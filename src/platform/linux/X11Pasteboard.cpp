@@ -59,7 +59,23 @@ QStringList X11Pasteboard::types() const {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData(mode_);
         return mime ? mime->formats() : QStringList();
     }
-    return formatsOf(reader_->targets());
+    return formatsOf(currentTargets({}));
+}
+
+QStringList X11Pasteboard::currentTargets(const std::function<bool()>& abandoned) const {
+    const qint64 count = changeCount_.load();
+    {
+        const QMutexLocker lock(&targetsMutex_);
+        if (lastTargets_ && lastTargets_->first == count)
+            return lastTargets_->second;
+    }
+    const QStringList targets = reader_->targets(abandoned);
+    // A failed question is asked again; a list that a change overtook is not kept.
+    if (!targets.isEmpty() && changeCount_.load() == count) {
+        const QMutexLocker lock(&targetsMutex_);
+        lastTargets_ = {count, targets};
+    }
+    return targets;
 }
 
 std::optional<QStringList> X11Pasteboard::offeredTypes(std::chrono::milliseconds deadline) const {
@@ -96,7 +112,7 @@ PasteboardRead X11Pasteboard::read(const QString& type, const PasteboardReadLimi
     const qint64 start = changeCount_.load();
     const auto abandoned = [this, start] { return changeCount_.load() != start; };
     if (type == kTextType)
-        return readTextTarget(reader_->targets(abandoned), limits, abandoned);
+        return readTextTarget(currentTargets(abandoned), limits, abandoned);
     return reader_->convert(type, limits, abandoned);
 }
 

@@ -3,11 +3,14 @@
 #include "platform/Pasteboard.h"
 
 #include <QClipboard>
+#include <QMutex>
 #include <QObject>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QMimeData;
 
@@ -49,6 +52,9 @@ public:
 private:
     static bool onGuiThread();
     static QStringList formatsOf(const QStringList& targets);
+    // The owner's targets, off the GUI thread; asked for once per change: a capture looks at the
+    // types and then reads one of them, and each question is a round trip through the owner.
+    QStringList currentTargets(const std::function<bool()>& abandoned) const;
     PasteboardRead readTextTarget(const QStringList& targets, const PasteboardReadLimits& limits,
                                   const std::function<bool()>& abandoned) const;
     void write(QMimeData* mime);
@@ -60,6 +66,8 @@ private:
     bool writing_ = false;
     bool lastWriteHeld_ = true;
     std::function<void()> changeHandler_;
+    mutable QMutex targetsMutex_;
+    mutable std::optional<std::pair<qint64, QStringList>> lastTargets_; // change count, targets
 };
 
 } // namespace zorvik
