@@ -14,6 +14,8 @@ class AppVersionInfo : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString buildNumber READ buildNumber CONSTANT)
+    // "v1.4.0 (27)"; empty while the version is not known.
+    Q_PROPERTY(QString label READ label CONSTANT)
 public:
     explicit AppVersionInfo(AppVersion version) : version_(std::move(version)) {}
 
@@ -21,6 +23,7 @@ public:
 
     QString version() const { return version_.version; }
     QString buildNumber() const { return version_.buildNumber; }
+    QString label() const;
 
 private:
     AppVersion version_;

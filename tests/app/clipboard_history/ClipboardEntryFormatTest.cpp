@@ -49,3 +49,25 @@ TEST(ClipboardEntryFormatTest, SizesAndFileNames) {
     EXPECT_EQ(ClipboardEntryFormat::fileName(QString("plain")), "plain");
     EXPECT_EQ(ClipboardEntryFormat::fileName(std::nullopt), "File");
 }
+
+TEST(ClipboardEntryFormatTest, TheMetaLineNamesSourceAgeAndSizeWhenKnown) {
+    const QDateTime now = QDateTime::fromString("2026-03-01T12:00:00Z", Qt::ISODate);
+    const struct {
+        const char* app;
+        qint64 secondsAgo;
+        std::optional<qint64> bytes;
+        const char* line;
+    } rows[] = {
+        {"Editor", 90, 2048, "Editor  ·  1m ago  ·  2.0 KB"},
+        {"", 3 * 3600, 21, "Unknown  ·  3h ago  ·  21 B"},
+        {"Terminal", 10, std::nullopt, "Terminal  ·  now"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        ClipboardEntry entry;
+        entry.sourceAppName = row.app;
+        entry.copiedAt = now.addSecs(-row.secondsAgo);
+        entry.byteSize = row.bytes;
+        EXPECT_EQ(ClipboardEntryFormat::metaLine(entry, now), QString::fromUtf8(row.line));
+    }
+}

@@ -7,8 +7,8 @@
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
 #include "support/RecordingChannel.h"
+#include "support/SteppedAnimationDriver.h"
 
-#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QQuickItem>
@@ -20,20 +20,8 @@ namespace zorvik {
 namespace {
 
 using Controller = TranslateShortcutController;
+using test::SteppedAnimationDriver;
 using test::waitUntil;
-
-// Animation time that moves only when the test steps it.
-class SteppedAnimationDriver : public QAnimationDriver {
-public:
-    qint64 elapsed() const override { return now_; }
-    void step(int milliseconds) {
-        now_ += milliseconds;
-        advance();
-    }
-
-private:
-    qint64 now_ = 0;
-};
 
 // Every item below the root in the visual tree (delegates have no QObject parent there).
 void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
@@ -205,6 +193,26 @@ TEST(TranslatePanelScreenTest, KeysCopyPasteAndDismissOnlyWhereTheyShould) {
     EXPECT_TRUE(waitUntil([&] { return rig.sent(MenuMethods::kTranslateRequest) == 2; }));
     EXPECT_FALSE(field->hasActiveFocus());
     EXPECT_EQ(rig.sent(MenuMethods::kTranslatePaste), 1);
+}
+
+TEST(TranslatePanelScreenTest, ArrowsScrollALongAnswerWithinItsBounds) {
+    ScreenRig rig;
+    rig.show("the cat sat", "translate");
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QString("Line %1").arg(i);
+    rig.answer(lines.join('\n'));
+    QQuickItem* body = rig.panel()->property("body").value<QQuickItem*>();
+    ASSERT_TRUE(body);
+    const auto offset = [body] { return body->property("contentY").toReal(); };
+    rig.press(Qt::Key_Up); // already at the top
+    EXPECT_EQ(offset(), 0);
+    rig.press(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return offset() == 56; }));
+    rig.press(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return offset() == 112; }));
+    rig.press(Qt::Key_Up);
+    EXPECT_TRUE(waitUntil([&] { return offset() == 56; }));
 }
 
 TEST(TranslatePanelScreenTest, WideningAnimatesTheCardAndReportsItAtMostOncePerFrame) {

@@ -69,6 +69,7 @@ TEST(UpdateBadgeControllerTest, TheStartUpAnswerAndLaterPushesSetTheVersion) {
         EXPECT_EQ(badge.availableVersion(), c.version);
         b.push(QVariantMap{{"version", "2.0.0"}});
         EXPECT_EQ(badge.availableVersion(), "2.0.0");
+        EXPECT_EQ(badge.badgeText(), "Update: v2.0.0");
         b.push(QVariantList{"3.0.0"}); // neither a map nor null: ignored
         EXPECT_EQ(badge.availableVersion(), "2.0.0");
         b.push(QVariantMap{{"version", qint64(3)}});
@@ -76,6 +77,7 @@ TEST(UpdateBadgeControllerTest, TheStartUpAnswerAndLaterPushesSetTheVersion) {
         b.push(QVariantMap{{"version", "2.0.0"}});
         b.push(QVariantMap{{"version", QVariant()}});
         EXPECT_EQ(badge.availableVersion(), "");
+        EXPECT_EQ(badge.badgeText(), "");
         EXPECT_EQ(&UpdateBadgeController::install(b.engine), &badge);
     }
 }

@@ -5,7 +5,7 @@ import Zorvik
 Text {
     required property real fontSize
 
-    text: AppVersionInfo.version ? "v" + AppVersionInfo.version + " (" + AppVersionInfo.buildNumber + ")" : ""
+    text: AppVersionInfo.label
     color: Qt.rgba(1, 1, 1, 0.25)
     font.family: "DejaVu Sans Mono"
     font.pixelSize: fontSize

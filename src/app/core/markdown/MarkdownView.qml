@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Zorvik
 
 // The blocks of a MarkdownBlocksModel, one delegate each, scrolled by the view itself. Inline
 // text is rich text the parser wrote with the note's characters escaped; links open only through
 // linkActivated. Delegates exist only for the blocks on screen and a screen's worth around them,
 // so a long note opens as fast as a short one.
+//
+// The blocks reach the view and their delegate through the context: Qt 6.4's Loader cannot create
+// a component bound to its file, so the linter cannot follow those lookups.
+// qmllint disable unqualified
 ListView {
     id: view
 
@@ -56,8 +59,10 @@ ListView {
         // Inline text shows its part of the selection; a block element is in it whole.
         readonly property bool inlineText: kind === "paragraph" || kind === "quote"
         property bool wholeSelected: false
+        // The text of a text block, set by the block itself.
+        property TextEdit edit: null
         function showSelection() {
-            const edit = inlineText && item ? item.edit : null
+            const edit = inlineText ? block.edit : null
             const range = view.selection ? view.selection.rangeIn(index, edit ? edit.length : 1) : []
             wholeSelected = !edit && range.length === 2
             if (!edit)
@@ -94,7 +99,9 @@ ListView {
             id: textBlock
             Row {
                 readonly property alias edit: inline
-                readonly property bool item: ["bullet", "numbered", "task", "radio"].indexOf(block.kind) >= 0
+                Component.onCompleted: block.edit = inline
+                readonly property bool item: block.kind === "bullet" || block.kind === "numbered"
+                                             || block.kind === "task" || block.kind === "radio"
                 leftPadding: item ? block.level * 24 : (block.kind === "quote" ? 12 : 0)
                 spacing: 8
                 Rectangle {
@@ -193,8 +200,8 @@ ListView {
                         readonly property int column: index % table.columnCount
                         readonly property real naturalWidth: cell.implicitWidth + 24
                         readonly property real naturalHeight: cell.implicitHeight + 12
-                        onNaturalWidthChanged: Qt.callLater(table.measure)
-                        onNaturalHeightChanged: Qt.callLater(table.measure)
+                        onNaturalWidthChanged: Qt.callLater(table.measure) // qmllint disable type
+                        onNaturalHeightChanged: Qt.callLater(table.measure) // qmllint disable type
                         width: table.columnWidths[column] || Math.max(120, naturalWidth)
                         height: table.rowHeights[row] || naturalHeight
                         color: row === 0 ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
@@ -225,7 +232,8 @@ ListView {
                     source: block.mathUrl
                     width: block.mathWidth
                     height: block.mathHeight
-                    sourceSize: Qt.size(block.mathWidth * 2, block.mathHeight * 2)
+                    sourceSize.width: block.mathWidth * 2
+                    sourceSize.height: block.mathHeight * 2
                 }
                 Text {
                     id: fallback

@@ -5,6 +5,8 @@ Rectangle {
     id: empty
 
     required property string query
+    required property string title
+    required property string hint
     // The corner the host's backdrop behind the card follows.
     required property real cornerRadius
 
@@ -27,8 +29,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
-            text: empty.query.length === 0 ? "Clipboard history is empty"
-                                           : "No results for \"" + empty.query + "\""
+            text: empty.title
             color: "#E6E9F0"
             font.family: "MontserratAlternates"
             font.pixelSize: 16
@@ -40,8 +41,7 @@ Rectangle {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: empty.query.length === 0 ? "Copied text, links and images show up here"
-                                           : "Try a different search"
+            text: empty.hint
             color: Qt.rgba(1, 1, 1, 0.55)
             font.family: "MontserratAlternates"
             font.pixelSize: 13

@@ -10,11 +10,9 @@ Item {
     required property url imageUrl
     required property bool hasImage
     required property string fileName
-    required property string sourceAppName
     required property url sourceIconUrl
     required property bool isUniversal
-    required property string relativeTime
-    required property string sizeText
+    required property string metaLine
     required property bool selected
 
     signal tapped()
@@ -111,7 +109,8 @@ Item {
                         anchors.fill: parent
                         visible: !card.isUniversal && status === Image.Ready
                         source: card.sourceIconUrl
-                        sourceSize: Qt.size(36, 36)
+                        sourceSize.width: 36
+                        sourceSize.height: 36
                         asynchronous: true
                         fillMode: Image.PreserveAspectFit
                     }
@@ -128,8 +127,7 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - 30)
-                    text: card.sourceAppName + "  ·  " + card.relativeTime
-                          + (card.sizeText.length > 0 ? "  ·  " + card.sizeText : "")
+                    text: card.metaLine
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.45)
                     font.family: "DejaVu Sans Mono"

@@ -27,4 +27,13 @@ QString fileName(const std::optional<QString>& path) {
     return path->mid(path->lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString metaLine(const ClipboardEntry& entry, const QDateTime& now) {
+    static const QString kDot = QStringLiteral("  ·  ");
+    QString line = entry.sourceAppName.isEmpty() ? QStringLiteral("Unknown") : entry.sourceAppName;
+    line += kDot + relativeTime(entry.copiedAt, now);
+    if (entry.byteSize)
+        line += kDot + size(*entry.byteSize);
+    return line;
+}
+
 } // namespace zorvik::ClipboardEntryFormat

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channel/ClipboardEntry.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +21,10 @@ QString size(qint64 bytes);
 
 // The part of the path after its last slash; "File" without a path.
 QString fileName(const std::optional<QString>& path);
+
+// The card's meta line: the source application ("Unknown" without a name), a dot, when it was
+// copied and, when the size is known, a dot and the size.
+QString metaLine(const ClipboardEntry& entry, const QDateTime& now);
 
 } // namespace ClipboardEntryFormat
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Material
 import Zorvik
@@ -63,11 +65,9 @@ ListView {
         required property url imageUrl
         required property bool hasImage
         required property string fileName
-        required property string sourceAppName
         required property url sourceIconUrl
         required property bool isUniversal
-        required property string relativeTime
-        required property string sizeText
+        required property string metaLine
         required property var actions
 
         readonly property bool selected: !list.searchFocused && index === list.controller.selectedIndex
@@ -83,11 +83,9 @@ ListView {
             imageUrl: row.imageUrl
             hasImage: row.hasImage
             fileName: row.fileName
-            sourceAppName: row.sourceAppName
             sourceIconUrl: row.sourceIconUrl
             isUniversal: row.isUniversal
-            relativeTime: row.relativeTime
-            sizeText: row.sizeText
+            metaLine: row.metaLine
             selected: row.selected
             onTapped: list.cardTapped(row.index)
         }

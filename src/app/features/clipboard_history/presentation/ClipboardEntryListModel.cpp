@@ -96,7 +96,7 @@ bool ClipboardEntryListModel::update(const QList<ClipboardEntry>& entries) {
         return false;
     // The times are relative to the new listing.
     if (count() > 0)
-        emit dataChanged(index(0), index(count() - 1), {RelativeTimeRole});
+        emit dataChanged(index(0), index(count() - 1), {MetaLineRole});
     return true;
 }
 
@@ -119,16 +119,12 @@ QVariant ClipboardEntryListModel::data(const QModelIndex& index, int role) const
         return !imageUrl(entry).isEmpty();
     case FileNameRole:
         return ClipboardEntryFormat::fileName(entry.filePath);
-    case SourceAppNameRole:
-        return entry.sourceAppName.isEmpty() ? QStringLiteral("Unknown") : entry.sourceAppName;
     case SourceIconUrlRole:
         return fileUrl(entry.sourceAppIconPath);
     case IsUniversalRole:
         return entry.isUniversalClipboard();
-    case RelativeTimeRole:
-        return ClipboardEntryFormat::relativeTime(entry.copiedAt, listedAt_);
-    case SizeTextRole:
-        return entry.byteSize ? ClipboardEntryFormat::size(*entry.byteSize) : QString();
+    case MetaLineRole:
+        return ClipboardEntryFormat::metaLine(entry, listedAt_);
     case ActionsRole:
         return actions(entry.kind);
     default:
@@ -142,11 +138,9 @@ QHash<int, QByteArray> ClipboardEntryListModel::roleNames() const {
             {ImageUrlRole, "imageUrl"},
             {HasImageRole, "hasImage"},
             {FileNameRole, "fileName"},
-            {SourceAppNameRole, "sourceAppName"},
             {SourceIconUrlRole, "sourceIconUrl"},
             {IsUniversalRole, "isUniversal"},
-            {RelativeTimeRole, "relativeTime"},
-            {SizeTextRole, "sizeText"},
+            {MetaLineRole, "metaLine"},
             {ActionsRole, "actions"}};
 }
 

@@ -23,11 +23,9 @@ public:
         ImageUrlRole,
         HasImageRole,
         FileNameRole,
-        SourceAppNameRole,
         SourceIconUrlRole,
         IsUniversalRole,
-        RelativeTimeRole,
-        SizeTextRole,
+        MetaLineRole,
         ActionsRole,
     };
 

@@ -2,6 +2,7 @@
 
 #include "app/features/clipboard_history/domain/ClipboardSubAction.h"
 #include "app/features/clipboard_history/domain/RawClipboardEvent.h"
+#include "app/features/clipboard_history/presentation/ClipboardEmptyStateText.h"
 #include "app/features/clipboard_history/presentation/ClipboardEntryActions.h"
 #include "app/features/clipboard_history/presentation/ClipboardEntryListModel.h"
 #include "app/features/clipboard_history/presentation/ClipboardKeyModel.h"
@@ -34,8 +35,11 @@ class ClipboardHistoryController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(ClipboardEntryListModel* filteredEntries READ filteredEntries CONSTANT)
+    Q_PROPERTY(zorvik::ClipboardEntryListModel* filteredEntries READ filteredEntries CONSTANT)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    // The empty state's texts, for an empty history or a search without results.
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString emptyHint READ emptyHint NOTIFY searchQueryChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE select NOTIFY selectedIndexChanged)
     // -1 while no sub-menu is open.
     Q_PROPERTY(int subMenuEntryIndex READ subMenuEntryRow NOTIFY subMenuEntryIndexChanged)
@@ -65,6 +69,8 @@ public:
     ClipboardEntryListModel* filteredEntries() { return list_.filteredEntries(); }
     const QString& searchQuery() const { return list_.searchQuery(); }
     void setSearchQuery(const QString& query) { list_.setSearchQuery(query); }
+    QString emptyTitle() const { return ClipboardEmptyStateText::title(searchQuery()); }
+    QString emptyHint() const { return ClipboardEmptyStateText::hint(searchQuery()); }
     int selectedIndex() const { return list_.selectedIndex(); }
     void select(int index) { list_.select(index); }
     int subMenuEntryRow() const { return list_.subMenuEntryIndex().value_or(-1); }

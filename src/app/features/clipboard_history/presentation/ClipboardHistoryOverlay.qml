@@ -95,6 +95,8 @@ FocusScope {
         x: 16
         width: parent.width - 32
         query: overlay.controller.searchQuery
+        title: overlay.controller.emptyTitle
+        hint: overlay.controller.emptyHint
         cornerRadius: reporter.cornerRadius
     }
 
@@ -119,7 +121,7 @@ FocusScope {
     }
 
     // After the first frame: the view is in its window by then.
-    Component.onCompleted: Qt.callLater(() => {
+    Component.onCompleted: Qt.callLater(() => { // qmllint disable type
         overlay.focusList()
         reporter.schedule()
     })

@@ -19,7 +19,8 @@ Item {
         id: picture
         anchors.fill: parent
         source: thumbnail.source
-        sourceSize: Qt.size(176, 128)
+        sourceSize.width: 176
+        sourceSize.height: 128
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         visible: status === Image.Ready

@@ -29,6 +29,7 @@ RowLayout {
         onClicked: actions.copyClicked()
     }
     Button {
+        id: paste
         objectName: "pasteButton"
         text: (actions.fromEditor ? "✓  Accept" : "⎘  Paste") + "  ↵"
         font.pixelSize: 12
@@ -37,8 +38,8 @@ RowLayout {
         Layout.topMargin: 8
         Layout.bottomMargin: 8
         contentItem: Text {
-            text: parent.text
-            font: parent.font
+            text: paste.text
+            font: paste.font
             color: "#000000"
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

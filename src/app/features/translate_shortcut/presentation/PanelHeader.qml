@@ -6,8 +6,9 @@ import Zorvik
 // The card's header: the mode's icon and title, the update badge, the version and the hint
 // that Esc closes.
 RowLayout {
-    required property int mode
-    required property color accent
+    id: header
+
+    required property TranslateModeLook look
 
     spacing: 10
 
@@ -15,17 +16,15 @@ RowLayout {
         Layout.leftMargin: 16
         Layout.topMargin: 12
         Layout.bottomMargin: 12
-        text: mode === TranslateShortcutController.Rewrite ? "✦"
-            : mode === TranslateShortcutController.Spelling ? "✓" : "⇄"
-        color: accent
+        text: header.look.icon
+        color: header.look.accent
         font.pixelSize: 18
         font.family: "DejaVu Sans"
     }
     Label {
         objectName: "title"
         Layout.fillWidth: true
-        text: mode === TranslateShortcutController.Rewrite ? "Improve"
-            : mode === TranslateShortcutController.Spelling ? "Spelling" : "Translate"
+        text: header.look.title
         color: "#F1F1F4"
         font.pixelSize: 15
         font.weight: Font.DemiBold

@@ -9,7 +9,8 @@ GridLayout {
     id: result
 
     required property color accent
-    required property int mode
+    // "Translation", "Corrected" or "Improved", shown upper-cased.
+    required property string resultLabel
     required property string original
     required property bool showOriginal
     // The answer line by line: a streamed piece lays out only the line it extends.
@@ -29,7 +30,8 @@ GridLayout {
         Layout.margins: 16
         spacing: 6
         Label {
-            text: "ORIGINAL"
+            text: "Original"
+            font.capitalization: Font.AllUppercase
             color: result.accent
             font.pixelSize: 10
             font.weight: Font.Bold
@@ -59,8 +61,8 @@ GridLayout {
         Layout.margins: 16
         spacing: 6
         Label {
-            text: result.mode === TranslateShortcutController.Rewrite ? "IMPROVED"
-                : result.mode === TranslateShortcutController.Spelling ? "CORRECTED" : "TRANSLATION"
+            text: result.resultLabel
+            font.capitalization: Font.AllUppercase
             color: result.accent
             font.pixelSize: 10
             font.weight: Font.Bold

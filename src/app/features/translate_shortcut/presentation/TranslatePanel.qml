@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -10,16 +12,15 @@ FocusScope {
     id: panel
 
     readonly property var controller: TranslateShortcutController
-    readonly property int mode: controller.mode
-    readonly property int status: controller.status
+    readonly property int mode: panel.controller.mode
+    readonly property int status: panel.controller.status
     readonly property bool rewrite: mode === TranslateShortcutController.Rewrite
-    readonly property color accent: rewrite ? "#F59E0B"
-                                   : mode === TranslateShortcutController.Spelling ? "#D16BFF" : "#60A5FA"
+    readonly property color accent: panel.controller.look.accent
     readonly property alias card: card
     readonly property alias body: body
     readonly property alias toneField: toneField
     property bool frameReportScheduled: false
-    property real targetCardWidth: controller.wide ? 960 : 460
+    property real targetCardWidth: panel.controller.wide ? 960 : 460
 
     focus: true
     objectName: "TranslatePanel"
@@ -36,7 +37,7 @@ FocusScope {
         if (card.width <= 0 || card.height <= 0)
             return
         const origin = card.mapToItem(panel, 0, 0)
-        controller.reportCardFrame(origin.x, origin.y, card.width, card.height)
+        panel.controller.reportCardFrame(origin.x, origin.y, card.width, card.height)
     }
 
     // Takes the keys back from the custom tone field.
@@ -68,33 +69,14 @@ FocusScope {
             panel.focusPanel()
             panel.reportCardFrame()
         }
+        function onScrollBodyRequested(delta) { panel.scrollBody(delta) }
     }
 
-    Component.onCompleted: Qt.callLater(panel.focusPanel)
+    Component.onCompleted: Qt.callLater(panel.focusPanel) // qmllint disable type
 
     Keys.onPressed: event => {
-        const typing = toneField.activeFocus
-        if (!typing && (event.key === Qt.Key_Down || event.key === Qt.Key_Up)) {
-            panel.scrollBody(event.key === Qt.Key_Down ? 56 : -56)
-            event.accepted = true
-            return
-        }
-        if (event.isAutoRepeat)
-            return
-        if (event.key === Qt.Key_Escape) {
-            controller.dismiss()
-            event.accepted = true
-            return
-        }
-        if (typing || panel.status !== TranslateShortcutController.Result)
-            return
-        if (event.key === Qt.Key_C) {
-            controller.copy()
-            event.accepted = true
-        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            controller.paste()
-            event.accepted = true
-        }
+        event.accepted = panel.controller.handleQtKey(event.key, event.isAutoRepeat,
+                                                      toneField.activeFocus)
     }
 
     NumberAnimation {
@@ -139,8 +121,7 @@ FocusScope {
 
                 PanelHeader {
                     Layout.fillWidth: true
-                    mode: panel.mode
-                    accent: panel.accent
+                    look: panel.controller.look
                 }
                 PanelDivider {}
 
@@ -155,7 +136,7 @@ FocusScope {
                         Layout.fillWidth: true
                         spacing: 6
                         Repeater {
-                            model: controller.tones
+                            model: panel.controller.tones
                             delegate: ToneChip {
                                 objectName: "toneChip"
                                 required property int index
@@ -163,7 +144,7 @@ FocusScope {
                                 required property bool selected
                                 text: label
                                 highlighted: selected
-                                onClicked: controller.selectOfferedTone(index)
+                                onClicked: panel.controller.selectOfferedTone(index)
                             }
                         }
                     }
@@ -178,7 +159,7 @@ FocusScope {
                         Keys.onEnterPressed: event => submit(event)
                         function submit(event) {
                             event.accepted = true
-                            if (controller.selectCustomTone(text))
+                            if (panel.controller.selectCustomTone(text))
                                 panel.focusPanel()
                         }
                     }
@@ -195,13 +176,77 @@ FocusScope {
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}
 
-                    Loader {
+                    // One body for each status; only the shown one takes room.
+                    Column {
                         id: bodyContent
                         width: body.width
-                        sourceComponent: panel.status === TranslateShortcutController.Result ? resultBody
-                                       : panel.status === TranslateShortcutController.Error ? errorBody
-                                       : panel.status === TranslateShortcutController.Empty ? emptyBody
-                                                                                           : loadingBody
+
+                        RowLayout {
+                            id: loadingBody
+                            objectName: "loadingBody"
+                            visible: panel.status === TranslateShortcutController.Loading
+                            width: parent.width
+                            spacing: 10
+                            BusyIndicator {
+                                Layout.leftMargin: 18
+                                Layout.topMargin: 14
+                                Layout.bottomMargin: 14
+                                implicitWidth: 22
+                                implicitHeight: 22
+                                running: loadingBody.visible
+                                Material.accent: panel.accent
+                            }
+                            Label {
+                                text: panel.controller.look.workingText
+                                color: Qt.rgba(1, 1, 1, 0.7)
+                                font.pixelSize: 14
+                            }
+                        }
+
+                        RowLayout {
+                            objectName: "errorBody"
+                            visible: panel.status === TranslateShortcutController.Error
+                            width: parent.width
+                            spacing: 10
+                            Label {
+                                Layout.leftMargin: 18
+                                Layout.alignment: Qt.AlignTop
+                                Layout.topMargin: 14
+                                text: "⚠"
+                                color: "#F87171"
+                                font.pixelSize: 18
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                Layout.margins: 14
+                                text: panel.controller.errorMessage
+                                wrapMode: Text.Wrap
+                                color: "#FCA5A5"
+                                font.pixelSize: 14
+                            }
+                        }
+
+                        Label {
+                            objectName: "emptyBody"
+                            visible: panel.status === TranslateShortcutController.Empty
+                            width: parent.width
+                            padding: 18
+                            text: panel.controller.look.emptyText
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                            font.pixelSize: 14
+                        }
+
+                        ResultBody {
+                            objectName: "resultBody"
+                            visible: panel.status === TranslateShortcutController.Result
+                            width: parent.width
+                            accent: panel.accent
+                            resultLabel: panel.controller.look.resultLabel
+                            original: panel.controller.original
+                            showOriginal: panel.controller.hasOriginal
+                            paragraphs: panel.controller.outputParagraphs
+                            sideBySide: panel.controller.wide && panel.controller.hasOriginal
+                        }
                     }
                 }
 
@@ -210,82 +255,11 @@ FocusScope {
                     visible: panel.status === TranslateShortcutController.Result
                     Layout.fillWidth: true
                     accent: panel.accent
-                    fromEditor: controller.source === TranslateShortcutController.Editor
-                    onCopyClicked: controller.copy()
-                    onPasteClicked: controller.paste()
+                    fromEditor: panel.controller.source === TranslateShortcutController.Editor
+                    onCopyClicked: panel.controller.copy()
+                    onPasteClicked: panel.controller.paste()
                 }
             }
-        }
-    }
-
-    Component {
-        id: loadingBody
-        RowLayout {
-            objectName: "loadingBody"
-            spacing: 10
-            BusyIndicator {
-                Layout.leftMargin: 18
-                Layout.topMargin: 14
-                Layout.bottomMargin: 14
-                implicitWidth: 22
-                implicitHeight: 22
-                Material.accent: panel.accent
-            }
-            Label {
-                text: panel.rewrite ? "Improving…"
-                    : panel.mode === TranslateShortcutController.Spelling ? "Correcting…" : "Translating…"
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 14
-            }
-        }
-    }
-
-    Component {
-        id: errorBody
-        RowLayout {
-            objectName: "errorBody"
-            spacing: 10
-            Label {
-                Layout.leftMargin: 18
-                Layout.alignment: Qt.AlignTop
-                Layout.topMargin: 14
-                text: "⚠"
-                color: "#F87171"
-                font.pixelSize: 18
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.margins: 14
-                text: controller.errorMessage
-                wrapMode: Text.Wrap
-                color: "#FCA5A5"
-                font.pixelSize: 14
-            }
-        }
-    }
-
-    Component {
-        id: emptyBody
-        Label {
-            objectName: "emptyBody"
-            padding: 18
-            text: panel.rewrite ? "Nothing to improve"
-                : panel.mode === TranslateShortcutController.Spelling ? "Nothing to correct" : "Nothing to translate"
-            color: Qt.rgba(1, 1, 1, 0.6)
-            font.pixelSize: 14
-        }
-    }
-
-    Component {
-        id: resultBody
-        ResultBody {
-            objectName: "resultBody"
-            accent: panel.accent
-            mode: panel.mode
-            original: controller.original
-            showOriginal: controller.hasOriginal
-            paragraphs: controller.outputParagraphs
-            sideBySide: controller.wide && controller.hasOriginal
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/ai_assist/domain/LanguageDetector.h"
 #include "app/features/translate_shortcut/domain/LargeText.h"
+#include "app/features/translate_shortcut/presentation/TranslatePanelKeyModel.h"
 #include "channel/CardFrames.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
@@ -329,6 +330,32 @@ void TranslateShortcutController::reportCardFrame(qreal x, qreal y, qreal width,
                            frames.toMap(), [](const MethodResult&) {});
 }
 
+bool TranslateShortcutController::handleQtKey(int key, bool isAutoRepeat, bool toneFieldFocused) {
+    const auto action = TranslatePanelKeyModel::actionFor(
+        {key, isAutoRepeat, toneFieldFocused, status_ == Status::Result});
+    if (!action)
+        return false;
+    using A = TranslatePanelKeyModel::Action;
+    switch (*action) {
+    case A::scrollDown:
+        emit scrollBodyRequested(kScrollStep);
+        break;
+    case A::scrollUp:
+        emit scrollBodyRequested(-kScrollStep);
+        break;
+    case A::dismiss:
+        dismiss();
+        break;
+    case A::copy:
+        copy();
+        break;
+    case A::paste:
+        paste();
+        break;
+    }
+    return true;
+}
+
 void TranslateShortcutController::setStatus(Status status) {
     if (status_ != status) {
         status_ = status;
@@ -339,6 +366,7 @@ void TranslateShortcutController::setStatus(Status status) {
 void TranslateShortcutController::setMode(Mode mode) {
     if (mode_ != mode) {
         mode_ = mode;
+        look_.setMode(TranslateMode(mode));
         emit modeChanged();
     }
 }

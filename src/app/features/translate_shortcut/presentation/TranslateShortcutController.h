@@ -4,6 +4,7 @@
 #include "app/features/ai_assist/domain/ImprovementTone.h"
 #include "app/features/translate_shortcut/presentation/OutputParagraphModel.h"
 #include "app/features/translate_shortcut/presentation/ToneListModel.h"
+#include "app/features/translate_shortcut/presentation/TranslateModeLook.h"
 #include "channel/CardFrames.h"
 #include "channel/MethodCall.h"
 #include "channel/TranslateErrorFrame.h"
@@ -43,10 +44,11 @@ class TranslateShortcutController : public QObject {
     Q_PROPERTY(bool hasOriginal READ hasOriginal NOTIFY originalChanged)
     Q_PROPERTY(QString direction READ directionWord NOTIFY directionChanged)
     Q_PROPERTY(QString output READ output NOTIFY outputChanged)
-    Q_PROPERTY(OutputParagraphModel* outputParagraphs READ outputParagraphs CONSTANT)
+    Q_PROPERTY(zorvik::OutputParagraphModel* outputParagraphs READ outputParagraphs CONSTANT)
     Q_PROPERTY(bool wide READ wide NOTIFY wideChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(ToneListModel* tones READ tones CONSTANT)
+    Q_PROPERTY(zorvik::ToneListModel* tones READ tones CONSTANT)
+    Q_PROPERTY(zorvik::TranslateModeLook* look READ look CONSTANT)
     // The card's corner, which the host's backdrop follows.
     Q_PROPERTY(double cardCornerRadius READ cardCornerRadius CONSTANT)
 public:
@@ -71,6 +73,8 @@ public:
     static constexpr const char* kFailedMessage = TranslateErrorFrame::kFailedMessage;
     static constexpr const char* kNothingToRestore = "No previous result to restore.";
     static constexpr double kCornerRadius = CardFrames::kTranslateCornerRadius;
+    // How far ↓ and ↑ move the body, in logical pixels.
+    static constexpr qreal kScrollStep = 56;
     // Streamed pieces reach the screen at most once per frame.
     static constexpr std::chrono::milliseconds kOutputFrame{16};
 
@@ -103,6 +107,7 @@ public:
     const QString& errorMessage() const { return errorMessage_; }
     qint64 generation() const { return gen_; }
     ToneListModel* tones() { return &tones_; }
+    TranslateModeLook* look() { return &look_; }
 
     Q_INVOKABLE void copy();
     Q_INVOKABLE void paste();
@@ -114,6 +119,8 @@ public:
     // The card's rectangle in the panel's root, sent to the host for the backdrop; a card not
     // laid out yet sends nothing.
     Q_INVOKABLE void reportCardFrame(qreal x, qreal y, qreal width, qreal height);
+    // A key pressed on the panel; true when the panel took it.
+    Q_INVOKABLE bool handleQtKey(int key, bool isAutoRepeat, bool toneFieldFocused);
 
     // Host calls.
     QFuture<void> onTranslateShow(const MethodCall& call);
@@ -126,6 +133,8 @@ public:
 signals:
     // The screen focuses the panel and reports its card frame.
     void focusRequested();
+    // The screen scrolls the body by delta, clamped to its content; nothing when it fits.
+    void scrollBodyRequested(qreal delta);
     void statusChanged();
     void modeChanged();
     void sourceChanged();
@@ -172,6 +181,7 @@ private:
     AfterNextFrame afterNextFrame_;
     Clock& clock_;
     ToneListModel tones_;
+    TranslateModeLook look_;
     OutputParagraphModel paragraphs_;
     qsizetype shownLength_ = 0;
     TimerHandle outputFrame_;

@@ -6,9 +6,9 @@ import Zorvik
 Rectangle {
     id: badge
 
-    readonly property string version: UpdateBadgeController.availableVersion
+    readonly property string label: UpdateBadgeController.badgeText
 
-    visible: version.length > 0
+    visible: label.length > 0
     implicitWidth: visible ? row.implicitWidth + 16 : 0
     implicitHeight: visible ? 22 : 0
     radius: height / 2
@@ -26,7 +26,7 @@ Rectangle {
             font.bold: true
         }
         Text {
-            text: "Update: v" + badge.version
+            text: badge.label
             color: "white"
             font.pixelSize: 12
             font.weight: Font.DemiBold

@@ -53,6 +53,12 @@ void UpdateBadgeController::requestInitialState() {
                   [] { qCWarning(lcUpdate).noquote() << "[Update] the update state is unknown"; });
 }
 
+QString UpdateBadgeController::badgeText() const {
+    if (availableVersion_.isEmpty())
+        return {};
+    return QStringLiteral("Update: v") + availableVersion_;
+}
+
 void UpdateBadgeController::openUpdateDialog() {
     router_.invoke(QString::fromLatin1(MenuMethods::kUpdateCheck))
         .onFailed(this, [](const ChannelException&) { return QVariant(); })

@@ -16,6 +16,8 @@ class UpdateBadgeController : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY availableVersionChanged)
+    // "Update: v" and the version; empty while none is known.
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY availableVersionChanged)
 public:
     explicit UpdateBadgeController(MenuChannelRouter& router);
     ~UpdateBadgeController() override;
@@ -25,6 +27,7 @@ public:
     static UpdateBadgeController& install(AppEngine& engine);
 
     QString availableVersion() const { return availableVersion_; }
+    QString badgeText() const;
     Q_INVOKABLE void openUpdateDialog();
 
 signals:

@@ -33,7 +33,7 @@ class NotesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(NotesListModel* notes READ notes CONSTANT)
+    Q_PROPERTY(zorvik::NotesListModel* notes READ notes CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 public:

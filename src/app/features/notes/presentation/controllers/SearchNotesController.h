@@ -32,10 +32,10 @@ class SearchNotesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(TextFieldState* searchField READ searchField CONSTANT)
-    Q_PROPERTY(SearchResultsModel* results READ results CONSTANT)
-    Q_PROPERTY(MarkdownBlocksModel* overviewBlocks READ overviewBlocks CONSTANT)
-    Q_PROPERTY(MarkdownSelection* overviewSelection READ overviewSelection CONSTANT)
+    Q_PROPERTY(zorvik::TextFieldState* searchField READ searchField CONSTANT)
+    Q_PROPERTY(zorvik::SearchResultsModel* results READ results CONSTANT)
+    Q_PROPERTY(zorvik::MarkdownBlocksModel* overviewBlocks READ overviewBlocks CONSTANT)
+    Q_PROPERTY(zorvik::MarkdownSelection* overviewSelection READ overviewSelection CONSTANT)
     Q_PROPERTY(bool hasQuery READ hasQuery NOTIFY hasQueryChanged)
     Q_PROPERTY(int focusedIndex READ focusedIndexForViews NOTIFY focusedIndexChanged)
     Q_PROPERTY(bool overviewVisible READ overviewVisible NOTIFY overviewVisibleChanged)

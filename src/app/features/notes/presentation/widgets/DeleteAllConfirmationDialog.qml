@@ -26,7 +26,7 @@ Popup {
 
     contentItem: FocusScope {
         focus: true
-        implicitHeight: column.implicitHeight
+        implicitHeight: childrenRect.height
         Keys.onPressed: (event) => {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                 dialog.answered(true)
@@ -35,7 +35,6 @@ Popup {
             event.accepted = true
         }
         Column {
-            id: column
             width: parent.width
             spacing: 16
             Text { text: "🗑"; color: "#F44336"; font.pixelSize: 40; anchors.horizontalCenter: parent.horizontalCenter }
