@@ -7,9 +7,6 @@
 
 #include "ground/library/LazyLibrary.h"
 
-// zip.h declares its functions visible; these keep that visibility.
-#pragma GCC diagnostic ignored "-Wattributes"
-
 namespace {
 
 zorvik::LazyLibrary libzip("libzip.so.4");
