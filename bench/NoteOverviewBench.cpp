@@ -12,11 +12,11 @@
 #include "app/core/markdown/MathRenderer.h"
 #include "app/db/AppDatabase.h"
 #include "app/db/DatabaseConnection.h"
-#include "app/features/home/presentation/HomeMacPage.h"
 #include "app/features/notes/di/NotesBinding.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
+#include "app/shell/HomeMacPage.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/RecordingUrlOpener.h"
 #include "platform/fake/TempAppDirectories.h"
@@ -115,7 +115,7 @@ struct MainWindowRig {
         notes();
         settle();
         HomeMacPage::build(engine);
-        engine.runRootView(QStringLiteral("features/home/presentation/MainApp.qml"));
+        engine.runRootView(QStringLiteral("shell/MainApp.qml"));
         window.resize(1400, 900);
         window.show();
         nextFrame(window);

@@ -14,12 +14,12 @@
 #include "platform/fake/TempAppDirectories.h"
 
 #include "GeneratedNotes.h"
+#include "OffscreenBenchmarks.h"
 #include "support/RecordingToastService.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -218,10 +218,6 @@ BENCHMARK(BM_SaveOneNote)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runOffscreenBenchmarks(argc, argv);
     return 0;
 }

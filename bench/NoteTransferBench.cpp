@@ -12,11 +12,11 @@
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/TempAppDirectories.h"
 
+#include "OffscreenBenchmarks.h"
 #include "support/RecordingToastService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -204,11 +204,7 @@ BENCHMARK(BM_ExportAllNotes)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_ImportBundle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runOffscreenBenchmarks(argc, argv);
     if (worst.count(QStringLiteral("export")))
         printVerdict("export", worst[QStringLiteral("export")], kExportTargetMs);
     if (worst.count(QStringLiteral("import")))

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails on an include that runs up a layer: the ground libraries include nothing above them,
 # data never reaches presentation, a feature never reaches into another feature's presentation,
-# and the host reaches the App only through its entry header.
+# and the host reaches the App only through its entry header. The shell (app/shell/, the main
+# window that composes the features) may include any feature's presentation; nothing below the
+# App's entry includes the shell.
 set -uo pipefail
 src=${1:-$(cd "$(dirname "$0")/.." && pwd)}/src
 cd "$src" || exit 2
@@ -34,6 +36,9 @@ found=$(
         includes $(sources "$feature") | grep -E ': app/features/[^/]+/presentation/' |
             grep -vE ": app/features/$name/" | report "a feature includes another feature's presentation"
     done
+
+    includes $(sources app/core app/common app/db app/features) | grep -E ': app/shell/' |
+        report "a part the shell composes includes the shell"
 
     includes $(sources runner) | grep -E ': app/' | grep -vE ': app/entry/' |
         report "the host includes the App past its entry header"

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace zorvik {
 
 // How a recording ended, the answer to "hotkeyStartRecording" (keys in HotkeyKeys.h): the
@@ -14,6 +16,9 @@ struct HotkeyRecording {
     QString display;
 
     static HotkeyRecording cancellation() { return {}; }
+    static HotkeyRecording capture(qint64 keyCode, qint64 modifiers, QString display) {
+        return {false, keyCode, modifiers, std::move(display)};
+    }
 
     QVariantMap toMap() const;
     // A true "cancelled" is a cancellation; otherwise strict: a missing or mistyped key code,

@@ -5,12 +5,12 @@
 #include "app/entry/MainChannelHandlers.h"
 #include "app/features/ai_assist/data/ModelRuntimeStartup.h"
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
-#include "app/features/home/presentation/HomeMacPage.h"
 #include "app/features/notes/di/NotesBinding.h"
 #include "app/features/settings/di/SettingsBinding.h"
 #include "app/features/telemetry/di/TelemetryBinding.h"
 #include "app/features/telemetry/domain/TelemetryService.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
+#include "app/shell/HomeMacPage.h"
 #include "ground/logging/LogCategories.h"
 
 #include <QPointer>
@@ -57,7 +57,7 @@ void MainEntryPoint::afterModelRuntime(AppEngine& engine) {
     // The AI objects the main page uses; the page's own run of the binding finds them.
     AiAssistBinding::dependencies(engine);
     HomeMacPage::build(engine);
-    engine.runRootView(QStringLiteral("features/home/presentation/MainApp.qml"));
+    engine.runRootView(QStringLiteral("shell/MainApp.qml"));
 }
 
 } // namespace zorvik

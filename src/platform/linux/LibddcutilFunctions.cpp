@@ -1,6 +1,6 @@
 // The functions of libddcutil the brightness tool calls, opened on first use (see LazyLibrary).
 
-#include "platform/linux/LazyLibrary.h"
+#include "ground/library/LazyLibrary.h"
 
 #include <ddcutil_c_api.h>
 

@@ -1,7 +1,7 @@
 // The functions of libpulse the microphone tool calls, opened on first use (see LazyLibrary):
 // libpulse brings libsndfile and its codec libraries, none of which the first frame needs.
 
-#include "platform/linux/LazyLibrary.h"
+#include "ground/library/LazyLibrary.h"
 
 #include <pulse/pulseaudio.h>
 

@@ -5,7 +5,7 @@
 // libsecret's GLib headers use the word "signals", which Qt defines as a macro: they go first.
 #include <libsecret/secret.h>
 
-#include "platform/linux/LazyLibrary.h"
+#include "ground/library/LazyLibrary.h"
 
 #include <cstdarg>
 

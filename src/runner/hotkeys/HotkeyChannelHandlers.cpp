@@ -52,12 +52,6 @@ MethodResult errorReply(HotkeyError error, HotkeyId id) {
     return MethodResult::error(ChannelErrorCode::Invalid, QString(), details);
 }
 
-QVariantMap recordingAnswer(const HotkeyRecordingResult& result) {
-    if (!result.captured)
-        return HotkeyRecording::cancellation().toMap();
-    return HotkeyRecording{false, result.keyCode, result.modifiers, result.display}.toMap();
-}
-
 } // namespace
 
 HotkeyChannelHandlers::HotkeyChannelHandlers(HotkeyManager& manager) : manager_(manager) {}
@@ -107,14 +101,14 @@ void HotkeyChannelHandlers::startRecording(const MethodCall& call,
         answer(argumentError("hotkeyStartRecording requiere un id válido"));
         return;
     }
-    manager_.startRecording(kRecordingTimeout, [answer](const HotkeyRecordingResult& result) {
-        answer(MethodResult::success(recordingAnswer(result)));
+    manager_.startRecording(kRecordingTimeout, [answer](const HotkeyRecording& result) {
+        answer(MethodResult::success(result.toMap()));
     });
 }
 
 void HotkeyChannelHandlers::cancelRecording(const MethodChannel::Reply& answer) {
     if (const std::optional<QUuid> token = manager_.recordingToken())
-        manager_.resolveRecording(*token, HotkeyRecordingResult::cancellation());
+        manager_.resolveRecording(*token, HotkeyRecording::cancellation());
     answer(MethodResult::success());
 }
 

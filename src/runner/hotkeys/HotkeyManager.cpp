@@ -208,7 +208,7 @@ void HotkeyManager::startRecording(std::chrono::milliseconds timeout, RecordingH
     QCoreApplication::instance()->installEventFilter(this);
     clock_.singleShot(timeout, this, [this, token = recordingToken_] {
         try {
-            resolveRecording(token, HotkeyRecordingResult::cancellation());
+            resolveRecording(token, HotkeyRecording::cancellation());
         } catch (const std::exception& e) {
             qCWarning(lcHotkeys).noquote()
                 << "[HotkeyManager] fin de grabación fallido:" << e.what();
@@ -216,7 +216,7 @@ void HotkeyManager::startRecording(std::chrono::milliseconds timeout, RecordingH
     });
 }
 
-void HotkeyManager::resolveRecording(const QUuid& token, const HotkeyRecordingResult& result) {
+void HotkeyManager::resolveRecording(const QUuid& token, const HotkeyRecording& result) {
     if (recordingToken_.isNull() || token != recordingToken_)
         return;
     recordingToken_ = QUuid();
@@ -232,7 +232,7 @@ std::optional<QUuid> HotkeyManager::recordingToken() const {
 
 void HotkeyManager::cancelRecording() {
     if (!recordingToken_.isNull())
-        resolveRecording(recordingToken_, HotkeyRecordingResult::cancellation());
+        resolveRecording(recordingToken_, HotkeyRecording::cancellation());
 }
 
 bool HotkeyManager::eventFilter(QObject* watched, QEvent* event) {
@@ -260,11 +260,11 @@ bool HotkeyManager::recordKey(QKeyEvent* event) {
     }
     const quint32 modifiers = carbonModifiers(event->modifiers());
     if (*keyCode == KeyCodeTable::kEscape && modifiers == 0) {
-        resolveRecording(recordingToken_, HotkeyRecordingResult::cancellation());
+        resolveRecording(recordingToken_, HotkeyRecording::cancellation());
         return true;
     }
-    resolveRecording(recordingToken_, HotkeyRecordingResult::capture(
-                                          *keyCode, modifiers, displayString(*keyCode, modifiers)));
+    resolveRecording(recordingToken_, HotkeyRecording::capture(*keyCode, modifiers,
+                                                               displayString(*keyCode, modifiers)));
     return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "channel/HotkeyRecording.h"
 #include "channel/hotkeys/HotkeyConfig.h"
 #include "channel/hotkeys/HotkeyId.h"
 #include "ground/async/Clock.h"
 #include "platform/GlobalHotkeys.h"
 #include "runner/hotkeys/HotkeyError.h"
-#include "runner/hotkeys/HotkeyRecordingResult.h"
 
 #include <QMap>
 #include <QObject>
@@ -30,7 +30,7 @@ class HotkeyManager : public QObject {
 public:
     using Configs = QMap<HotkeyId, HotkeyConfig>;
     using Statuses = QMap<HotkeyId, GlobalHotkeys::Status>;
-    using RecordingHandler = std::function<void(const HotkeyRecordingResult&)>;
+    using RecordingHandler = std::function<void(const HotkeyRecording&)>;
 
     static constexpr const char* kDefaultsKey = "hotkeys.v1";
 
@@ -58,7 +58,7 @@ public:
     // exactly once, later. A running recording is answered as cancelled first.
     void startRecording(std::chrono::milliseconds timeout, RecordingHandler handler);
     // Ends the recording holding the token; any other token is ignored.
-    void resolveRecording(const QUuid& token, const HotkeyRecordingResult& result);
+    void resolveRecording(const QUuid& token, const HotkeyRecording& result);
     std::optional<QUuid> recordingToken() const;
 
     QString displayString(quint32 keyCode, quint32 modifiers) const;

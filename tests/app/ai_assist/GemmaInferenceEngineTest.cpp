@@ -228,7 +228,8 @@ TEST_F(GemmaInferenceEngineTest, WithoutARuntimeTheModelIsNeverAvailable) {
     QFuture<bool> downloaded = engine.isModelDownloaded();
     ASSERT_TRUE(waitFor(downloaded));
     EXPECT_FALSE(downloaded.result());
-    EXPECT_EQ(outcome(engine.ensureReady()), QString(ModelProvisioning::kNoRuntime));
+    EXPECT_EQ(outcome(engine.ensureReady()),
+              QString("The on-device model runtime is not available."));
     EXPECT_TRUE(engine.downloadFailed());
 }
 

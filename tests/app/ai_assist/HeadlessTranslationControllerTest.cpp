@@ -16,13 +16,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zorvik {
 namespace {
 
 using test::FakeModelRuntime;
+using test::runQueuedEvents;
 using test::waitFor;
 using test::waitUntil;
 using namespace std::chrono_literals;
@@ -306,7 +306,7 @@ TEST_F(HeadlessTranslationControllerTest, ACancelWhileTheModelIsPreparedIsHonour
     ASSERT_TRUE(waitUntil([&] { return *cancelled && *request; }));
     runtime.releaseOpen();
     ASSERT_TRUE(waitUntil([&] { return engine->hasModel(); }));
-    QTest::qWait(20);
+    runQueuedEvents();
     EXPECT_EQ(runtime.callCount("createConversation"), 0);
     EXPECT_TRUE(received.isEmpty());
 }

@@ -30,6 +30,14 @@ struct RecordingView {
     }
 };
 
+// The toasts of a paste, in the words the user reads.
+const QString kAccessibilityNeeded = QString::fromUtf8(
+    "Accessibility permission needed. Enable it in System Settings → Privacy & Security → "
+    "Accessibility.");
+const QString kAccessibilityRevoked =
+    "Accessibility permission was revoked. Re-enable it in System Settings.";
+const QString kPasteFailed = "Paste failed. Please try again.";
+
 ClipboardKeyEvent key(ClipboardKey k, bool command = false, bool searchFocused = false) {
     return {k, command, false, searchFocused};
 }
@@ -43,9 +51,15 @@ protected:
         view.attach(controller());
     }
 
-    // Lets every call the keyboard model started reach the host and come back.
+    // Lets what the keyboard model started run to its end, without waiting in real time: each
+    // round lets the database finish what it was asked so far, then the event loop what its
+    // answers started (host calls and their replies), for chains a few steps long.
     void drain() {
-        waitUntil([] { return false; }, 100);
+        AppDatabase& database = engine->services().find<AppDatabase>();
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_TRUE(waitFor(database.read([](DatabaseConnection&) {})));
+            runQueuedEvents();
+        }
     }
 };
 
@@ -81,7 +95,8 @@ TEST_F(ClipboardHistoryControllerTest, KeysAreRoutedByFocusAndModifiers) {
     for (const auto& c : cases)
         EXPECT_EQ(controller().handleKey(c.event), c.handled) << c.name;
     drain();
-    EXPECT_TRUE(hostMethods().filter("clipboardPaste").isEmpty());
+    // A paste would have asked for the accessibility permission first.
+    EXPECT_TRUE(hostCalls.isEmpty()) << hostMethods().join(",").toStdString();
 }
 
 TEST_F(ClipboardHistoryControllerTest, DeletingKeepsTheSelectionOnItsPosition) {
@@ -106,8 +121,7 @@ TEST_F(ClipboardHistoryControllerTest, PasteWithoutAccessibilityNeverTouchesTheP
 
     accessibilityAnswer = QVariant(); // null counts as not trusted
     settle(controller.activateSubAction(ClipboardSubAction::paste));
-    EXPECT_EQ(toasts->shown, (RecordingToastService::Shown{
-                                 {"warning", ClipboardEntryActions::kAccessibilityNeeded}}));
+    EXPECT_EQ(toasts->shown, (RecordingToastService::Shown{{"warning", kAccessibilityNeeded}}));
     EXPECT_TRUE(hostMethods().filter("clipboardSetPasteboard").isEmpty());
     EXPECT_TRUE(hostMethods().contains("clipboardRequestAccessibility"));
 
@@ -118,9 +132,9 @@ TEST_F(ClipboardHistoryControllerTest, PasteWithoutAccessibilityNeverTouchesTheP
     } outcomes[] = {
         {"pasted", true, {}},
         {"copiedOnly", true, {}},
-        {"notTrusted", false, {{"warning", ClipboardEntryActions::kAccessibilityRevoked}}},
-        {"PASTED", false, {{"error", ClipboardEntryActions::kPasteFailed}}},
-        {QVariant(), false, {{"error", ClipboardEntryActions::kPasteFailed}}},
+        {"notTrusted", false, {{"warning", kAccessibilityRevoked}}},
+        {"PASTED", false, {{"error", kPasteFailed}}},
+        {QVariant(), false, {{"error", kPasteFailed}}},
     };
     accessibilityAnswer = true;
     for (const auto& o : outcomes) {
@@ -145,8 +159,7 @@ TEST_F(ClipboardHistoryControllerTest, PasteWithoutAccessibilityNeverTouchesTheP
     settle(controller.activateSubAction(ClipboardSubAction::paste));
     EXPECT_EQ(hostMethods(),
               (QStringList{"clipboardCheckAccessibility", "clipboardSetPasteboard"}));
-    EXPECT_EQ(toasts->shown,
-              (RecordingToastService::Shown{{"error", ClipboardEntryActions::kPasteFailed}}));
+    EXPECT_EQ(toasts->shown, (RecordingToastService::Shown{{"error", kPasteFailed}}));
 }
 
 TEST_F(ClipboardHistoryControllerTest, ThePasteboardGetsTheEntryAsTheHostExpects) {

@@ -4,6 +4,7 @@
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
+#include "app/db/DatabaseConnection.h"
 #include "app/features/clipboard_history/di/ClipboardHistoryBinding.h"
 #include "app/features/clipboard_history/presentation/ClipboardHistoryController.h"
 #include "channel/MethodChannel.h"

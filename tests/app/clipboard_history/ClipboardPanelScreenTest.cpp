@@ -6,6 +6,7 @@
 #include "platform/fake/TempAppDirectories.h"
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
+#include "support/SteppedAnimationDriver.h"
 
 #include <QDir>
 #include <QImage>
@@ -212,6 +213,8 @@ TEST_F(ClipboardPanelScreenTest, TheKeyboardWalksTheListAndItsSubMenu) {
 }
 
 TEST_F(ClipboardPanelScreenTest, CardFramesGoToTheHostAtMostOnceAFrame) {
+    test::SteppedAnimationDriver animations;
+    animations.install();
     for (int i = 0; i < 30; ++i)
         capture({{"type", "text"}, {"text", QString("entry %1").arg(i)}});
     show();
@@ -227,7 +230,7 @@ TEST_F(ClipboardPanelScreenTest, CardFramesGoToTheHostAtMostOnceAFrame) {
         QCoreApplication::sendEvent(&window, &press);
         QCoreApplication::sendEvent(&window, &release);
     }
-    waitUntil([] { return false; }, 400); // the scroll's animation runs its course
+    animations.run(400); // the scroll's animation runs its course
     ASSERT_TRUE(nextFrame());
     const QList<QVariantMap> reports = frameReports();
     ASSERT_GE(reports.size(), 1);
@@ -251,8 +254,10 @@ TEST_F(ClipboardPanelScreenTest, CardFramesGoToTheHostAtMostOnceAFrame) {
 
     hostCalls.clear();
     controller().setSearchQuery("nothing matches");
+    animations.run(400);
     ASSERT_TRUE(nextFrame());
     ASSERT_TRUE(nextFrame());
+    ASSERT_FALSE(frameReports().isEmpty());
     const QVariantList emptyRects = frameReports().last().value("rects").toList();
     ASSERT_EQ(emptyRects.size(), 3); // the empty-state card takes the list's place
     EXPECT_LT(emptyRects[2].toMap().value("y").toDouble() +

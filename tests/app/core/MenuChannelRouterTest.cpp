@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace zorvik;
+using zorvik::test::runQueuedEvents;
 using zorvik::test::waitFor;
 using zorvik::test::waitUntil;
 
@@ -124,7 +125,8 @@ TEST(MenuChannelRouterTest, TheReplyWaitsUntilTheHandlerHasFinished) {
     });
     std::optional<MethodResult> result;
     f.host.invokeMethod("slow", {}, [&](const MethodResult& r) { result = r; });
-    EXPECT_FALSE(waitUntil([&] { return result.has_value(); }, 200));
+    runQueuedEvents();
+    EXPECT_FALSE(result.has_value());
     promise->finish();
     EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
 }

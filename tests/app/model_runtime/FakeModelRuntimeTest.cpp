@@ -11,6 +11,7 @@
 using namespace zorvik;
 using zorvik::test::failureMessage;
 using zorvik::test::FakeModelRuntime;
+using zorvik::test::runQueuedEvents;
 using zorvik::test::waitFor;
 using zorvik::test::waitUntil;
 
@@ -46,7 +47,7 @@ TEST_F(FakeModelRuntimeTest, HeldPiecesComeOnReleaseAndStopEndsTheAnswer) {
     ASSERT_TRUE(waitUntil([&] { return pieces.size() == 1; }));
     ASSERT_TRUE(waitFor(conversation->stop()));
     runtime_.releasePieces(2);
-    waitUntil([] { return false; }, 50);
+    runQueuedEvents();
     EXPECT_EQ(pieces, QStringList{"a"});
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(runtime_.calls().mid(runtime_.calls().indexOf("createConversation 0.2")),

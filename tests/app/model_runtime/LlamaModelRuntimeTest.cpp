@@ -1,10 +1,10 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
-#include "app/core/model_runtime/LlamaLibraryMissingException.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/ModelMissingException.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
 #include "ground/async/FailedFuture.h"
+#include "ground/library/LibraryMissingException.h"
 
 #include "app/model_runtime/FutureFailure.h"
 #include "app/model_runtime/RandomGgufModel.h"
@@ -23,6 +23,7 @@
 using namespace zorvik;
 using zorvik::test::failureMessage;
 using zorvik::test::RandomGgufModel;
+using zorvik::test::runQueuedEvents;
 using zorvik::test::waitFor;
 using zorvik::test::waitUntil;
 
@@ -111,10 +112,11 @@ TEST_F(LlamaModelRuntimeTest, StopEndsTheAnswerBetweenTokens) {
     ASSERT_TRUE(waitUntil([&] { return answer.pieces.size() >= 5; }, kLoadTimeoutMs));
     ASSERT_FALSE(answer.ended());
 
+    // The stop resolves once the decoding job has ended: all it said is on its way by then.
     ASSERT_TRUE(waitFor(conversation->stop(), kLoadTimeoutMs));
-    waitUntil([&] { return answer.ended(); });
+    ASSERT_TRUE(waitUntil([&] { return answer.ended(); }));
     const qsizetype piecesAtStop = answer.pieces.size();
-    waitUntil([] { return false; }, 200);
+    runQueuedEvents();
     EXPECT_EQ(answer.finished, 1);
     EXPECT_TRUE(answer.failures.isEmpty());
     EXPECT_EQ(answer.pieces.size(), piecesAtStop);
@@ -130,7 +132,9 @@ TEST_F(LlamaModelRuntimeTest, NoSignalAfterClose) {
     ASSERT_TRUE(waitUntil([&] { return !answer.pieces.isEmpty(); }, kLoadTimeoutMs));
     conversation->close();
     const qsizetype piecesAtClose = answer.pieces.size();
-    waitUntil([] { return false; }, 300);
+    // A stop after the close still resolves when the decoding job has ended.
+    ASSERT_TRUE(waitFor(conversation->stop(), kLoadTimeoutMs));
+    runQueuedEvents();
     EXPECT_EQ(answer.pieces.size(), piecesAtClose);
     EXPECT_FALSE(answer.ended());
     EXPECT_FALSE(failureMessage(conversation->sendQuery("again")).isEmpty());
@@ -180,7 +184,7 @@ TEST_F(LlamaModelRuntimeTest, AFileLlamaCannotReadIsNoLongerInstalled) {
 // opening a model says which library is missing each time, never that the model is (which
 // would download the model again).
 TEST_F(LlamaModelRuntimeTest, WithoutTheLibraryOpeningAModelNamesTheMissingLibrary) {
-    LlamaLibrary missing("libzorvik-none.so.0");
+    LazyLibrary missing("libzorvik-none.so.0");
     LlamaModelRuntime runtime(appData_.path(), {}, missing);
     ASSERT_TRUE(waitFor(runtime.initialize()));
     EXPECT_EQ(failureMessage(runtime.initialize()), "");
@@ -192,7 +196,7 @@ TEST_F(LlamaModelRuntimeTest, WithoutTheLibraryOpeningAModelNamesTheMissingLibra
         EXPECT_TRUE(failure.startsWith("The model runtime cannot start: libzorvik-none.so.0: "
                                        "cannot open shared object file"))
             << failure.toStdString();
-        EXPECT_TRUE(failedWith<LlamaLibraryMissingException>(opened));
+        EXPECT_TRUE(failedWith<LibraryMissingException>(opened));
     }
 }
 

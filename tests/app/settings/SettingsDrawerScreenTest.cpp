@@ -73,7 +73,9 @@ TEST(SettingsDrawerScreenTest, PrivacyIsShownWhenTelemetryIsSetUpAndSaysWhyItIsO
     auto telemetry = std::make_shared<TelemetryService>(
         std::make_shared<PrefsTelemetryStore>(rig.preferences, config.filePath("queue.json")),
         std::make_shared<SupabaseTelemetryApi>(QUrl()), sources);
-    rig.engine.services().putPermanent(std::make_shared<TelemetrySettingsController>(telemetry));
+    auto privacy = std::make_shared<TelemetrySettingsController>(telemetry);
+    rig.engine.services().putPermanent(privacy);
+    rig.engine.services().putPermanent<PrivacySetting>(privacy);
     rig.answer("hotkeysGet", kHotkeys);
     rig.open();
     ASSERT_TRUE(waitUntil([&] { return rig.shown("privacySection"); }));
@@ -83,7 +85,7 @@ TEST(SettingsDrawerScreenTest, PrivacyIsShownWhenTelemetryIsSetUpAndSaysWhyItIsO
     EXPECT_FALSE(toggle->isEnabled());
     ASSERT_TRUE(rig.shown("telemetryNote"));
     EXPECT_EQ(rig.find("telemetryNote")->property("text").toString(),
-              TelemetrySettingsController::kUnavailableNote);
+              "Off in this build: it has no address to send usage stats to.");
 }
 
 TEST(SettingsDrawerScreenTest, ClosingTwiceCallsOnCloseOnceAfterTheAnimation) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/settings/data/LocalShortcutsRepositoryImpl.h"
+#include "app/features/settings/di/SettingsBinding.h"
 #include "app/features/settings/presentation/LocalShortcutsController.h"
 #include "app/features/update_badge/presentation/UpdateBadgeController.h"
 #include "platform/fake/MemoryKeyValueStore.h"
@@ -35,8 +36,9 @@ struct SettingsScreenRig : MainPageRig {
                 pending.append({call.method, r});
         });
         UpdateBadgeController::install(engine);
-        engine.services().putPermanent(std::make_shared<LocalShortcutsController>(
-            std::make_shared<LocalShortcutsRepositoryImpl>(preferences)));
+        SettingsBinding::putLocalShortcuts(
+            engine.services(), std::make_shared<LocalShortcutsController>(
+                                   std::make_shared<LocalShortcutsRepositoryImpl>(preferences)));
         watches << QObject::connect(
             &bus(), &KeyboardEventsController::settingsDrawerVisibleChanged,
             [this] { drawerCloses += bus().settingsDrawerVisible() ? 0 : 1; });
@@ -44,7 +46,7 @@ struct SettingsScreenRig : MainPageRig {
             &bus(), &KeyboardEventsController::shortcutsOverlayVisibleChanged,
             [this] { overlayCloses += bus().shortcutsOverlayVisible() ? 0 : 1; });
         window.resize(1000, 720);
-        EXPECT_TRUE(engine.runRootView(QStringLiteral("features/home/presentation/MainApp.qml")));
+        EXPECT_TRUE(engine.runRootView(QStringLiteral("shell/MainApp.qml")));
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }

@@ -279,7 +279,7 @@ TEST(TelemetryServiceTest, SwitchingOffWithoutWritablePreferencesSaysSoAndSendsN
         std::shared_ptr<TelemetryService>(t.service.get(), [](TelemetryService*) {}));
     controller.toggle(false);
     EXPECT_FALSE(controller.enabled());
-    EXPECT_EQ(controller.note(), TelemetrySettingsController::kNotSavedNote);
+    EXPECT_EQ(controller.note(), "This choice could not be saved; it holds until Zorvik quits.");
     t.service->track("after");
     EXPECT_TRUE(t.service->queue().isEmpty());
     ASSERT_TRUE(waitFor(t.store->last));

@@ -7,8 +7,8 @@
 #include "support/FutureWait.h"
 #include "support/QStringPrinter.h"
 #include "support/RecordingChannel.h"
+#include "support/SteppedAnimationDriver.h"
 
-#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QQuickItem>
@@ -20,20 +20,8 @@ namespace zorvik {
 namespace {
 
 using Controller = TranslateShortcutController;
+using test::SteppedAnimationDriver;
 using test::waitUntil;
-
-// Animation time that moves only when the test steps it.
-class SteppedAnimationDriver : public QAnimationDriver {
-public:
-    qint64 elapsed() const override { return now_; }
-    void step(int milliseconds) {
-        now_ += milliseconds;
-        advance();
-    }
-
-private:
-    qint64 now_ = 0;
-};
 
 // Every item below the root in the visual tree (delegates have no QObject parent there).
 void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {

@@ -169,7 +169,7 @@ TEST(TranslateShortcutControllerTest, RepliesOfOlderGenerationsAreDropped) {
     rig.hostCalls(MenuMethods::kTranslateError,
                   QVariantMap{{"gen", rig.controller().generation()}});
     EXPECT_EQ(rig.controller().status(), Status::Error);
-    EXPECT_EQ(rig.controller().errorMessage(), Controller::kFailedMessage);
+    EXPECT_EQ(rig.controller().errorMessage(), "Translation failed. Try again.");
 }
 
 TEST(TranslateShortcutControllerTest, PanelShownResetsFocusesAndReportsReady) {
@@ -211,7 +211,7 @@ TEST(TranslateShortcutControllerTest, RestoreWithoutAnyResultShowsAnError) {
     rig.hostCalls(MenuMethods::kTranslatePanelShown);
     rig.hostCalls(MenuMethods::kTranslateRestoreLast);
     EXPECT_EQ(rig.controller().status(), Status::Error);
-    EXPECT_EQ(rig.controller().errorMessage(), Controller::kNothingToRestore);
+    EXPECT_EQ(rig.controller().errorMessage(), "No previous result to restore.");
 }
 
 TEST(TranslateShortcutControllerTest, RestoreDuringALiveSessionKeepsIt) {

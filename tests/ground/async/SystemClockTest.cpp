@@ -24,8 +24,10 @@ TEST(SystemClockTest, RunsADueTaskOnceAndNeverAStoppedOneOrOneWhoseContextWent) 
     stoppedHandle.stop();
     gone.reset();
 
-    ASSERT_TRUE(test::waitUntil([&] { return due > 0; }));
-    test::waitUntil([] { return false; }, 50);
+    // Qt runs timers in the order they fall due: once a later one has run, the others had theirs.
+    bool later = false;
+    clock.singleShot(5ms, &context, [&] { later = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return later; }));
     EXPECT_EQ(due, 1);
     EXPECT_FALSE(dueHandle.isActive());
     EXPECT_EQ(stopped, 0);

@@ -201,8 +201,8 @@ TEST_F(HotkeyManagerTest, DisplayStringInTheCurrentLayout) {
 }
 
 TEST_F(HotkeyManagerTest, RecordingCapturesTheNextKeyWithAllHotkeysPaused) {
-    std::vector<HotkeyRecordingResult> results;
-    rig.manager.startRecording(6s, [&](const HotkeyRecordingResult& r) { results.push_back(r); });
+    std::vector<HotkeyRecording> results;
+    rig.manager.startRecording(6s, [&](const HotkeyRecording& r) { results.push_back(r); });
     EXPECT_TRUE(rig.hotkeys.registered.isEmpty());
 
     // A modifier key on its own is not a combination yet and passes on.
@@ -212,7 +212,7 @@ TEST_F(HotkeyManagerTest, RecordingCapturesTheNextKeyWithAllHotkeysPaused) {
     EXPECT_TRUE(HotkeyRig::sendKey(HotkeyRig::kNativeT,
                                    Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_TRUE(results[0].captured);
+    EXPECT_FALSE(results[0].cancelled);
     EXPECT_EQ(results[0].keyCode, 17u);
     EXPECT_EQ(results[0].modifiers, kCtrl | kOpt | kCmd);
     EXPECT_EQ(results[0].display, QString::fromUtf8("⌃⌥⌘T"));
@@ -245,12 +245,11 @@ TEST_F(HotkeyManagerTest, RecordingOutcomes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<HotkeyRecordingResult> results;
-        rig.manager.startRecording(6s,
-                                   [&](const HotkeyRecordingResult& r) { results.push_back(r); });
+        std::vector<HotkeyRecording> results;
+        rig.manager.startRecording(6s, [&](const HotkeyRecording& r) { results.push_back(r); });
         EXPECT_TRUE(HotkeyRig::sendKey(c.native, c.modifiers));
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(results[0].captured, c.captured);
+        EXPECT_EQ(!results[0].cancelled, c.captured);
         if (c.captured) {
             EXPECT_EQ(results[0].keyCode, c.keyCode);
             EXPECT_EQ(results[0].modifiers, c.carbon);
@@ -261,33 +260,33 @@ TEST_F(HotkeyManagerTest, RecordingOutcomes) {
 }
 
 TEST_F(HotkeyManagerTest, RecordingTimesOut) {
-    std::vector<HotkeyRecordingResult> results;
-    rig.manager.startRecording(6s, [&](const HotkeyRecordingResult& r) { results.push_back(r); });
+    std::vector<HotkeyRecording> results;
+    rig.manager.startRecording(6s, [&](const HotkeyRecording& r) { results.push_back(r); });
     EXPECT_EQ(rig.clock.requestedDelays(), std::vector{6000ms});
 
     rig.clock.advance(6000ms - 1ms);
     EXPECT_TRUE(results.empty());
     rig.clock.advance(1ms);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_FALSE(results[0].captured);
+    EXPECT_TRUE(results[0].cancelled);
     EXPECT_EQ(rig.hotkeys.registered, registeredDefaults());
 }
 
 TEST_F(HotkeyManagerTest, ANewerRecordingAnswersTheOlderFirst) {
     std::vector<QString> answers;
-    rig.manager.startRecording(6s, [&](const HotkeyRecordingResult& r) {
-        answers.push_back(r.captured ? "first captured" : "first cancelled");
+    rig.manager.startRecording(6s, [&](const HotkeyRecording& r) {
+        answers.push_back(r.cancelled ? "first cancelled" : "first captured");
     });
     const std::optional<QUuid> firstToken = rig.manager.recordingToken();
     rig.clock.advance(1s);
-    rig.manager.startRecording(6s, [&](const HotkeyRecordingResult& r) {
-        answers.push_back(r.captured ? "second captured" : "second cancelled");
+    rig.manager.startRecording(6s, [&](const HotkeyRecording& r) {
+        answers.push_back(r.cancelled ? "second cancelled" : "second captured");
     });
     EXPECT_EQ(answers, std::vector<QString>{"first cancelled"});
     EXPECT_TRUE(rig.hotkeys.registered.isEmpty());
 
     // The older recording's time-out and token no longer end anything.
-    rig.manager.resolveRecording(*firstToken, HotkeyRecordingResult::cancellation());
+    rig.manager.resolveRecording(*firstToken, HotkeyRecording::cancellation());
     rig.clock.advance(5s); // the first time-out, not the second's
     EXPECT_EQ(answers.size(), 1u);
 
@@ -296,12 +295,11 @@ TEST_F(HotkeyManagerTest, ANewerRecordingAnswersTheOlderFirst) {
 }
 
 TEST_F(HotkeyManagerTest, ResolvingByTokenCancels) {
-    std::vector<HotkeyRecordingResult> results;
-    rig.manager.startRecording(6s, [&](const HotkeyRecordingResult& r) { results.push_back(r); });
-    rig.manager.resolveRecording(*rig.manager.recordingToken(),
-                                 HotkeyRecordingResult::cancellation());
+    std::vector<HotkeyRecording> results;
+    rig.manager.startRecording(6s, [&](const HotkeyRecording& r) { results.push_back(r); });
+    rig.manager.resolveRecording(*rig.manager.recordingToken(), HotkeyRecording::cancellation());
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_FALSE(results[0].captured);
+    EXPECT_TRUE(results[0].cancelled);
     EXPECT_EQ(rig.hotkeys.registered, registeredDefaults());
 }
 
@@ -326,12 +324,11 @@ TEST_F(HotkeyManagerTest, ChangesDuringARecordingEndItFirst) {
         SCOPED_TRACE(c.name);
         HotkeyRig fresh;
         fresh.manager.registerAll();
-        std::vector<HotkeyRecordingResult> results;
-        fresh.manager.startRecording(6s,
-                                     [&](const HotkeyRecordingResult& r) { results.push_back(r); });
+        std::vector<HotkeyRecording> results;
+        fresh.manager.startRecording(6s, [&](const HotkeyRecording& r) { results.push_back(r); });
         c.change(fresh.manager);
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_FALSE(results[0].captured);
+        EXPECT_TRUE(results[0].cancelled);
         EXPECT_EQ(fresh.manager.recordingToken(), std::nullopt);
         EXPECT_EQ(fresh.hotkeys.registered, c.registered);
     }

@@ -77,12 +77,12 @@ TEST_F(HotkeysX11Test, RecordingCapturesAKeyTypedIntoOurWindow) {
     ASSERT_TRUE(test::showActive(window, frontmost));
     ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
 
-    std::vector<HotkeyRecordingResult> results;
-    manager.startRecording(6s, [&](const HotkeyRecordingResult& r) { results.push_back(r); });
+    std::vector<HotkeyRecording> results;
+    manager.startRecording(6s, [&](const HotkeyRecording& r) { results.push_back(r); });
     // A bound combination is captured, not fired.
     XvfbSession::run("xdotool", {"key", "ctrl+alt+super+t"});
     ASSERT_TRUE(waitUntil([&] { return !results.empty(); }));
-    EXPECT_TRUE(results[0].captured);
+    EXPECT_FALSE(results[0].cancelled);
     EXPECT_EQ(results[0].keyCode, 17u);
     EXPECT_EQ(results[0].modifiers, 0x1900u);
     EXPECT_EQ(results[0].display, QString::fromUtf8("⌃⌥⌘T"));
@@ -98,8 +98,8 @@ TEST_F(HotkeysX11Test, RecordingAShiftedDigitKeepsTheDigitKey) {
     ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
     XvfbSession::run("xset", {"r", "on"});
 
-    std::vector<HotkeyRecordingResult> results;
-    manager.startRecording(6s, [&](const HotkeyRecordingResult& r) { results.push_back(r); });
+    std::vector<HotkeyRecording> results;
+    manager.startRecording(6s, [&](const HotkeyRecording& r) { results.push_back(r); });
     XvfbSession::run("xdotool", {"keydown", "shift+ctrl+1"});
     QTest::qWait(150);
     XvfbSession::run("xdotool", {"keyup", "1+ctrl+shift"});

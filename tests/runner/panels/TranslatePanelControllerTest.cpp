@@ -134,7 +134,7 @@ TEST(TranslatePanelControllerTest, PanelReadyEndsTheBlackoutAndRestoreNeverCance
     EXPECT_FALSE(rig.controller->contentBlackedOut());
     // The App hears "translateRestoreLast": nothing finished yet, so it shows its error.
     ASSERT_TRUE(waitUntil([&] { return rig.app().status() == Panel::Status::Error; }));
-    EXPECT_EQ(rig.app().errorMessage(), Panel::kNothingToRestore);
+    EXPECT_EQ(rig.app().errorMessage(), "No previous result to restore.");
     EXPECT_FALSE(rig.mainMethods().contains("headlessTranslateCancel"));
 }
 

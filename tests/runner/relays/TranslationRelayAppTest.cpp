@@ -37,6 +37,10 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     ASSERT_TRUE(test::waitUntil([&] { return panel.original() == QString("hola mi amigo"); }));
     EXPECT_EQ(panel.source(), TranslateShortcutController::Source::Editor);
     EXPECT_EQ(panel.direction(), TranslationDirection::esToEn);
+    // The panel's own request meets no model in a fresh home; its answer must be in before the
+    // frames below, or it would land after them.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return panel.status() == TranslateShortcutController::Status::Error; }));
 
     const qint64 gen = panel.generation();
     main.invoke("headlessTranslateToken", QVariantMap{{"token", "Hello "}, {"gen", gen}});

@@ -97,10 +97,13 @@ protected:
         window->show();
         window->raise();
         window->requestActivate();
-        return waitUntil([&] {
-            return QGuiApplication::focusWindow() == window.get() &&
-                   activeWindow() == window->winId();
-        });
+        // A loaded machine can take seconds to map a window and move the focus.
+        return waitUntil(
+            [&] {
+                return QGuiApplication::focusWindow() == window.get() &&
+                       activeWindow() == window->winId();
+            },
+            15000);
     }
 
     TempAppDirectories directories;

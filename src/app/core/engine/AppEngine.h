@@ -43,7 +43,7 @@ public:
     void setClock(Clock& clock) { clock_ = &clock; }
 
     // Builds the root view from a QML file of the Zorvik module (path inside the module, such as
-    // "features/home/presentation/MainApp.qml") and fills the window with it. Returns false (and
+    // "shell/MainApp.qml") and fills the window with it. Returns false (and
     // logs why) when the view could not be built.
     bool runRootView(const QString& qmlPath, const QVariantMap& properties = {});
     // An entry point whose later steps failed says so here; startFailed follows.

@@ -1,6 +1,5 @@
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 
-#include "app/core/model_runtime/LlamaLibrary.h"
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 #include "app/core/model_runtime/LlamaRuntimeModel.h"
 #include "app/core/model_runtime/LlamaUnreadableModelException.h"
@@ -9,6 +8,7 @@
 #include "app/core/utils/PrivateFolder.h"
 #include "ground/async/FailedFuture.h"
 #include "ground/async/SerialWorker.h"
+#include "ground/library/LibraryMissingException.h"
 #include "ground/logging/LogCategories.h"
 
 #include <QFile>
@@ -36,8 +36,12 @@ bool isPlainFileName(const QString& name) {
 }
 
 // On the model worker, before the first model: the library and its CPU backend, once a process.
-void openLlama(LlamaLibrary& library) {
-    library.load();
+void openLlama(LazyLibrary& library) {
+    try {
+        library.load();
+    } catch (const LibraryMissingException& e) {
+        throw LibraryMissingException(std::string("The model runtime cannot start: ") + e.what());
+    }
     static std::once_flag backend;
     std::call_once(backend, [] {
         llama_log_set(&logFromLlama, nullptr);
@@ -48,7 +52,7 @@ void openLlama(LlamaLibrary& library) {
 } // namespace
 
 LlamaModelRuntime::LlamaModelRuntime(const QString& appDataDir, DownloadPolicy policy,
-                                     LlamaLibrary& library, QObject* parent)
+                                     LazyLibrary& library, QObject* parent)
     : ModelRuntime(parent), modelDir_(appDataDir + "/models"), policy_(policy), library_(library),
       store_(modelDir_ + "/installed-model.json"),
       worker_(std::make_shared<SerialWorker>(QStringLiteral("model-worker"))),

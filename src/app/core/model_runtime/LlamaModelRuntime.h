@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/model_runtime/DownloadPolicy.h"
-#include "app/core/model_runtime/LlamaLibrary.h"
+#include "app/core/model_runtime/LlamaFunctions.h"
 #include "app/core/model_runtime/ModelInstallStore.h"
 #include "app/core/model_runtime/ModelRuntime.h"
 
@@ -16,13 +16,12 @@ class SerialWorker;
 // The model runtime on llama.cpp. Model files live in "models" under the application data
 // folder, beside the record of the active model; loading and decoding run on one model worker
 // thread, downloads on the calling thread's event loop. The library is opened with the first
-// model: when it cannot be, that opening fails with LlamaLibraryMissingException.
+// model: when it cannot be, that opening fails with LibraryMissingException.
 class LlamaModelRuntime : public ModelRuntime {
     Q_OBJECT
 public:
     explicit LlamaModelRuntime(const QString& appDataDir, DownloadPolicy policy = {},
-                               LlamaLibrary& library = LlamaLibrary::shared(),
-                               QObject* parent = nullptr);
+                               LazyLibrary& library = llamaLibrary(), QObject* parent = nullptr);
     ~LlamaModelRuntime() override;
 
     QFuture<void> initialize() override;
@@ -40,7 +39,7 @@ private:
 
     QString modelDir_;
     DownloadPolicy policy_;
-    LlamaLibrary& library_;
+    LazyLibrary& library_;
     ModelInstallStore store_;
     std::shared_ptr<SerialWorker> worker_;
     QNetworkAccessManager* network_;

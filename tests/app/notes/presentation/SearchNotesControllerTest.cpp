@@ -57,7 +57,7 @@ TEST(SearchNotesControllerTest, EveryChangeOfTheFieldSearchesHoweverItCame) {
     MainPageRig rig;
     sevenNotes(rig);
     rig.window.resize(1200, 800);
-    ASSERT_TRUE(rig.engine.runRootView("features/home/presentation/MainApp.qml"));
+    ASSERT_TRUE(rig.engine.runRootView("shell/MainApp.qml"));
     rig.command(Qt::Key_F);
     QCoreApplication::processEvents();
     auto* field = rig.engine.rootItem()->findChild<QQuickItem*>("searchField");
@@ -187,7 +187,7 @@ TEST(SearchNotesControllerTest, ADragInTheOverviewSelectsAcrossBlocks) {
     rig.addNote("sheet", "First words here.\n\n- an item\n\nLast words here.",
                 QString("# sheet\nFirst words here.\n\n- an item\n\nLast words here."));
     rig.window.resize(1200, 800);
-    ASSERT_TRUE(rig.engine.runRootView("features/home/presentation/MainApp.qml"));
+    ASSERT_TRUE(rig.engine.runRootView("shell/MainApp.qml"));
     rig.window.show();
     rig.command(Qt::Key_F);
     rig.typeQuery("sheet");

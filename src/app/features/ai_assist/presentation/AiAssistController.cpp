@@ -1,11 +1,12 @@
 #include "app/features/ai_assist/presentation/AiAssistController.h"
 
+#include "app/common/NoteEditorField.h"
 #include "app/common/ToastService.h"
+#include "app/common/presentation/TextFieldState.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/features/ai_assist/domain/LocalInferenceEngine.h"
-#include "app/features/notes/presentation/controllers/CreateNoteController.h"
 #include "channel/ChannelArguments.h"
 #include "channel/MenuMethods.h"
 #include "channel/TranslateKeys.h"
@@ -125,12 +126,12 @@ void AiAssistController::finishPreparation() {
 }
 
 std::optional<QString> AiAssistController::getInputText() {
-    auto* editor = engine_.services().tryFind<CreateNoteController>();
+    auto* editor = engine_.services().tryFind<NoteEditorField>();
     if (!editor) {
         ToastService::instance(engine_).showWarning(QStringLiteral("No text to process"));
         return std::nullopt;
     }
-    const TextFieldState::Value value = editor->textField()->value();
+    const TextFieldState::Value value = editor->editorField().value();
     const int start = std::min(value.selectionStart, value.selectionEnd);
     const int end = std::max(value.selectionStart, value.selectionEnd);
     if (value.hasSelection() && start != end && end <= value.text.size()) {
@@ -165,9 +166,8 @@ QFuture<void> AiAssistController::onHeadlessAcceptToEditor(const MethodCall& cal
 void AiAssistController::acceptOutput(const QString& output) {
     if (output.isEmpty())
         return;
-    auto* editor = engine_.services().tryFind<CreateNoteController>();
-    if (editor) {
-        TextFieldState& field = *editor->textField();
+    if (auto* editor = engine_.services().tryFind<NoteEditorField>()) {
+        TextFieldState& field = editor->editorField();
         const TextFieldState::Value value = field.value();
         const int length = int(value.text.size());
         const bool usable = capturedRange_ && capturedRange_->start >= 0 &&

@@ -1,5 +1,6 @@
 #include "app/features/settings/di/SettingsBinding.h"
 
+#include "app/common/keyboard/SettingsShortcut.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/features/settings/data/AgentsVisibilityNativeDataSourceImpl.h"
@@ -71,8 +72,14 @@ void SettingsBinding::registerLocalShortcuts(AppEngine& engine) {
         throw std::logic_error("the engine has no preferences store");
     auto repository = std::make_shared<LocalShortcutsRepositoryImpl>(*preferences);
     services.putPermanent<LocalShortcutsRepository>(repository);
-    services.putPermanent(
-        std::make_shared<LocalShortcutsController>(repository, engine.platform().keyNames));
+    putLocalShortcuts(services, std::make_shared<LocalShortcutsController>(
+                                    repository, engine.platform().keyNames));
+}
+
+void SettingsBinding::putLocalShortcuts(ServiceContainer& services,
+                                        std::shared_ptr<LocalShortcutsController> controller) {
+    services.putPermanent<SettingsShortcut>(controller);
+    services.putPermanent(std::move(controller));
 }
 
 } // namespace zorvik

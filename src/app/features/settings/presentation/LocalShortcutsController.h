@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/common/keyboard/SettingsShortcut.h"
 #include "app/features/settings/domain/LocalShortcut.h"
 
 #include <QFuture>
-#include <QObject>
 #include <QQmlEngine>
 
 #include <memory>
@@ -19,7 +19,7 @@ struct KeyPress;
 
 // The in-app settings shortcut: its current value, its recording in the drawer, and whether a
 // key of the main window is it.
-class LocalShortcutsController : public QObject {
+class LocalShortcutsController : public SettingsShortcut {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -42,21 +42,19 @@ public:
     QFuture<void> reset();
     // The drawer's entry point; a store failure is logged.
     Q_INVOKABLE void restoreDefault();
-    // With the modifiers held at the moment of the key.
-    bool matchesOpenSettings(const KeyPress& key) const;
+    bool matchesOpenSettings(const KeyPress& key) const override;
     // The key's logical id: for a key that types a character, the character it types without
     // ⇧ in the current layout (⇧1 is the key 1, not "!"); none for a key without one.
     std::optional<qint64> keyIdOf(const KeyPress& key) const;
 
     const LocalShortcut& shortcut() const { return shortcut_; }
-    QString display() const { return shortcut_.display(); }
+    QString display() const override { return shortcut_.display(); }
     bool isDefault() const { return shortcut_.isDefault(); }
     bool recording() const { return recording_; }
     const std::optional<HotkeySetErrorCode>& error() const { return error_; }
     QString errorText() const;
 
 signals:
-    void shortcutChanged();
     void recordingChanged();
     void errorChanged();
 

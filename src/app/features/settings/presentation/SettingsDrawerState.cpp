@@ -1,13 +1,13 @@
 #include "app/features/settings/presentation/SettingsDrawerState.h"
 
+#include "app/common/PrivacySetting.h"
+#include "app/common/keyboard/KeyLayers.h"
 #include "app/common/keyboard/KeyPress.h"
 #include "app/core/engine/AppEngine.h"
-#include "app/features/home/presentation/HomeController.h"
 #include "app/features/settings/di/SettingsBinding.h"
 #include "app/features/settings/presentation/AgentsVisibilityController.h"
 #include "app/features/settings/presentation/LocalShortcutsController.h"
 #include "app/features/settings/presentation/SettingsController.h"
-#include "app/features/telemetry/presentation/TelemetrySettingsController.h"
 #include "ground/logging/LogCategories.h"
 
 #include <QQuickWindow>
@@ -17,8 +17,8 @@ namespace zorvik {
 SettingsDrawerState::SettingsDrawerState(QObject* parent) : QObject(parent) {}
 
 SettingsDrawerState::~SettingsDrawerState() {
-    if (home_)
-        home_->removeKeyLayer(this);
+    if (const std::shared_ptr<KeyLayers> layers = layers_.lock())
+        layers->remove(this);
 }
 
 void SettingsDrawerState::classBegin() {
@@ -47,13 +47,15 @@ void SettingsDrawerState::open(AppEngine& engine) {
         settings_->reload();
         agents.reload();
     }
-    if (auto* telemetry = services.tryFind<TelemetrySettingsController>()) {
-        telemetry->load();
+    if (auto* privacy = services.tryFind<PrivacySetting>()) {
+        privacy->load();
         hasPrivacy_ = true;
     }
-    home_ = services.tryFind<HomeController>();
-    if (home_)
-        home_->addKeyLayer(this, [this](const KeyPress& key) { return handleKey(key); });
+    if (services.isRegistered<KeyLayers>()) {
+        const std::shared_ptr<KeyLayers> layers = services.findShared<KeyLayers>();
+        layers->add(this, [this](const KeyPress& key) { return handleKey(key); });
+        layers_ = layers;
+    }
     emit openedChanged();
 }
 

@@ -8,10 +8,12 @@
 #include <QQmlParserStatus>
 #include <QQuickItem>
 
+#include <memory>
+
 namespace zorvik {
 
 class AppEngine;
-class HomeController;
+class KeyLayers;
 class LocalShortcutsController;
 class SettingsController;
 struct KeyPress;
@@ -63,7 +65,7 @@ private:
     bool handleRecordingKey(const KeyPress& key);
 
     QPointer<AppEngine> engine_;
-    QPointer<HomeController> home_;
+    std::weak_ptr<KeyLayers> layers_;
     QPointer<SettingsController> settings_;
     QPointer<LocalShortcutsController> local_;
     QPointer<QQuickItem> focusItem_;

@@ -1,6 +1,6 @@
 #include "app/features/shortcuts_overlay/presentation/ShortcutsContent.h"
 
-#include "app/features/settings/presentation/HotkeyChips.h"
+#include "app/common/presentation/HotkeyChips.h"
 
 namespace zorvik {
 namespace {
@@ -97,17 +97,6 @@ QStringList ShortcutsContent::resolveGlobalShortcutKeys(const QStringList& defau
             return HotkeyChips::splitDisplay(hotkey.display);
     }
     return defaultKeys;
-}
-
-int ShortcutsContent::capWidth(const QString& label) {
-    static const QStringList symbols{"⌘", "⌫", "⇧", "⌃", "⌥"};
-    if (symbols.contains(label))
-        return 40;
-    if (label == QLatin1String("Esc"))
-        return 55;
-    if (label == QLatin1String("Space"))
-        return 75;
-    return label.size() == 1 ? 35 : 50;
 }
 
 } // namespace zorvik

@@ -46,8 +46,6 @@ public:
     // The combination of the first loaded hot key with the id, as caps; else the default keys.
     static QStringList resolveGlobalShortcutKeys(const QStringList& defaultKeys,
                                                  const QList<Hotkey>& hotkeys, int id);
-    // Cap widths of the overlay.
-    static int capWidth(const QString& label);
 };
 
 } // namespace zorvik

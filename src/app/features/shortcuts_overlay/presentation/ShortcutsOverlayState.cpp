@@ -1,13 +1,13 @@
 #include "app/features/shortcuts_overlay/presentation/ShortcutsOverlayState.h"
 
+#include "app/common/keyboard/KeyLayers.h"
 #include "app/common/keyboard/KeyPress.h"
+#include "app/common/keyboard/SettingsShortcut.h"
+#include "app/common/presentation/HotkeyChips.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
-#include "app/features/home/presentation/HomeController.h"
 #include "app/features/settings/data/HotkeysNativeDataSourceImpl.h"
 #include "app/features/settings/data/HotkeysRepositoryImpl.h"
-#include "app/features/settings/presentation/HotkeyChips.h"
-#include "app/features/settings/presentation/LocalShortcutsController.h"
 #include "ground/logging/LogCategories.h"
 
 #include <QQuickWindow>
@@ -22,8 +22,8 @@ constexpr int kTabCount = 3;
 ShortcutsOverlayState::ShortcutsOverlayState(QObject* parent) : QObject(parent) {}
 
 ShortcutsOverlayState::~ShortcutsOverlayState() {
-    if (home_)
-        home_->removeKeyLayer(this);
+    if (const std::shared_ptr<KeyLayers> layers = layers_.lock())
+        layers->remove(this);
 }
 
 void ShortcutsOverlayState::classBegin() {
@@ -35,13 +35,15 @@ void ShortcutsOverlayState::classBegin() {
 
 void ShortcutsOverlayState::open(AppEngine& engine) {
     ServiceContainer& services = engine.services();
-    local_ = services.tryFind<LocalShortcutsController>();
-    if (local_)
-        connect(local_, &LocalShortcutsController::shortcutChanged, this,
+    settingsShortcut_ = services.tryFind<SettingsShortcut>();
+    if (settingsShortcut_)
+        connect(settingsShortcut_, &SettingsShortcut::shortcutChanged, this,
                 &ShortcutsOverlayState::contentChanged);
-    home_ = services.tryFind<HomeController>();
-    if (home_)
-        home_->addKeyLayer(this, [this](const KeyPress& key) { return handleKey(key); });
+    if (services.isRegistered<KeyLayers>()) {
+        const std::shared_ptr<KeyLayers> layers = services.findShared<KeyLayers>();
+        layers->add(this, [this](const KeyPress& key) { return handleKey(key); });
+        layers_ = layers;
+    }
     repository_ = std::make_shared<HotkeysRepositoryImpl>(
         std::make_shared<HotkeysNativeDataSourceImpl>(MenuChannelRouter::instance(engine)));
     loadGlobalHotkeys();
@@ -112,8 +114,8 @@ bool ShortcutsOverlayState::handleKey(const KeyPress& key) {
 }
 
 QStringList ShortcutsOverlayState::effectiveKeys(const Shortcut& row) const {
-    if (row.actionId == QLatin1String("openSettings") && local_)
-        return HotkeyChips::splitDisplay(local_->display());
+    if (row.actionId == QLatin1String("openSettings") && settingsShortcut_)
+        return HotkeyChips::splitDisplay(settingsShortcut_->display());
     if (row.hotkeyId)
         return ShortcutsContent::resolveGlobalShortcutKeys(row.keys, hotkeys_, *row.hotkeyId);
     return row.keys;

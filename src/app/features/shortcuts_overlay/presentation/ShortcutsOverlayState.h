@@ -16,9 +16,9 @@
 namespace zorvik {
 
 class AppEngine;
-class HomeController;
 class HotkeysRepository;
-class LocalShortcutsController;
+class KeyLayers;
+class SettingsShortcut;
 struct KeyPress;
 
 // One shown shortcuts overlay: the selected tab, the content with the user's own combinations,
@@ -79,8 +79,8 @@ private:
     void loadGlobalHotkeys();
     QVariantMap rowMap(const Shortcut& row) const;
 
-    QPointer<HomeController> home_;
-    QPointer<LocalShortcutsController> local_;
+    std::weak_ptr<KeyLayers> layers_;
+    QPointer<SettingsShortcut> settingsShortcut_;
     std::shared_ptr<HotkeysRepository> repository_;
     QList<Hotkey> hotkeys_;
     int selectedTab_ = 0;

@@ -52,6 +52,8 @@ void TelemetryBinding::dependencies(AppEngine& engine) {
         return std::make_shared<TelemetrySettingsController>(
             services.findShared<TelemetryService>());
     });
+    services.lazyPut<PrivacySetting>(
+        [&services] { return services.findShared<TelemetrySettingsController>(); });
 }
 
 } // namespace zorvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/PrivacySetting.h"
+
 #include <QObject>
 #include <QQmlEngine>
 
@@ -11,7 +13,7 @@ class TelemetryService;
 
 // The "Privacy" switch of the settings drawer. In a build without a backend address the switch
 // stays off and says why; a choice that could not be stored says so too.
-class TelemetrySettingsController : public QObject {
+class TelemetrySettingsController : public QObject, public PrivacySetting {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -31,7 +33,7 @@ public:
     bool enabled() const { return enabled_; }
     bool available() const;
     QString note() const { return note_; }
-    Q_INVOKABLE void load();
+    Q_INVOKABLE void load() override;
     Q_INVOKABLE void toggle(bool value);
 
 signals:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/NoteEditorField.h"
 #include "app/common/presentation/TextFieldState.h"
 #include "app/core/utils/NoteParser.h"
 #include "app/features/notes/domain/entities/Note.h"
@@ -20,7 +21,7 @@ class NotesController;
 class ToastService;
 
 // The note editor: one Markdown field that writes a new note or edits a stored one.
-class CreateNoteController : public QObject {
+class CreateNoteController : public QObject, public NoteEditorField {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -42,6 +43,7 @@ public:
     void onClose();
 
     TextFieldState* textField() { return &field_; }
+    TextFieldState& editorField() override { return field_; }
     const std::optional<Note>& noteBeingEdited() const { return noteBeingEdited_; }
     const std::optional<QDateTime>& editCreatedAt() const { return editCreatedAt_; }
     bool editing() const { return noteBeingEdited_.has_value(); }

@@ -1,7 +1,6 @@
-#include "app/features/settings/presentation/KeyCaps.h"
+#include "app/common/presentation/KeyCaps.h"
 
-#include "app/features/settings/presentation/HotkeyChips.h"
-#include "app/features/shortcuts_overlay/presentation/ShortcutsContent.h"
+#include "app/common/presentation/HotkeyChips.h"
 
 namespace zorvik {
 
@@ -10,11 +9,11 @@ QStringList KeyCaps::splitDisplay(const QString& display) const {
 }
 
 int KeyCaps::drawerWidth(const QString& label) const {
-    return HotkeyChips::capWidth(label);
+    return HotkeyChips::drawerCapWidth(label);
 }
 
 int KeyCaps::overlayWidth(const QString& label) const {
-    return ShortcutsContent::capWidth(label);
+    return HotkeyChips::overlayCapWidth(label);
 }
 
 } // namespace zorvik

@@ -1,4 +1,4 @@
-#include "app/features/settings/presentation/HotkeyChips.h"
+#include "app/common/presentation/HotkeyChips.h"
 
 namespace zorvik {
 namespace {
@@ -19,7 +19,7 @@ QStringList HotkeyChips::splitDisplay(const QString& display) {
     return caps;
 }
 
-int HotkeyChips::capWidth(const QString& label) {
+int HotkeyChips::drawerCapWidth(const QString& label) {
     if (label.size() == 1 && isModifierSymbol(label[0]))
         return 30;
     if (label == QLatin1String("Esc"))
@@ -27,6 +27,17 @@ int HotkeyChips::capWidth(const QString& label) {
     if (label == QLatin1String("Space"))
         return 72;
     return label.size() == 1 ? 28 : 48;
+}
+
+int HotkeyChips::overlayCapWidth(const QString& label) {
+    static const QStringList symbols{"⌘", "⌫", "⇧", "⌃", "⌥"};
+    if (symbols.contains(label))
+        return 40;
+    if (label == QLatin1String("Esc"))
+        return 55;
+    if (label == QLatin1String("Space"))
+        return 75;
+    return label.size() == 1 ? 35 : 50;
 }
 
 } // namespace zorvik

@@ -11,7 +11,9 @@ public:
     // Each leading ⌘ ⇧ ⌥ ⌃ is a cap of its own; the rest of the text is the last cap.
     static QStringList splitDisplay(const QString& display);
     // Cap widths of the settings drawer.
-    static int capWidth(const QString& label);
+    static int drawerCapWidth(const QString& label);
+    // Cap widths of the shortcuts overlay.
+    static int overlayCapWidth(const QString& label);
 };
 
 } // namespace zorvik

@@ -1,13 +1,13 @@
-#include "app/features/home/presentation/HomeController.h"
+#include "app/shell/HomeController.h"
 
+#include "app/common/keyboard/KeyLayers.h"
 #include "app/common/keyboard/KeyboardEventsController.h"
+#include "app/common/keyboard/SettingsShortcut.h"
 #include "app/core/channels/MenuChannelRouter.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/core/telemetry/TelemetryTracker.h"
-#include "app/features/notes/presentation/controllers/CreateNoteController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
-#include "app/features/settings/presentation/LocalShortcutsController.h"
 #include "channel/MenuMethods.h"
 #include "ground/logging/LogCategories.h"
 #include "platform/Pasteboard.h"
@@ -35,8 +35,9 @@ std::optional<int> cardIndexOf(int key) {
 
 } // namespace
 
-HomeController::HomeController(AppEngine& engine, KeyboardEventsController& events, Clock& clock)
-    : engine_(engine), events_(events), clock_(clock) {}
+HomeController::HomeController(AppEngine& engine, KeyboardEventsController& events,
+                               KeyLayers& layers, Clock& clock)
+    : engine_(engine), events_(events), layers_(layers), clock_(clock) {}
 
 HomeController::~HomeController() {
     onClose();
@@ -83,30 +84,12 @@ bool HomeController::handleGlobalKeyEvent(const KeyPress& key) {
     if (SearchNotesController* search = searchNotesController();
         search && (search->deleteAllConfirmationVisible() || search->fileDialogOpen()))
         return false;
-    return offerToLayers(key) || applyRules(key);
-}
-
-void HomeController::addKeyLayer(QObject* owner, KeyLayer layer) {
-    keyLayers_.append({QPointer<QObject>(owner), std::move(layer)});
-}
-
-void HomeController::removeKeyLayer(QObject* owner) {
-    keyLayers_.removeIf([owner](const auto& layer) { return layer.first == owner; });
-}
-
-bool HomeController::offerToLayers(const KeyPress& key) {
-    // A copy: a layer may close, and so remove itself, while it handles the key.
-    const auto layers = keyLayers_;
-    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
-        if (it->first && it->second(key))
-            return true;
-    }
-    return false;
+    return layers_.offer(key) || applyRules(key);
 }
 
 bool HomeController::opensSettings(const KeyPress& key) const {
-    if (auto* local = engine_.services().tryFind<LocalShortcutsController>())
-        return local->matchesOpenSettings(key);
+    if (auto* shortcut = engine_.services().tryFind<SettingsShortcut>())
+        return shortcut->matchesOpenSettings(key);
     return key.command() && key.key == Qt::Key_Comma;
 }
 

@@ -334,7 +334,7 @@ TEST(HomeControllerTest, TwoEnginesSeeTheirOwnControllersThroughOneQmlType) {
 TEST(HomeControllerTest, TheWindowsViewLoadsAndItsKeysReachTheRulesBeforeTheField) {
     MainPageRig rig;
     rig.window.resize(1200, 800);
-    ASSERT_TRUE(rig.engine.runRootView("features/home/presentation/MainApp.qml"));
+    ASSERT_TRUE(rig.engine.runRootView("shell/MainApp.qml"));
     auto* editor = rig.engine.rootItem()->findChild<QQuickItem*>("noteEditor");
     ASSERT_TRUE(editor);
     rig.window.show();

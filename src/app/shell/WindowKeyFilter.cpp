@@ -1,4 +1,4 @@
-#include "app/features/home/presentation/WindowKeyFilter.h"
+#include "app/shell/WindowKeyFilter.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "app/core/model_runtime/LlamaLibrary.h"
+#include "ground/library/LazyLibrary.h"
 
-#include "app/core/model_runtime/LlamaLibraryMissingException.h"
+#include "ground/library/LibraryMissingException.h"
 
 #include <QtGlobal>
 
@@ -8,12 +8,7 @@
 
 namespace zorvik {
 
-LlamaLibrary& LlamaLibrary::shared() {
-    static LlamaLibrary library("libllama.so.0");
-    return library;
-}
-
-bool LlamaLibrary::open() {
+bool LazyLibrary::open() {
     std::call_once(opened_, [this] {
         handle_ = ::dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
         if (!handle_)
@@ -22,12 +17,12 @@ bool LlamaLibrary::open() {
     return handle_ != nullptr;
 }
 
-void LlamaLibrary::load() {
+void LazyLibrary::load() {
     if (!open())
-        throw LlamaLibraryMissingException("The model runtime cannot start: " + error_);
+        throw LibraryMissingException(error_);
 }
 
-void* LlamaLibrary::function(const char* name) {
+void* LazyLibrary::function(const char* name) {
     if (!open())
         qFatal("%s", error_.c_str());
     void* address = ::dlsym(handle_, name);

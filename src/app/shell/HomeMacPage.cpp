@@ -1,17 +1,18 @@
-#include "app/features/home/presentation/HomeMacPage.h"
+#include "app/shell/HomeMacPage.h"
 
 #include "app/common/ToastService.h"
+#include "app/common/keyboard/KeyLayers.h"
 #include "app/common/keyboard/KeyboardEventsController.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/markdown/MarkdownBlocksModel.h"
 #include "app/core/markdown/MathImageProvider.h"
 #include "app/core/markdown/MathRenderer.h"
 #include "app/features/ai_assist/presentation/AiAssistBinding.h"
-#include "app/features/home/presentation/HomeController.h"
-#include "app/features/home/presentation/WindowKeyFilter.h"
 #include "app/features/notes/presentation/controllers/CreateNoteController.h"
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
+#include "app/shell/HomeController.h"
+#include "app/shell/WindowKeyFilter.h"
 
 #include <QQmlEngine>
 
@@ -54,10 +55,12 @@ void HomeMacPage::build(AppEngine& engine) {
     auto events = std::make_shared<KeyboardEventsController>();
     services.put(events);
     services.put<SettingsDrawerOpener>(std::shared_ptr<SettingsDrawerOpener>(events, events.get()));
-    auto home = std::make_shared<HomeController>(engine, *events, clock);
+    auto& layers = services.put(std::make_shared<KeyLayers>());
+    auto home = std::make_shared<HomeController>(engine, *events, layers, clock);
     services.put(home).onInit();
     auto create = std::make_shared<CreateNoteController>(*events, notes, toasts, clock);
     services.put(create).onInit();
+    services.put<NoteEditorField>(create);
     // At once, not on first show: the tray's export and import need its handlers.
     auto search = std::make_shared<SearchNotesController>(engine, *events, notes, toasts, clock);
     services.put(search).onInit();

@@ -7,18 +7,17 @@
 #include "ground/async/Clock.h"
 
 #include <QFuture>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 
-#include <functional>
 #include <optional>
 
 namespace zorvik {
 
 class AppEngine;
 class KeyboardEventsController;
+class KeyLayers;
 class MenuChannelRouter;
 class SearchNotesController;
 
@@ -36,7 +35,8 @@ public:
     static constexpr std::chrono::milliseconds kQuitWindow{2000};
     static constexpr std::chrono::milliseconds kHoldToDelete{1000};
 
-    HomeController(AppEngine& engine, KeyboardEventsController& events, Clock& clock);
+    HomeController(AppEngine& engine, KeyboardEventsController& events, KeyLayers& layers,
+                   Clock& clock);
     ~HomeController() override;
 
     static HomeController* create(QQmlEngine* qml, QJSEngine*);
@@ -48,14 +48,9 @@ public:
     bool createMode() const { return createMode_; }
     bool quitConfirmationVisible() const { return quitArmed_; }
 
-    // Whether the key was taken. Sees every key of the window before the focused field does.
+    // Whether the key was taken. Sees every key of the window before the focused field does;
+    // the screens shown above the page see it before the page's rules.
     bool handleGlobalKeyEvent(const KeyPress& key);
-
-    // A screen shown above the page (the settings drawer, the shortcuts overlay) sees each key
-    // before the page's rules; the one added last first. Gone with its owner.
-    using KeyLayer = std::function<bool(const KeyPress&)>;
-    void addKeyLayer(QObject* owner, KeyLayer layer);
-    void removeKeyLayer(QObject* owner);
 
     // The registered search page controller, or null.
     SearchNotesController* searchNotesController() const;
@@ -72,7 +67,6 @@ signals:
     void quitConfirmationVisibleChanged();
 
 private:
-    bool offerToLayers(const KeyPress& key);
     bool opensSettings(const KeyPress& key) const;
     bool applyRules(const KeyPress& key);
     void openSettings();
@@ -95,6 +89,7 @@ private:
 
     AppEngine& engine_;
     KeyboardEventsController& events_;
+    KeyLayers& layers_;
     Clock& clock_;
     bool initialised_ = false;
     // Kept from onInit: the engine's container is gone by the time the controller closes.
@@ -108,8 +103,6 @@ private:
     std::optional<qint64> holdStart_;
     bool holdFired_ = false;
     TimerHandle holdCheck_;
-
-    QList<QPair<QPointer<QObject>, KeyLayer>> keyLayers_;
 
     QPointer<TextFieldState> fields_[2];
     std::optional<TextFieldTarget> rememberedField_;
