@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -8,7 +10,7 @@ Item {
     id: overlay
 
     // Close button and Escape.
-    property var closeCallback: function() {}
+    signal dismissed()
     // What the blurred backdrop shows.
     property Item blurSource: null
 
@@ -17,7 +19,7 @@ Item {
     ShortcutsOverlayState {
         id: overlayState
         focusItem: panel
-        onCloseRequested: overlay.closeCallback()
+        onCloseRequested: overlay.dismissed()
         onScrollRequested: pixels => {
             const target = Math.max(0, Math.min(content.contentHeight - content.height,
                                                 content.contentY + pixels))
@@ -37,7 +39,8 @@ Item {
         anchors.fill: parent
         visible: overlay.blurSource !== null
         sourceItem: overlay.blurSource
-        textureSize: Qt.size(Math.max(1, width / 10), Math.max(1, height / 10))
+        textureSize.width: Math.max(1, width / 10)
+        textureSize.height: Math.max(1, height / 10)
         smooth: true
         live: true
     }
@@ -82,7 +85,7 @@ Item {
                     font.pixelSize: 16
                     ToolTip.visible: hovered
                     ToolTip.text: "Close (Esc)"
-                    onClicked: overlay.closeCallback()
+                    onClicked: overlay.dismissed()
                 }
             }
 
@@ -196,8 +199,11 @@ Item {
                     }
 
                     Rectangle {
+                        id: example
                         objectName: "overlayExample"
-                        visible: overlayState.example.title !== undefined
+                        // The tab's example, when it has one: a map with its title, code and text.
+                        readonly property var entry: overlayState.example
+                        visible: example.entry.title !== undefined
                         Layout.fillWidth: true
                         Layout.topMargin: 10
                         implicitHeight: exampleColumn.implicitHeight + 24
@@ -210,13 +216,13 @@ Item {
                             anchors.margins: 12
                             spacing: 6
                             Label {
-                                text: overlayState.example.title ?? ""
+                                text: example.entry.title ?? ""
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: overlayState.example.code ?? ""
+                                text: example.entry.code ?? ""
                                 color: "#60A5FA"
                                 font.family: "DejaVu Sans Mono"
                                 font.pixelSize: 13
@@ -224,7 +230,7 @@ Item {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: overlayState.example.text ?? ""
+                                text: example.entry.text ?? ""
                                 font.pixelSize: 12
                                 opacity: 0.7
                                 wrapMode: Text.WordWrap
