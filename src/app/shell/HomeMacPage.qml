@@ -35,8 +35,9 @@ FocusScope {
         anchors.fill: parent
         active: KeyboardEvents.shortcutsOverlayVisible
         sourceComponent: ShortcutsOverlay {
-            blurSource: pageLoader
-            closeCallback: function() { KeyboardEvents.closeShortcutsOverlay() }
+            // Reached through the context: Qt 6.4's Loader cannot create a bound component.
+            blurSource: pageLoader // qmllint disable unqualified
+            onDismissed: KeyboardEvents.closeShortcutsOverlay()
         }
     }
 
@@ -44,7 +45,7 @@ FocusScope {
         anchors.fill: parent
         active: KeyboardEvents.settingsDrawerVisible
         sourceComponent: SettingsDrawer {
-            closeCallback: function() { KeyboardEvents.closeSettingsDrawer() }
+            onClosed: KeyboardEvents.closeSettingsDrawer()
         }
     }
 

@@ -3,8 +3,8 @@
 #include "app/features/settings/domain/HotkeyRowState.h"
 
 #include <QAbstractListModel>
-#include <QQmlEngine>
 #include <QList>
+#include <QQmlEngine>
 
 namespace zorvik {
 

@@ -7,8 +7,8 @@ import Zorvik
 Item {
     id: drawer
 
-    // Called once, after the closing animation.
-    property var closeCallback: function() {}
+    // Once, after the closing animation.
+    signal closed()
     // 0 hidden, 1 open.
     property real t: 0
 
@@ -20,7 +20,7 @@ Item {
             openAnimation.stop()
             closeAnimation.start()
         }
-        onClosed: drawer.closeCallback()
+        onClosed: drawer.closed()
     }
 
     BorrowedFocus {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -23,36 +25,37 @@ RowLayout {
         spacing: 4
         Repeater {
             model: line.keys
-            Loader {
+            Item {
+                id: key
                 required property string modelData
-                sourceComponent: line.isSyntax ? chip : cap
-                property string text: modelData
-            }
-        }
-    }
-    Component {
-        id: cap
-        KeyboardKey {
-            label: parent ? parent.text : ""
-            keyWidth: KeyCaps.overlayWidth(label)
-            keyHeight: line.capHeight
-        }
-    }
-    Component {
-        id: chip
-        Rectangle {
-            implicitWidth: chipText.implicitWidth + 16
-            implicitHeight: line.capHeight
-            radius: 6
-            color: Qt.rgba(0.37, 0.65, 0.98, 0.14)
-            border.color: Qt.rgba(0.37, 0.65, 0.98, 0.4)
-            Text {
-                id: chipText
-                anchors.centerIn: parent
-                text: parent.parent ? parent.parent.text : ""
-                color: "#93C5FD"
-                font.family: "DejaVu Sans Mono"
-                font.pixelSize: 12
+                implicitWidth: line.isSyntax ? chip.implicitWidth : cap.implicitWidth
+                implicitHeight: line.isSyntax ? chip.implicitHeight : cap.implicitHeight
+                KeyboardKey {
+                    id: cap
+                    visible: !line.isSyntax
+                    label: key.modelData
+                    keyWidth: KeyCaps.overlayWidth(label)
+                    keyHeight: line.capHeight
+                }
+                Rectangle {
+                    id: chip
+                    visible: line.isSyntax
+                    implicitWidth: chipText.implicitWidth + 16
+                    implicitHeight: line.capHeight
+                    width: implicitWidth
+                    height: implicitHeight
+                    radius: 6
+                    color: Qt.rgba(0.37, 0.65, 0.98, 0.14)
+                    border.color: Qt.rgba(0.37, 0.65, 0.98, 0.4)
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        text: key.modelData
+                        color: "#93C5FD"
+                        font.family: "DejaVu Sans Mono"
+                        font.pixelSize: 12
+                    }
+                }
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -8,7 +10,7 @@ Item {
     id: overlay
 
     // Close button and Escape.
-    property var closeCallback: function() {}
+    signal dismissed()
     // What the blurred backdrop shows.
     property Item blurSource: null
 
@@ -16,7 +18,7 @@ Item {
 
     ShortcutsOverlayState {
         id: overlayState
-        onCloseRequested: overlay.closeCallback()
+        onCloseRequested: overlay.dismissed()
         onScrollRequested: pixels => {
             const target = Math.max(0, Math.min(content.contentHeight - content.height,
                                                 content.contentY + pixels))
@@ -40,7 +42,8 @@ Item {
         anchors.fill: parent
         visible: overlay.blurSource !== null
         sourceItem: overlay.blurSource
-        textureSize: Qt.size(Math.max(1, width / 10), Math.max(1, height / 10))
+        textureSize.width: Math.max(1, width / 10)
+        textureSize.height: Math.max(1, height / 10)
         smooth: true
         live: true
     }
@@ -85,7 +88,7 @@ Item {
                     font.pixelSize: 16
                     ToolTip.visible: hovered
                     ToolTip.text: "Close (Esc)"
-                    onClicked: overlay.closeCallback()
+                    onClicked: overlay.dismissed()
                 }
             }
 

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -144,7 +142,9 @@ FocusScope {
                                 required property bool selected
                                 text: label
                                 highlighted: selected
+                                // qmllint disable unqualified
                                 onClicked: panel.controller.selectOfferedTone(index)
+                                // qmllint enable unqualified
                             }
                         }
                     }
@@ -176,77 +176,13 @@ FocusScope {
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}
 
-                    // One body for each status; only the shown one takes room.
-                    Column {
+                    Loader {
                         id: bodyContent
                         width: body.width
-
-                        RowLayout {
-                            id: loadingBody
-                            objectName: "loadingBody"
-                            visible: panel.status === TranslateShortcutController.Loading
-                            width: parent.width
-                            spacing: 10
-                            BusyIndicator {
-                                Layout.leftMargin: 18
-                                Layout.topMargin: 14
-                                Layout.bottomMargin: 14
-                                implicitWidth: 22
-                                implicitHeight: 22
-                                running: loadingBody.visible
-                                Material.accent: panel.accent
-                            }
-                            Label {
-                                text: panel.controller.look.workingText
-                                color: Qt.rgba(1, 1, 1, 0.7)
-                                font.pixelSize: 14
-                            }
-                        }
-
-                        RowLayout {
-                            objectName: "errorBody"
-                            visible: panel.status === TranslateShortcutController.Error
-                            width: parent.width
-                            spacing: 10
-                            Label {
-                                Layout.leftMargin: 18
-                                Layout.alignment: Qt.AlignTop
-                                Layout.topMargin: 14
-                                text: "⚠"
-                                color: "#F87171"
-                                font.pixelSize: 18
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                Layout.margins: 14
-                                text: panel.controller.errorMessage
-                                wrapMode: Text.Wrap
-                                color: "#FCA5A5"
-                                font.pixelSize: 14
-                            }
-                        }
-
-                        Label {
-                            objectName: "emptyBody"
-                            visible: panel.status === TranslateShortcutController.Empty
-                            width: parent.width
-                            padding: 18
-                            text: panel.controller.look.emptyText
-                            color: Qt.rgba(1, 1, 1, 0.6)
-                            font.pixelSize: 14
-                        }
-
-                        ResultBody {
-                            objectName: "resultBody"
-                            visible: panel.status === TranslateShortcutController.Result
-                            width: parent.width
-                            accent: panel.accent
-                            resultLabel: panel.controller.look.resultLabel
-                            original: panel.controller.original
-                            showOriginal: panel.controller.hasOriginal
-                            paragraphs: panel.controller.outputParagraphs
-                            sideBySide: panel.controller.wide && panel.controller.hasOriginal
-                        }
+                        sourceComponent: panel.status === TranslateShortcutController.Result ? resultBody
+                                       : panel.status === TranslateShortcutController.Error ? errorBody
+                                       : panel.status === TranslateShortcutController.Empty ? emptyBody
+                                                                                           : loadingBody
                     }
                 }
 
@@ -260,6 +196,78 @@ FocusScope {
                     onPasteClicked: panel.controller.paste()
                 }
             }
+        }
+    }
+
+    // The bodies and the tone chips reach the panel through the context: Qt 6.4's Loader cannot
+    // create a component bound to its file, so the linter cannot follow those lookups.
+    // qmllint disable unqualified
+    Component {
+        id: loadingBody
+        RowLayout {
+            objectName: "loadingBody"
+            spacing: 10
+            BusyIndicator {
+                Layout.leftMargin: 18
+                Layout.topMargin: 14
+                Layout.bottomMargin: 14
+                implicitWidth: 22
+                implicitHeight: 22
+                Material.accent: panel.accent
+            }
+            Label {
+                text: panel.controller.look.workingText
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 14
+            }
+        }
+    }
+
+    Component {
+        id: errorBody
+        RowLayout {
+            objectName: "errorBody"
+            spacing: 10
+            Label {
+                Layout.leftMargin: 18
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: 14
+                text: "⚠"
+                color: "#F87171"
+                font.pixelSize: 18
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.margins: 14
+                text: panel.controller.errorMessage
+                wrapMode: Text.Wrap
+                color: "#FCA5A5"
+                font.pixelSize: 14
+            }
+        }
+    }
+
+    Component {
+        id: emptyBody
+        Label {
+            objectName: "emptyBody"
+            padding: 18
+            text: panel.controller.look.emptyText
+            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: 14
+        }
+    }
+
+    Component {
+        id: resultBody
+        ResultBody {
+            objectName: "resultBody"
+            accent: panel.accent
+            resultLabel: panel.controller.look.resultLabel
+            original: panel.controller.original
+            showOriginal: panel.controller.hasOriginal
+            paragraphs: panel.controller.outputParagraphs
+            sideBySide: panel.controller.wide && panel.controller.hasOriginal
         }
     }
 }
