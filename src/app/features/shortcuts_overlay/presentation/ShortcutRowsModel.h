@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QQmlEngine>
 #include <QStringList>
 
 namespace zorvik {
@@ -10,6 +11,8 @@ namespace zorvik {
 // footer's. Each row carries the keys it shows, the user's own where they differ.
 class ShortcutRowsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the shortcuts overlay's state")
 public:
     struct Row {
         QString sectionTitle; // empty for a section without title and for footer rows

@@ -28,10 +28,10 @@ class ShortcutsOverlayState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY selectedTabChanged)
-    Q_PROPERTY(ShortcutTabsModel* tabs READ tabs CONSTANT)
+    Q_PROPERTY(zorvik::ShortcutTabsModel* tabs READ tabs CONSTANT)
     // The selected tab's rows, section by section.
-    Q_PROPERTY(ShortcutRowsModel* rows READ rows CONSTANT)
-    Q_PROPERTY(ShortcutRowsModel* footer READ footer CONSTANT)
+    Q_PROPERTY(zorvik::ShortcutRowsModel* rows READ rows CONSTANT)
+    Q_PROPERTY(zorvik::ShortcutRowsModel* footer READ footer CONSTANT)
     // The selected tab's example; all empty when it has none.
     Q_PROPERTY(QString exampleTitle READ exampleTitle NOTIFY contentChanged)
     Q_PROPERTY(QString exampleCode READ exampleCode NOTIFY contentChanged)
