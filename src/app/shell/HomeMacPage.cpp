@@ -13,6 +13,7 @@
 #include "app/features/notes/presentation/controllers/NotesController.h"
 #include "app/features/notes/presentation/controllers/SearchNotesController.h"
 #include "app/shell/HomeController.h"
+#include "app/shell/SettingsDrawerOpening.h"
 #include "app/shell/WindowKeyFilter.h"
 
 #include <QQmlEngine>
@@ -57,6 +58,9 @@ void HomeMacPage::build(AppEngine& engine) {
     services.put(events);
     services.put<SettingsDrawerOpener>(std::shared_ptr<SettingsDrawerOpener>(events, events.get()));
     auto& layers = services.put(std::make_shared<KeyLayers>());
+    auto& opening = services.put(std::make_shared<SettingsDrawerOpening>(engine, layers));
+    QObject::connect(events.get(), &KeyboardEventsController::settingsDrawerOpening, &opening,
+                     &SettingsDrawerOpening::prepare);
     auto home = std::make_shared<HomeController>(engine, *events, layers, clock);
     services.put(home).onInit();
     auto create = std::make_shared<CreateNoteController>(*events, notes, toasts, clock);

@@ -45,6 +45,8 @@ FocusScope {
         anchors.fill: parent
         active: KeyboardEvents.settingsDrawerVisible
         sourceComponent: SettingsDrawer {
+            keyLayers: SettingsDrawerOpening.keyLayers
+            hasPrivacy: SettingsDrawerOpening.hasPrivacy
             onClosed: KeyboardEvents.closeSettingsDrawer()
         }
     }

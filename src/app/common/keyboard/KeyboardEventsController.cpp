@@ -22,6 +22,8 @@ void KeyboardEventsController::closeShortcutsOverlay() {
 
 void KeyboardEventsController::openSettingsDrawer() {
     setShortcutsOverlayVisible(false);
+    if (!settingsDrawerVisible_)
+        emit settingsDrawerOpening();
     setSettingsDrawerVisible(true);
 }
 

@@ -41,6 +41,8 @@ signals:
     void emitted(const KeyboardEvent& event);
     void shortcutsOverlayVisibleChanged();
     void settingsDrawerVisibleChanged();
+    // Just before a hidden drawer shows: what it binds to is made ready here.
+    void settingsDrawerOpening();
 
 private:
     void setShortcutsOverlayVisible(bool visible);

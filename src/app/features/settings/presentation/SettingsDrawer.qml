@@ -11,11 +11,18 @@ Item {
     signal closed()
     // 0 hidden, 1 open.
     property real t: 0
+    // From the opener, which readied the controllers just before.
+    required property KeyLayers keyLayers
+    // Only then has the drawer a "Privacy" section.
+    required property bool hasPrivacy
 
     objectName: "settingsDrawer"
 
     SettingsDrawerState {
         id: drawerState
+        settings: SettingsController
+        localShortcuts: LocalShortcutsController
+        keyLayers: drawer.keyLayers
         onClosingStarted: {
             openAnimation.stop()
             closeAnimation.start()
@@ -198,7 +205,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.leftMargin: 18
                         Layout.rightMargin: 18
-                        active: drawerState.hasPrivacy
+                        active: drawer.hasPrivacy
                         visible: active
                         sourceComponent: DrawerSection {
                             icon: "⚑"

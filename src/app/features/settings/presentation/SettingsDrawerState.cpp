@@ -1,13 +1,6 @@
 #include "app/features/settings/presentation/SettingsDrawerState.h"
 
-#include "app/common/PrivacySetting.h"
-#include "app/common/keyboard/KeyLayers.h"
 #include "app/common/keyboard/KeyPress.h"
-#include "app/core/engine/AppEngine.h"
-#include "app/features/settings/di/SettingsBinding.h"
-#include "app/features/settings/presentation/AgentsVisibilityController.h"
-#include "app/features/settings/presentation/LocalShortcutsController.h"
-#include "app/features/settings/presentation/SettingsController.h"
 #include "ground/logging/LogCategories.h"
 
 namespace zorvik {
@@ -15,46 +8,13 @@ namespace zorvik {
 SettingsDrawerState::SettingsDrawerState(QObject* parent) : QObject(parent) {}
 
 SettingsDrawerState::~SettingsDrawerState() {
-    if (const std::shared_ptr<KeyLayers> layers = layers_.lock())
-        layers->remove(this);
+    if (layers_)
+        layers_->remove(this);
 }
 
-void SettingsDrawerState::classBegin() {
-    AppEngine* engine = AppEngine::of(qmlEngine(this));
-    if (!engine) {
-        qCWarning(lcSettings) << "[Settings] the drawer has no engine";
-        return;
-    }
-    try {
-        open(*engine);
-    } catch (const std::exception& error) {
-        qCWarning(lcSettings).noquote() << "[Settings] the drawer could not open:" << error.what();
-    }
-}
-
-void SettingsDrawerState::open(AppEngine& engine) {
-    engine_ = &engine;
-    ServiceContainer& services = engine.services();
-    const bool laterOpening = services.isRegistered<SettingsController>();
-    if (!laterOpening)
-        SettingsBinding::dependencies(engine);
-    settings_ = &services.find<SettingsController>();
-    AgentsVisibilityController& agents = services.find<AgentsVisibilityController>();
-    local_ = services.tryFind<LocalShortcutsController>();
-    if (laterOpening) {
-        settings_->reload();
-        agents.reload();
-    }
-    if (auto* privacy = services.tryFind<PrivacySetting>()) {
-        privacy->load();
-        hasPrivacy_ = true;
-    }
-    if (services.isRegistered<KeyLayers>()) {
-        const std::shared_ptr<KeyLayers> layers = services.findShared<KeyLayers>();
-        layers->add(this, [this](const KeyPress& key) { return handleKey(key); });
-        layers_ = layers;
-    }
-    emit openedChanged();
+void SettingsDrawerState::componentComplete() {
+    if (layers_)
+        layers_->add(this, [this](const KeyPress& key) { return handleKey(key); });
 }
 
 void SettingsDrawerState::close() {

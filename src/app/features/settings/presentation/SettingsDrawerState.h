@@ -1,37 +1,44 @@
 #pragma once
 
+#include "app/common/keyboard/KeyLayers.h"
+#include "app/features/settings/presentation/LocalShortcutsController.h"
+#include "app/features/settings/presentation/SettingsController.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 
-#include <memory>
-
 namespace zorvik {
 
-class AppEngine;
-class KeyLayers;
-class LocalShortcutsController;
-class SettingsController;
 struct KeyPress;
 
-// One shown settings drawer: finds (and on a later opening reloads) its controllers, takes the
-// window's keys while shown, and closes once. The view runs the animations.
+// One shown settings drawer: its controllers come in ready (the opener registers or reloads
+// them); it takes the window's keys while shown and closes once. The view runs the animations.
 class SettingsDrawerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool hasPrivacy READ hasPrivacy NOTIFY openedChanged)
+    Q_PROPERTY(zorvik::SettingsController* settings READ settings WRITE setSettings REQUIRED)
+    // Null when the engine has no in-app shortcut.
+    Q_PROPERTY(zorvik::LocalShortcutsController* localShortcuts READ localShortcuts WRITE
+                   setLocalShortcuts REQUIRED)
+    Q_PROPERTY(zorvik::KeyLayers* keyLayers READ keyLayers WRITE setKeyLayers REQUIRED)
     Q_PROPERTY(bool closing READ closing NOTIFY closingChanged)
 public:
     explicit SettingsDrawerState(QObject* parent = nullptr);
     ~SettingsDrawerState() override;
 
-    // Before the view's bindings run: the controllers they bind to exist by then.
-    void classBegin() override;
-    void componentComplete() override {}
+    void classBegin() override {}
+    // The required properties are set by then.
+    void componentComplete() override;
 
-    bool hasPrivacy() const { return hasPrivacy_; }
+    SettingsController* settings() const { return settings_; }
+    void setSettings(SettingsController* settings) { settings_ = settings; }
+    LocalShortcutsController* localShortcuts() const { return local_; }
+    void setLocalShortcuts(LocalShortcutsController* local) { local_ = local; }
+    KeyLayers* keyLayers() const { return layers_; }
+    void setKeyLayers(KeyLayers* layers) { layers_ = layers; }
     bool closing() const { return closing_; }
 
     // Close button, backdrop, Escape, the in-app shortcut: only the first call counts.
@@ -45,7 +52,6 @@ public:
     bool handleKey(const KeyPress& key);
 
 signals:
-    void openedChanged();
     void closingChanged();
     // The view starts its closing animation.
     void closingStarted();
@@ -53,14 +59,11 @@ signals:
     void closed();
 
 private:
-    void open(AppEngine& engine);
     bool handleRecordingKey(const KeyPress& key);
 
-    QPointer<AppEngine> engine_;
-    std::weak_ptr<KeyLayers> layers_;
     QPointer<SettingsController> settings_;
     QPointer<LocalShortcutsController> local_;
-    bool hasPrivacy_ = false;
+    QPointer<KeyLayers> layers_;
     bool closing_ = false;
     bool closed_ = false;
 };

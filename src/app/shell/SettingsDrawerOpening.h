@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace zorvik {
+
+class AppEngine;
+class KeyLayers;
+
+// Readies the settings drawer's controllers just before each opening: registered at the first
+// (a first lookup builds a controller, which loads itself), reloaded at a later one. The drawer
+// gets them as its required properties.
+class SettingsDrawerOpening : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(zorvik::KeyLayers* keyLayers READ keyLayers CONSTANT)
+    // Whether the privacy setting exists: only then has the drawer its section.
+    Q_PROPERTY(bool hasPrivacy READ hasPrivacy NOTIFY hasPrivacyChanged)
+public:
+    SettingsDrawerOpening(AppEngine& engine, KeyLayers& layers);
+
+    static SettingsDrawerOpening* create(QQmlEngine* qml, QJSEngine*);
+
+    KeyLayers* keyLayers() const { return layers_; }
+    bool hasPrivacy() const { return hasPrivacy_; }
+
+    void prepare();
+
+signals:
+    void hasPrivacyChanged();
+
+private:
+    void registerOrReload();
+
+    AppEngine& engine_;
+    QPointer<KeyLayers> layers_;
+    bool hasPrivacy_ = false;
+};
+
+} // namespace zorvik
