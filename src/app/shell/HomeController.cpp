@@ -92,8 +92,12 @@ bool HomeController::handleGlobalKeyEvent(const KeyPress& key) {
     return layers_.offer(key) || applyRules(key);
 }
 
+SettingsShortcut* HomeController::settingsShortcut() const {
+    return engine_.services().tryFind<SettingsShortcut>();
+}
+
 bool HomeController::opensSettings(const KeyPress& key) const {
-    if (auto* shortcut = engine_.services().tryFind<SettingsShortcut>())
+    if (auto* shortcut = settingsShortcut())
         return shortcut->matchesOpenSettings(key);
     return key.command() && key.key == Qt::Key_Comma;
 }

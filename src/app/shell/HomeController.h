@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/common/keyboard/KeyLayers.h"
 #include "app/common/keyboard/KeyPress.h"
 #include "app/common/keyboard/KeyboardEvent.h"
+#include "app/common/keyboard/SettingsShortcut.h"
 #include "app/common/keyboard/TextFieldTarget.h"
 #include "app/common/presentation/TextFieldState.h"
+#include "app/core/channels/MenuChannelRouter.h"
 #include "ground/async/Clock.h"
 
 #include <QFuture>
@@ -17,8 +20,6 @@ namespace zorvik {
 
 class AppEngine;
 class KeyboardEventsController;
-class KeyLayers;
-class MenuChannelRouter;
 class NoteCardFocus;
 class SearchNotesController;
 
@@ -32,6 +33,11 @@ class HomeController : public QObject {
     Q_PROPERTY(bool createMode READ createMode NOTIFY createModeChanged)
     Q_PROPERTY(bool quitConfirmationVisible READ quitConfirmationVisible NOTIFY
                    quitConfirmationVisibleChanged)
+    // What the overlays above the page take their keys and host calls from.
+    Q_PROPERTY(zorvik::KeyLayers* keyLayers READ keyLayers CONSTANT)
+    Q_PROPERTY(zorvik::MenuChannelRouter* menuChannel READ menuChannel CONSTANT)
+    // Null when the engine has no in-app shortcut.
+    Q_PROPERTY(zorvik::SettingsShortcut* settingsShortcut READ settingsShortcut CONSTANT)
 public:
     static constexpr std::chrono::milliseconds kQuitWindow{2000};
     static constexpr std::chrono::milliseconds kHoldToDelete{1000};
@@ -48,6 +54,9 @@ public:
 
     bool createMode() const { return createMode_; }
     bool quitConfirmationVisible() const { return quitArmed_; }
+    KeyLayers* keyLayers() const { return &layers_; }
+    MenuChannelRouter* menuChannel() const { return router_; }
+    SettingsShortcut* settingsShortcut() const;
 
     // Whether the key was taken. Sees every key of the window before the focused field does;
     // the screens shown above the page see it before the page's rules.

@@ -58,7 +58,7 @@ void HomeMacPage::build(AppEngine& engine) {
     services.put(events);
     services.put<SettingsDrawerOpener>(std::shared_ptr<SettingsDrawerOpener>(events, events.get()));
     auto& layers = services.put(std::make_shared<KeyLayers>());
-    auto& opening = services.put(std::make_shared<SettingsDrawerOpening>(engine, layers));
+    auto& opening = services.put(std::make_shared<SettingsDrawerOpening>(engine));
     QObject::connect(events.get(), &KeyboardEventsController::settingsDrawerOpening, &opening,
                      &SettingsDrawerOpening::prepare);
     auto home = std::make_shared<HomeController>(engine, *events, layers, clock);

@@ -37,6 +37,9 @@ FocusScope {
         sourceComponent: ShortcutsOverlay {
             // Reached through the context: Qt 6.4's Loader cannot create a bound component.
             blurSource: pageLoader // qmllint disable unqualified
+            keyLayers: HomeController.keyLayers
+            menuChannel: HomeController.menuChannel
+            settingsShortcut: HomeController.settingsShortcut
             onDismissed: KeyboardEvents.closeShortcutsOverlay()
         }
     }
@@ -45,7 +48,7 @@ FocusScope {
         anchors.fill: parent
         active: KeyboardEvents.settingsDrawerVisible
         sourceComponent: SettingsDrawer {
-            keyLayers: SettingsDrawerOpening.keyLayers
+            keyLayers: HomeController.keyLayers
             hasPrivacy: SettingsDrawerOpening.hasPrivacy
             onClosed: KeyboardEvents.closeSettingsDrawer()
         }

@@ -1,7 +1,6 @@
 #include "app/shell/SettingsDrawerOpening.h"
 
 #include "app/common/PrivacySetting.h"
-#include "app/common/keyboard/KeyLayers.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/core/engine/EngineSingleton.h"
 #include "app/features/settings/di/SettingsBinding.h"
@@ -11,8 +10,7 @@
 
 namespace zorvik {
 
-SettingsDrawerOpening::SettingsDrawerOpening(AppEngine& engine, KeyLayers& layers)
-    : engine_(engine), layers_(&layers) {}
+SettingsDrawerOpening::SettingsDrawerOpening(AppEngine& engine) : engine_(engine) {}
 
 SettingsDrawerOpening* SettingsDrawerOpening::create(QQmlEngine* qml, QJSEngine*) {
     return engineSingleton<SettingsDrawerOpening>(qml);

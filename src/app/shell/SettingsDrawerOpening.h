@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace zorvik {
 
 class AppEngine;
-class KeyLayers;
 
 // Readies the settings drawer's controllers just before each opening: registered at the first
 // (a first lookup builds a controller, which loads itself), reloaded at a later one. The drawer
@@ -16,15 +14,13 @@ class SettingsDrawerOpening : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(zorvik::KeyLayers* keyLayers READ keyLayers CONSTANT)
     // Whether the privacy setting exists: only then has the drawer its section.
     Q_PROPERTY(bool hasPrivacy READ hasPrivacy NOTIFY hasPrivacyChanged)
 public:
-    SettingsDrawerOpening(AppEngine& engine, KeyLayers& layers);
+    explicit SettingsDrawerOpening(AppEngine& engine);
 
     static SettingsDrawerOpening* create(QQmlEngine* qml, QJSEngine*);
 
-    KeyLayers* keyLayers() const { return layers_; }
     bool hasPrivacy() const { return hasPrivacy_; }
 
     void prepare();
@@ -36,7 +32,6 @@ private:
     void registerOrReload();
 
     AppEngine& engine_;
-    QPointer<KeyLayers> layers_;
     bool hasPrivacy_ = false;
 };
 

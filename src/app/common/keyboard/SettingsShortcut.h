@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 namespace zorvik {
@@ -11,6 +12,8 @@ struct KeyPress;
 // against it see it. The settings feature owns and records it.
 class SettingsShortcut : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the settings feature owns it")
 public:
     using QObject::QObject;
 

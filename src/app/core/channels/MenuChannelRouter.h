@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 
 #include <functional>
 
@@ -18,6 +19,8 @@ class MethodChannel;
 // calls to the host.
 class MenuChannelRouter : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the engine has one")
 public:
     using Handler = std::function<QFuture<void>(const MethodCall&)>;
 

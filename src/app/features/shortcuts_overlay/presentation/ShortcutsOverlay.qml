@@ -13,11 +13,18 @@ Item {
     signal dismissed()
     // What the blurred backdrop shows.
     property Item blurSource: null
+    // From the opener.
+    required property KeyLayers keyLayers
+    required property MenuChannelRouter menuChannel
+    required property SettingsShortcut settingsShortcut
 
     objectName: "shortcutsOverlay"
 
     ShortcutsOverlayState {
         id: overlayState
+        keyLayers: overlay.keyLayers
+        menuChannel: overlay.menuChannel
+        settingsShortcut: overlay.settingsShortcut
         onCloseRequested: overlay.dismissed()
         onScrollRequested: pixels => {
             const target = Math.max(0, Math.min(content.contentHeight - content.height,

@@ -1,11 +1,7 @@
 #include "app/features/shortcuts_overlay/presentation/ShortcutsOverlayState.h"
 
-#include "app/common/keyboard/KeyLayers.h"
 #include "app/common/keyboard/KeyPress.h"
-#include "app/common/keyboard/SettingsShortcut.h"
 #include "app/common/presentation/HotkeyChips.h"
-#include "app/core/channels/MenuChannelRouter.h"
-#include "app/core/engine/AppEngine.h"
 #include "app/features/settings/data/HotkeysNativeDataSourceImpl.h"
 #include "app/features/settings/data/HotkeysRepositoryImpl.h"
 #include "ground/logging/LogCategories.h"
@@ -22,31 +18,21 @@ ShortcutsOverlayState::ShortcutsOverlayState(QObject* parent) : QObject(parent) 
 }
 
 ShortcutsOverlayState::~ShortcutsOverlayState() {
-    if (const std::shared_ptr<KeyLayers> layers = layers_.lock())
-        layers->remove(this);
+    if (layers_)
+        layers_->remove(this);
 }
 
-void ShortcutsOverlayState::classBegin() {
-    if (AppEngine* engine = AppEngine::of(qmlEngine(this)))
-        open(*engine);
-    else
-        qCWarning(lcShortcuts) << "[Shortcuts] the overlay has no engine";
-}
-
-void ShortcutsOverlayState::open(AppEngine& engine) {
-    ServiceContainer& services = engine.services();
-    settingsShortcut_ = services.tryFind<SettingsShortcut>();
+void ShortcutsOverlayState::componentComplete() {
     if (settingsShortcut_)
         connect(settingsShortcut_, &SettingsShortcut::shortcutChanged, this,
                 &ShortcutsOverlayState::refresh);
-    if (services.isRegistered<KeyLayers>()) {
-        const std::shared_ptr<KeyLayers> layers = services.findShared<KeyLayers>();
-        layers->add(this, [this](const KeyPress& key) { return handleKey(key); });
-        layers_ = layers;
-    }
-    repository_ = std::make_shared<HotkeysRepositoryImpl>(
-        std::make_shared<HotkeysNativeDataSourceImpl>(MenuChannelRouter::instance(engine)));
+    if (layers_)
+        layers_->add(this, [this](const KeyPress& key) { return handleKey(key); });
     refresh();
+    if (!menuChannel_)
+        return;
+    repository_ = std::make_shared<HotkeysRepositoryImpl>(
+        std::make_shared<HotkeysNativeDataSourceImpl>(*menuChannel_));
     loadGlobalHotkeys();
 }
 

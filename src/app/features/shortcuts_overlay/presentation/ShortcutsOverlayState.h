@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/common/keyboard/KeyLayers.h"
+#include "app/common/keyboard/SettingsShortcut.h"
+#include "app/core/channels/MenuChannelRouter.h"
 #include "app/features/settings/domain/Hotkey.h"
 #include "app/features/shortcuts_overlay/presentation/ShortcutRowsModel.h"
 #include "app/features/shortcuts_overlay/presentation/ShortcutTabsModel.h"
@@ -14,10 +17,7 @@
 
 namespace zorvik {
 
-class AppEngine;
 class HotkeysRepository;
-class KeyLayers;
-class SettingsShortcut;
 struct KeyPress;
 
 // One shown shortcuts overlay: the selected tab, the content with the user's own combinations,
@@ -27,6 +27,13 @@ class ShortcutsOverlayState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(zorvik::KeyLayers* keyLayers READ keyLayers WRITE setKeyLayers REQUIRED)
+    // Where the host's hot keys are asked for.
+    Q_PROPERTY(
+        zorvik::MenuChannelRouter* menuChannel READ menuChannel WRITE setMenuChannel REQUIRED)
+    // Null when the engine has no in-app shortcut: its row keeps its default keys.
+    Q_PROPERTY(zorvik::SettingsShortcut* settingsShortcut READ settingsShortcut WRITE
+                   setSettingsShortcut REQUIRED)
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY selectedTabChanged)
     Q_PROPERTY(zorvik::ShortcutTabsModel* tabs READ tabs CONSTANT)
     // The selected tab's rows, section by section.
@@ -42,8 +49,16 @@ public:
     explicit ShortcutsOverlayState(QObject* parent = nullptr);
     ~ShortcutsOverlayState() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
+    void classBegin() override {}
+    // The required properties are set by then.
+    void componentComplete() override;
+
+    KeyLayers* keyLayers() const { return layers_; }
+    void setKeyLayers(KeyLayers* layers) { layers_ = layers; }
+    MenuChannelRouter* menuChannel() const { return menuChannel_; }
+    void setMenuChannel(MenuChannelRouter* channel) { menuChannel_ = channel; }
+    SettingsShortcut* settingsShortcut() const { return settingsShortcut_; }
+    void setSettingsShortcut(SettingsShortcut* shortcut) { settingsShortcut_ = shortcut; }
 
     int selectedTab() const { return selectedTab_; }
     void selectTab(int index);
@@ -60,9 +75,6 @@ public:
 
     // The overlay's keys; false passes the key on.
     bool handleKey(const KeyPress& key);
-
-    // For the engine's own start; tests hand in their own host end.
-    void open(AppEngine& engine);
 
 signals:
     void selectedTabChanged();
@@ -81,7 +93,8 @@ private:
     ShortcutRowsModel::Row shownRow(const Shortcut& row) const;
     const std::optional<AdvancedExample>& example() const;
 
-    std::weak_ptr<KeyLayers> layers_;
+    QPointer<KeyLayers> layers_;
+    QPointer<MenuChannelRouter> menuChannel_;
     QPointer<SettingsShortcut> settingsShortcut_;
     std::shared_ptr<HotkeysRepository> repository_;
     QList<Hotkey> hotkeys_;
