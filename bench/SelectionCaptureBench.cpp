@@ -102,12 +102,19 @@ struct SelectionHolder {
                                                     return output.contains("ready");
                                                 },
                                                 30000);
-        window = runClient("xdotool",
-                           {"search", "--sync", "--pid", QString::number(process.processId())})
-                     .trimmed()
-                     .split('\n')
-                     .value(0)
-                     .toUInt();
+        // A search that meets a window being destroyed ends at once with nothing found: ask
+        // again.
+        test::waitUntil(
+            [&] {
+                window = runClient("xdotool", {"search", "--sync", "--pid",
+                                               QString::number(process.processId())})
+                             .trimmed()
+                             .split('\n')
+                             .value(0)
+                             .toUInt();
+                return window != 0;
+            },
+            10000);
     }
     ~SelectionHolder() {
         process.kill();

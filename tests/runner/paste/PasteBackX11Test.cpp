@@ -27,11 +27,19 @@ QByteArray contentsOf(const QString& path) {
 
 // The terminal's first window, active as the user left it.
 quint32 activeWindowOf(const QProcess& terminal, const X11FrontmostApplication& frontmost) {
-    const QString window = XvfbSession::run("xdotool", {"search", "--sync", "--pid",
-                                                        QString::number(terminal.processId())})
-                               .trimmed()
-                               .section('\n', 0, 0);
-    if (window.isEmpty())
+    // A search that meets a window being destroyed (the last terminal's) ends at once with
+    // nothing found: ask again.
+    QString window;
+    const bool found = test::waitUntil(
+        [&] {
+            window = XvfbSession::run("xdotool", {"search", "--sync", "--pid",
+                                                  QString::number(terminal.processId())})
+                         .trimmed()
+                         .section('\n', 0, 0);
+            return !window.isEmpty();
+        },
+        10000);
+    if (!found)
         return 0;
     const bool active = test::waitUntil(
         [&] {
