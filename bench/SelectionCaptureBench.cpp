@@ -102,19 +102,7 @@ struct SelectionHolder {
                                                     return output.contains("ready");
                                                 },
                                                 30000);
-        // A search that meets a window being destroyed ends at once with nothing found: ask
-        // again.
-        test::waitUntil(
-            [&] {
-                window = runClient("xdotool", {"search", "--sync", "--pid",
-                                               QString::number(process.processId())})
-                             .trimmed()
-                             .split('\n')
-                             .value(0)
-                             .toUInt();
-                return window != 0;
-            },
-            10000);
+        window = test::XvfbSession::windowOfProcess(process.processId());
     }
     ~SelectionHolder() {
         process.kill();

@@ -77,4 +77,20 @@ QString XvfbSession::run(const QString& program, const QStringList& args, int* e
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+quint32 XvfbSession::windowOfProcess(qint64 pid) {
+    // A search that meets a window being destroyed (another client's) ends at once with
+    // nothing found: ask again.
+    const QDeadlineTimer deadline(10000);
+    do {
+        const quint32 window = run("xdotool", {"search", "--sync", "--pid", QString::number(pid)})
+                                   .trimmed()
+                                   .section('\n', 0, 0)
+                                   .toUInt();
+        if (window != 0)
+            return window;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return 0;
+}
+
 } // namespace zorvik::test

@@ -20,6 +20,8 @@ public:
     // Runs an X client (xdotool, xclip, xprop, ...) on this display and returns its stdout.
     static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
                        int timeoutMs = 10000);
+    // The first window of the process pid on this display, 0 when none appears in time.
+    static quint32 windowOfProcess(qint64 pid);
 
 private:
     std::unique_ptr<QProcess> server_;

@@ -27,20 +27,10 @@ QByteArray contentsOf(const QString& path) {
 
 // The terminal's first window, active as the user left it.
 quint32 activeWindowOf(const QProcess& terminal, const X11FrontmostApplication& frontmost) {
-    // A search that meets a window being destroyed (the last terminal's) ends at once with
-    // nothing found: ask again.
-    QString window;
-    const bool found = test::waitUntil(
-        [&] {
-            window = XvfbSession::run("xdotool", {"search", "--sync", "--pid",
-                                                  QString::number(terminal.processId())})
-                         .trimmed()
-                         .section('\n', 0, 0);
-            return !window.isEmpty();
-        },
-        10000);
-    if (!found)
+    const quint32 id = XvfbSession::windowOfProcess(terminal.processId());
+    if (id == 0)
         return 0;
+    const QString window = QString::number(id);
     const bool active = test::waitUntil(
         [&] {
             XvfbSession::run("xdotool", {"windowactivate", window});

@@ -73,11 +73,7 @@ void pressHotkey() {
 
 // The first window of a process of ours.
 quint32 windowOf(const QProcess& process) {
-    return XvfbSession::run("xdotool",
-                            {"search", "--sync", "--pid", QString::number(process.processId())})
-        .trimmed()
-        .section('\n', 0, 0)
-        .toUInt();
+    return XvfbSession::windowOfProcess(process.processId());
 }
 
 // Another Qt application holding a selection, an image on the clipboard, or both.
@@ -183,12 +179,10 @@ TEST_F(SelectionCaptureX11Test, IntoATerminalThePrimarySelectionIsReadAndNoCopyI
     terminal.start("xterm", {"-geometry", "60x8+50+50", "-e", "sh", "-c",
                              "echo primary words; exec sleep 600"});
     ASSERT_TRUE(terminal.waitForStarted());
-    const QString window = XvfbSession::run("xdotool", {"search", "--sync", "--pid",
-                                                        QString::number(terminal.processId())})
-                               .trimmed()
-                               .section('\n', 0, 0);
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(activate(window.toUInt()));
+    const quint32 id = XvfbSession::windowOfProcess(terminal.processId());
+    ASSERT_NE(id, 0u);
+    const QString window = QString::number(id);
+    ASSERT_TRUE(activate(id));
     // A triple click selects the first line, which xterm then owns as the PRIMARY selection.
     XvfbSession::run("xdotool", {"mousemove", "--window", window, "20", "10", "click", "--repeat",
                                  "3", "--delay", "80", "1"});
