@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace zorvik {
 
@@ -12,7 +13,9 @@ bool AppFonts::load() {
     static const bool loaded = [] {
         QStringList families;
         for (const QFileInfo& file : QDir(QStringLiteral(":/fonts")).entryInfoList({"*.ttf"})) {
-            const int id = QFontDatabase::addApplicationFont(file.filePath());
+            // The resource's own bytes, not a copy: they stay where the library maps them.
+            const int id = QFontDatabase::addApplicationFontFromData(
+                QResource(file.filePath()).uncompressedData());
             if (id < 0)
                 qCWarning(lcFonts).noquote() << "[Fonts] cannot load" << file.fileName();
             else
