@@ -142,8 +142,10 @@ TEST(SerialWorkerTest, TheThreadStartsWithTheFirstJob) {
         ASSERT_TRUE(waitFor(done));
         EXPECT_EQ(threadsNamed(name), 1);
     }
-    SerialWorker unused(name);
-    EXPECT_EQ(threadsNamed(name), 0);
+    // Another name: the thread that just ended may not have left the process yet.
+    const QString unusedName = QStringLiteral("unused-worker");
+    SerialWorker unused(unusedName);
+    EXPECT_EQ(threadsNamed(unusedName), 0);
     QThread* lastRanOn = nullptr;
     unused.stop([&lastRanOn] { lastRanOn = QThread::currentThread(); });
     EXPECT_NE(lastRanOn, nullptr);
