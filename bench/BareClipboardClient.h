@@ -7,7 +7,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,12 +19,16 @@
 
 namespace zorvik {
 
-// The floor of a text capture: a bare client on a thread of its own that XFixes tells of every
-// new owner of the clipboard, asks it for UTF8_STRING and commits the text as one row of a SQLite
-// database in WAL mode, with nothing else on the way. What a capture costs beyond it is the app's.
+// The floor of a capture: a bare client on a thread of its own that XFixes tells of every new
+// owner of the clipboard, asks it for one target and commits one row of a SQLite database in WAL
+// mode, with nothing else on the way: a text goes into the row; with a blob folder, the data is
+// written to a file of its own there (synced, as the app's blobs are) and the row names it, with
+// no decoding and no thumbnail. What a capture costs beyond it is the app's.
 class BareClipboardClient {
 public:
-    explicit BareClipboardClient(const QString& databasePath) : path_(databasePath.toUtf8()) {}
+    explicit BareClipboardClient(const QString& databasePath, const char* target = "UTF8_STRING",
+                                 const QString& blobFolder = {})
+        : path_(databasePath.toUtf8()), targetName_(target), blobFolder_(blobFolder.toUtf8()) {}
 
     ~BareClipboardClient() {
         stop_ = true;
@@ -76,7 +82,8 @@ private:
         std::free(xcb_xfixes_query_version_reply(
             connection_, xcb_xfixes_query_version(connection_, 5, 0), nullptr));
         clipboard_ = atom("CLIPBOARD");
-        utf8_ = atom("UTF8_STRING");
+        target_ = atom(targetName_);
+        incremental_ = atom("INCR");
         property_ = atom("BARE_CLIENT_TEXT");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
         window_ = xcb_generate_id(connection_);
@@ -104,30 +111,46 @@ private:
             const auto* owner = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
             if (owner->owner == XCB_WINDOW_NONE)
                 return;
-            xcb_convert_selection(connection_, window_, clipboard_, utf8_, property_,
+            xcb_convert_selection(connection_, window_, clipboard_, target_, property_,
                                   owner->selection_timestamp);
             xcb_flush(connection_);
         } else if (type == XCB_SELECTION_NOTIFY) {
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
             if (notify->property != XCB_ATOM_NONE)
-                store(readText());
+                store(readData());
         }
     }
 
-    QByteArray readText() {
+    // One property of up to 16 MB; an incremental transfer is not read.
+    QByteArray readData() {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_,
-            xcb_get_property(connection_, 1, window_, property_, XCB_ATOM_ANY, 0, 1 << 20),
+            xcb_get_property(connection_, 1, window_, property_, XCB_ATOM_ANY, 0, 1 << 22),
             nullptr);
-        QByteArray text;
-        if (reply)
-            text = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+        QByteArray data;
+        if (reply && reply->type != incremental_)
+            data = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
                               xcb_get_property_value_length(reply));
         std::free(reply);
-        return text;
+        return data;
     }
 
-    void store(const QByteArray& text) {
+    // The data's file; empty when it could not be written.
+    QByteArray writeBlob(const QByteArray& data) {
+        const QByteArray path = blobFolder_ + "/" + QByteArray::number(++blobs_) + ".png";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return {};
+        const bool written =
+            ::write(fd, data.constData(), size_t(data.size())) == data.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        return written ? path : QByteArray();
+    }
+
+    void store(const QByteArray& data) {
+        const QByteArray text = blobFolder_.isEmpty() ? data : writeBlob(data);
+        if (text.isEmpty())
+            return;
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(database_, "INSERT INTO entries(text, copied_at) VALUES(?, ?)", -1,
                            &insert, nullptr);
@@ -139,11 +162,15 @@ private:
     }
 
     const QByteArray path_;
+    const char* const targetName_;
+    const QByteArray blobFolder_;
+    int blobs_ = 0;
     sqlite3* database_ = nullptr;
     xcb_connection_t* connection_ = nullptr;
     uint8_t xfixesEvent_ = 0;
     xcb_atom_t clipboard_ = XCB_ATOM_NONE;
-    xcb_atom_t utf8_ = XCB_ATOM_NONE;
+    xcb_atom_t target_ = XCB_ATOM_NONE;
+    xcb_atom_t incremental_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
     xcb_window_t window_ = XCB_WINDOW_NONE;
     std::atomic<bool> stop_ = false;
