@@ -20,10 +20,10 @@
 namespace zorvik {
 
 // The floor of a capture: a bare client on a thread of its own that XFixes tells of every new
-// owner of the clipboard, asks it for one target and commits one row of a SQLite database in WAL
-// mode, with nothing else on the way: a text goes into the row; with a blob folder, the data is
-// written to a file of its own there (synced, as the app's blobs are) and the row names it, with
-// no decoding and no thumbnail. What a capture costs beyond it is the app's.
+// owner of the clipboard, asks it for one target (read whole or in pieces) and commits one row of a
+// SQLite database in WAL mode, with nothing else on the way: a text goes into the row; with a blob
+// folder, the data is written to a file of its own there (synced, as the app's blobs are) and the
+// row names it, with no decoding and no thumbnail. What a capture costs beyond it is the app's.
 class BareClipboardClient {
 public:
     explicit BareClipboardClient(const QString& databasePath, const char* target = "UTF8_STRING",
@@ -87,8 +87,11 @@ private:
         property_ = atom("BARE_CLIENT_TEXT");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
         window_ = xcb_generate_id(connection_);
+        // The property notifications carry the pieces of an incremental transfer.
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+                          XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK,
+                          &mask);
         xcb_xfixes_select_selection_input(connection_, window_, clipboard_,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
         return xcb_flush(connection_) > 0;
@@ -117,18 +120,45 @@ private:
         } else if (type == XCB_SELECTION_NOTIFY) {
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
             if (notify->property != XCB_ATOM_NONE)
-                store(readData());
+                takeValue();
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (receiving_ && change->atom == property_ && change->state == XCB_PROPERTY_NEW_VALUE)
+                takePiece();
         }
     }
 
-    // One property of up to 16 MB; an incremental transfer is not read.
-    QByteArray readData() {
+    // The whole value, or the start of an incremental transfer.
+    void takeValue() {
+        bool incremental = false;
+        const QByteArray data = readProperty(&incremental);
+        pieces_.clear();
+        receiving_ = incremental;
+        if (!incremental)
+            store(data);
+    }
+
+    // Each piece read asks the owner for the next one; an empty piece ends the transfer.
+    void takePiece() {
+        bool incremental = false;
+        const QByteArray piece = readProperty(&incremental);
+        if (!piece.isEmpty()) {
+            pieces_.append(piece);
+            return;
+        }
+        receiving_ = false;
+        store(pieces_);
+    }
+
+    // Reads the property, up to 16 MB, and deletes it.
+    QByteArray readProperty(bool* incremental) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_,
             xcb_get_property(connection_, 1, window_, property_, XCB_ATOM_ANY, 0, 1 << 22),
             nullptr);
         QByteArray data;
-        if (reply && reply->type != incremental_)
+        *incremental = reply && reply->type == incremental_;
+        if (reply && !*incremental)
             data = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
                               xcb_get_property_value_length(reply));
         std::free(reply);
@@ -148,6 +178,8 @@ private:
     }
 
     void store(const QByteArray& data) {
+        if (data.isEmpty())
+            return;
         const QByteArray text = blobFolder_.isEmpty() ? data : writeBlob(data);
         if (text.isEmpty())
             return;
@@ -165,6 +197,8 @@ private:
     const char* const targetName_;
     const QByteArray blobFolder_;
     int blobs_ = 0;
+    bool receiving_ = false; // an incremental transfer is under way
+    QByteArray pieces_;
     sqlite3* database_ = nullptr;
     xcb_connection_t* connection_ = nullptr;
     uint8_t xfixesEvent_ = 0;
