@@ -462,7 +462,10 @@ TEST_F(ClipboardMonitorTest, ImageDataIsDecodedOnlyAsTheFormatItIsOfferedAs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const qsizetype blobs = rig.files("clipboard_blobs").size();
         EXPECT_EQ(captureOf(c.content).value("type").toString(), c.type);
+        // Data that does not decode leaves no blob behind.
+        EXPECT_EQ(rig.files("clipboard_blobs").size() - blobs, c.type == "image" ? 1 : 0);
     }
 }
 
