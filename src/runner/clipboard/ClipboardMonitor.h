@@ -63,7 +63,8 @@ private:
     const ClipboardCapture capture_;
     Clock& clock_;
     RepeatingTask pollTask_;
-    TimerHandle burstEnd_;    // active for kCoalesceDelay after an announcement looked at at once
+    TimerHandle burstEnd_;    // active for kCoalesceDelay after an announcement looked at at once,
+                              // or until that look reports nothing
     bool recheck_ = false;    // another announcement came since: look again when the burst ends
     quint64 lastCapture_ = 0; // the number of the capture scheduled last
     // One thread, in order: two captures of one copy running side by side would report it
