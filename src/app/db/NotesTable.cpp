@@ -50,7 +50,7 @@ db::Note readNote(SQLite::Statement& statement) {
     note.title = reader.text();
     note.content = reader.utf8();
     note.tags = readTags(note.id, reader.optionalText());
-    note.raw = reader.optionalText();
+    note.raw = reader.optionalUtf8();
     note.createdAt = reader.optionalDateTime();
     return note;
 }

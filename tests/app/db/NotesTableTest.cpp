@@ -43,7 +43,7 @@ TEST_F(NotesTableTest, InsertedNoteReadsBackWithWholeSeconds) {
                             "Title",
                             "Body",
                             QStringList{"a", "b"},
-                            QString("# Title\nBody"),
+                            QByteArray("# Title\nBody"),
                             QDateTime(QDate(2024, 1, 1), QTime(12, 0, 0))};
     ASSERT_EQ(selectAll(), std::vector<db::Note>{expected});
     EXPECT_EQ(qHash(selectAll().at(0)), qHash(expected));
