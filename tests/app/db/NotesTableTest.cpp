@@ -59,6 +59,20 @@ TEST_F(NotesTableTest, NullTagsAndEmptyTagsAreStoredApart) {
     EXPECT_EQ(notes.at(1).tags, QStringList{});
 }
 
+// A list holds every note: notes with the same tags hold one list between them, not a copy each.
+TEST_F(NotesTableTest, RowsWithTheSameTagsShareOneList) {
+    for (const char* title : {"a", "b", "c"})
+        insert(db::NotesCompanion::insert(title, "", QStringList{"work", "home"}, std::nullopt,
+                                          std::nullopt));
+    insert(db::NotesCompanion::insert("d", "", QStringList{"home"}, std::nullopt, std::nullopt));
+    const std::vector<db::Note> notes = selectAll();
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes.at(0).tags, (QStringList{"work", "home"}));
+    EXPECT_TRUE(notes.at(0).tags->isSharedWith(*notes.at(1).tags));
+    EXPECT_TRUE(notes.at(0).tags->isSharedWith(*notes.at(2).tags));
+    EXPECT_EQ(notes.at(3).tags, QStringList{"home"});
+}
+
 TEST_F(NotesTableTest, UnreadableTagsHideOnlyTheirOwnRow) {
     for (const char* title : {"good", "not json", "object", "good too"})
         insert(db::NotesCompanion::insert(title, "", QStringList{"t"}, std::nullopt, std::nullopt));
