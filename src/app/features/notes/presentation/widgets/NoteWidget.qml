@@ -95,6 +95,7 @@ Rectangle {
             onContentYChanged: if (contentY > 0) card.scrolled = true
             TextEdit {
                 id: contentText
+                objectName: "cardContent"
                 width: body.width
                 readOnly: true
                 activeFocusOnPress: false
