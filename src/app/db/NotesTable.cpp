@@ -39,15 +39,16 @@ ColumnValues columnsOf(const db::NotesCompanion& values) {
 using TagLists = QHash<QString, QStringList>;
 
 // One unreadable tags value must not hide every note: that row reads without tags.
-std::optional<QStringList> readTags(qint64 id, const std::optional<QString>& text, TagLists& read) {
+std::optional<QStringList> readTags(qint64 id, const std::optional<QString>& text,
+                                    TagLists& lists) {
     if (!text)
         return std::nullopt;
-    if (const auto found = read.constFind(*text); found != read.cend())
+    if (const auto found = lists.constFind(*text); found != lists.cend())
         return *found;
     try {
         const std::optional<QStringList> tags = StringListConverter::fromSql(text);
         if (tags)
-            read.insert(*text, *tags);
+            lists.insert(*text, *tags);
         return tags;
     } catch (const DatabaseException& e) {
         qCWarning(lcDatabase).noquote()

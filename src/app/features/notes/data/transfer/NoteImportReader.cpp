@@ -136,7 +136,6 @@ NoteImportReader::NoteImportReader(QSet<QByteArray> known, NoteParser parser,
                                    ZipReader::Limits limits)
     : known_(std::move(known)), parser_(std::move(parser)), limits_(limits) {}
 
-NoteImportReader::NoteImportReader(NoteImportReader&&) noexcept = default;
 NoteImportReader::~NoteImportReader() = default;
 
 QByteArray NoteImportReader::digestOf(QByteArrayView utf8) {

@@ -53,7 +53,6 @@ public:
     // known: the digests of the stored notes' raw texts.
     explicit NoteImportReader(QSet<QByteArray> known, NoteParser parser = NoteParser(),
                               ZipReader::Limits limits = defaultLimits());
-    NoteImportReader(NoteImportReader&&) noexcept;
     ~NoteImportReader();
 
     // A text's stand-in for the duplicate check: the texts themselves would cost as much memory

@@ -24,10 +24,10 @@ class ToastService;
 
 // Writes notes out to files and reads them back in, telling the user with toasts. Files are
 // chosen in the platform's dialogs; the work runs off the GUI thread. Exports go through
-// QSaveFile, so a failed write leaves the user's earlier file untouched. Imports go file by
-// file; the summary counts as skipped only the notes already stored and names, with its reason,
-// each file or note that could not be imported. One operation at a time: a request while one
-// runs is ignored.
+// QSaveFile, so a failed write leaves the user's earlier file untouched. Imports read and store
+// a batch of notes at a time; the summary counts as skipped only the notes already stored and
+// names, with its reason, each file or note that could not be imported. One operation at a
+// time: a request while one runs is ignored.
 class NoteTransfer : public QObject, public NotesTransfer {
     Q_OBJECT
 public:
