@@ -142,8 +142,10 @@ TEST(SerialWorkerTest, TheThreadStartsWithTheFirstJob) {
         ASSERT_TRUE(waitFor(done));
         EXPECT_EQ(threadsNamed(name), 1);
     }
-    SerialWorker unused(name);
-    EXPECT_EQ(threadsNamed(name), 0);
+    // A name of its own: the first worker's ended thread may linger a moment in /proc.
+    const QString unusedName = QStringLiteral("idle-worker");
+    SerialWorker unused(unusedName);
+    EXPECT_EQ(threadsNamed(unusedName), 0);
     QThread* lastRanOn = nullptr;
     unused.stop([&lastRanOn] { lastRanOn = QThread::currentThread(); });
     EXPECT_NE(lastRanOn, nullptr);
