@@ -142,8 +142,8 @@ TEST(SerialWorkerTest, TheThreadStartsWithTheFirstJob) {
         ASSERT_TRUE(waitFor(done));
         EXPECT_EQ(threadsNamed(name), 1);
     }
-    // Another name: the thread that just ended may not have left the process yet.
-    const QString unusedName = QStringLiteral("unused-worker");
+    // A name of its own: the first worker's ended thread may linger a moment in /proc.
+    const QString unusedName = QStringLiteral("idle-worker");
     SerialWorker unused(unusedName);
     EXPECT_EQ(threadsNamed(unusedName), 0);
     QThread* lastRanOn = nullptr;
