@@ -7,7 +7,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,12 +19,16 @@
 
 namespace zorvik {
 
-// The floor of a text capture: a bare client on a thread of its own that XFixes tells of every
-// new owner of the clipboard, asks it for UTF8_STRING and commits the text as one row of a SQLite
-// database in WAL mode, with nothing else on the way. What a capture costs beyond it is the app's.
+// The floor of a capture: a bare client on a thread of its own that XFixes tells of every new
+// owner of the clipboard, asks it for one target (read whole or in pieces) and commits one row of a
+// SQLite database in WAL mode, with nothing else on the way: a text goes into the row; with a blob
+// folder, the data is written to a file of its own there (synced, as the app's blobs are) and the
+// row names it, with no decoding and no thumbnail. What a capture costs beyond it is the app's.
 class BareClipboardClient {
 public:
-    explicit BareClipboardClient(const QString& databasePath) : path_(databasePath.toUtf8()) {}
+    explicit BareClipboardClient(const QString& databasePath, const char* target = "UTF8_STRING",
+                                 const QString& blobFolder = {})
+        : path_(databasePath.toUtf8()), targetName_(target), blobFolder_(blobFolder.toUtf8()) {}
 
     ~BareClipboardClient() {
         stop_ = true;
@@ -76,12 +82,16 @@ private:
         std::free(xcb_xfixes_query_version_reply(
             connection_, xcb_xfixes_query_version(connection_, 5, 0), nullptr));
         clipboard_ = atom("CLIPBOARD");
-        utf8_ = atom("UTF8_STRING");
+        target_ = atom(targetName_);
+        incremental_ = atom("INCR");
         property_ = atom("BARE_CLIENT_TEXT");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
         window_ = xcb_generate_id(connection_);
+        // The property notifications carry the pieces of an incremental transfer.
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+                          XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK,
+                          &mask);
         xcb_xfixes_select_selection_input(connection_, window_, clipboard_,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
         return xcb_flush(connection_) > 0;
@@ -104,30 +114,75 @@ private:
             const auto* owner = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
             if (owner->owner == XCB_WINDOW_NONE)
                 return;
-            xcb_convert_selection(connection_, window_, clipboard_, utf8_, property_,
+            xcb_convert_selection(connection_, window_, clipboard_, target_, property_,
                                   owner->selection_timestamp);
             xcb_flush(connection_);
         } else if (type == XCB_SELECTION_NOTIFY) {
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
             if (notify->property != XCB_ATOM_NONE)
-                store(readText());
+                takeValue();
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (receiving_ && change->atom == property_ && change->state == XCB_PROPERTY_NEW_VALUE)
+                takePiece();
         }
     }
 
-    QByteArray readText() {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 1, window_, property_, XCB_ATOM_ANY, 0, 1 << 20),
-            nullptr);
-        QByteArray text;
-        if (reply)
-            text = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                              xcb_get_property_value_length(reply));
-        std::free(reply);
-        return text;
+    // The whole value, or the start of an incremental transfer.
+    void takeValue() {
+        bool incremental = false;
+        const QByteArray data = readProperty(&incremental);
+        pieces_.clear();
+        receiving_ = incremental;
+        if (!incremental)
+            store(data);
     }
 
-    void store(const QByteArray& text) {
+    // Each piece read asks the owner for the next one; an empty piece ends the transfer.
+    void takePiece() {
+        bool incremental = false;
+        const QByteArray piece = readProperty(&incremental);
+        if (!piece.isEmpty()) {
+            pieces_.append(piece);
+            return;
+        }
+        receiving_ = false;
+        store(pieces_);
+    }
+
+    // Reads the property, up to 16 MB, and deletes it.
+    QByteArray readProperty(bool* incremental) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 1, window_, property_, XCB_ATOM_ANY, 0, 1 << 22),
+            nullptr);
+        QByteArray data;
+        *incremental = reply && reply->type == incremental_;
+        if (reply && !*incremental)
+            data = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                              xcb_get_property_value_length(reply));
+        std::free(reply);
+        return data;
+    }
+
+    // The data's file; empty when it could not be written.
+    QByteArray writeBlob(const QByteArray& data) {
+        const QByteArray path = blobFolder_ + "/" + QByteArray::number(++blobs_) + ".png";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return {};
+        const bool written =
+            ::write(fd, data.constData(), size_t(data.size())) == data.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        return written ? path : QByteArray();
+    }
+
+    void store(const QByteArray& data) {
+        if (data.isEmpty())
+            return;
+        const QByteArray text = blobFolder_.isEmpty() ? data : writeBlob(data);
+        if (text.isEmpty())
+            return;
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(database_, "INSERT INTO entries(text, copied_at) VALUES(?, ?)", -1,
                            &insert, nullptr);
@@ -139,11 +194,17 @@ private:
     }
 
     const QByteArray path_;
+    const char* const targetName_;
+    const QByteArray blobFolder_;
+    int blobs_ = 0;
+    bool receiving_ = false; // an incremental transfer is under way
+    QByteArray pieces_;
     sqlite3* database_ = nullptr;
     xcb_connection_t* connection_ = nullptr;
     uint8_t xfixesEvent_ = 0;
     xcb_atom_t clipboard_ = XCB_ATOM_NONE;
-    xcb_atom_t utf8_ = XCB_ATOM_NONE;
+    xcb_atom_t target_ = XCB_ATOM_NONE;
+    xcb_atom_t incremental_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
     xcb_window_t window_ = XCB_WINDOW_NONE;
     std::atomic<bool> stop_ = false;

@@ -1,7 +1,8 @@
 // From another application's copy (xclip) to the row committed in the clipboard database,
 // through the real monitor on the X server's clipboard, the channel and the clipboard engine's
-// store; a text copy beside the same into a bare XCB + SQLite client, in the same run. Needs a
-// display (the benchmark script starts Xvfb) and xclip. Every xclip it starts is ended by it.
+// store; each copy beside the same into a bare XCB + SQLite client, in the same run (an image's
+// without decoding or thumbnail). Needs a display (the benchmark script starts Xvfb) and xclip.
+// Every xclip it starts is ended by it. Each figure is printed with the load average at its end.
 #include "BareClipboardClient.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
@@ -33,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace zorvik;
@@ -197,19 +199,27 @@ void captureFromXclip(benchmark::State& state, const char* name, const QString& 
 void BM_CaptureText_XclipToRow(benchmark::State& state) {
     captureFromXclip(state, "text", "UTF8_STRING", kText);
 }
-void BM_CaptureText_XclipToBareClientRow(benchmark::State& state) {
+void captureIntoBareClient(benchmark::State& state, const char* name, const char* target,
+                           const QByteArray& data, bool blobs) {
     if (!onX11(state))
         return;
     QTemporaryDir dir;
-    BareClipboardClient client(dir.filePath("bare.sqlite"));
+    BareClipboardClient client(dir.filePath("bare.sqlite"), target, blobs ? dir.path() : QString());
     if (!client.start()) {
         state.SkipWithError("the bare client found no XFixes or no database");
         return;
     }
-    timeCopies(state, "bare text", "UTF8_STRING", kText, [&] { return client.commits(); });
+    timeCopies(state, name, target, data, [&] { return client.commits(); });
+}
+
+void BM_CaptureText_XclipToBareClientRow(benchmark::State& state) {
+    captureIntoBareClient(state, "bare text", "UTF8_STRING", kText, false);
 }
 void BM_Capture4kPng_XclipToRow(benchmark::State& state) {
     captureFromXclip(state, "4K PNG", "image/png", screenshotPng());
+}
+void BM_Capture4kPng_XclipToBareClientRow(benchmark::State& state) {
+    captureIntoBareClient(state, "bare 4K PNG", "image/png", screenshotPng(), true);
 }
 
 // A copy made while another owner trickles the previous one, a byte every 3 s: the time until
@@ -256,14 +266,52 @@ std::optional<double> figure(const char* name) {
     return median(found->second);
 }
 
+// The first three figures of /proc/loadavg: the figures of a loaded machine are not comparable.
+std::string loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readLine().split(' ').mid(0, 3).join(' ').toStdString();
+}
+
 void report(const char* name, double targetMs, const char* target) {
     const std::optional<double> ms = figure(name);
     if (!ms) {
         std::printf("capture %s, copy to committed row: not measured (target %s)\n", name, target);
         return;
     }
-    std::printf("capture %s, copy to committed row: median %.1f ms over %zu copies (target %s)%s\n",
-                name, *ms, samples()[name].size(), target, *ms <= targetMs ? "" : " below target");
+    std::printf("capture %s, copy to committed row: median %.1f ms over %zu copies (target %s)%s; "
+                "load %s\n",
+                name, *ms, samples()[name].size(), target, *ms <= targetMs ? "" : " below target",
+                loadAverage().c_str());
+}
+
+// The 4K image beside the bare client that only stores its data, in the same run, against the
+// peer's figure.
+void reportImageBesideFloor() {
+    constexpr double kPeerMs = 1045;
+    constexpr double kTimesPeer = 0.15;
+    const std::optional<double> floor = figure("bare 4K PNG");
+    const std::optional<double> image = figure("4K PNG");
+    if (!image) {
+        std::printf("capture 4K PNG, copy to committed row: not measured (target at most %.0f ms, "
+                    "%.2fx the peer's %.0f ms)\n",
+                    kTimesPeer * kPeerMs, kTimesPeer, kPeerMs);
+        return;
+    }
+    const std::string besideFloor =
+        floor ? QStringLiteral("; bare XCB + SQLite client storing the PNG without decoding or "
+                               "thumbnail %1 ms over %2 copies (the floor): %3x it")
+                    .arg(*floor, 0, 'f', 1)
+                    .arg(samples()["bare 4K PNG"].size())
+                    .arg(*image / *floor, 0, 'f', 2)
+                    .toStdString()
+              : std::string("; the bare client's floor not measured");
+    std::printf(
+        "capture 4K PNG, copy to committed row: median %.1f ms over %zu copies%s (target at "
+        "most %.0f ms, %.2fx the peer's %.0f ms)%s; load %s\n",
+        *image, samples()["4K PNG"].size(), besideFloor.c_str(), kTimesPeer * kPeerMs, kTimesPeer,
+        kPeerMs, *image <= kTimesPeer * kPeerMs ? "" : " below target", loadAverage().c_str());
 }
 
 // The text figure beside the bare client's of the same run.
@@ -279,9 +327,10 @@ void reportTextBesideFloor() {
     }
     std::printf("capture text, copy to committed row: median %.1f ms over %zu copies; bare XCB + "
                 "SQLite client %.1f ms over %zu copies (the floor): %.2fx it (target at most "
-                "%.1fx)%s\n",
+                "%.1fx)%s; load %s\n",
                 *text, samples()["text"].size(), *floor, samples()["bare text"].size(),
-                *text / *floor, kTimesFloor, *text <= kTimesFloor * *floor ? "" : " below target");
+                *text / *floor, kTimesFloor, *text <= kTimesFloor * *floor ? "" : " below target",
+                loadAverage().c_str());
 }
 
 } // namespace
@@ -304,6 +353,12 @@ BENCHMARK(BM_Capture4kPng_XclipToRow)
     ->Repetitions(kImageRepetitions)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture4kPng_XclipToBareClientRow)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kImageRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyWhileAnOwnerTrickles)
     ->UseManualTime()
     ->Iterations(1)
@@ -319,8 +374,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     reportTextBesideFloor();
-    // 0.15x the 1045 ms a peer clipboard manager takes for the same copy.
-    report("4K PNG", 157, "at most 157 ms, 0.15x the peer's 1045 ms");
+    reportImageBesideFloor();
     report("copy while an owner trickles", 4000, "below 4000 ms");
     return 0;
 }

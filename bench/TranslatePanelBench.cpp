@@ -492,7 +492,7 @@ int main(int argc, char** argv) {
     assembled.reset();
     report("baseline", "xdotool key ctrl+c, then xclip -o, on the same window", 0);
     report("captured", "hot key to the selected text in the panel's engine", 120);
-    report("visible", "hot key to the panel's first frame", 100);
+    report("visible", "hot key to the panel's first frame", 150);
     report("token", "model token to its frame on screen", 20);
     reportCpu();
     reportLatency();

@@ -84,6 +84,29 @@ launch() { # program, folder
 }
 end_launch() { stop "$pid"; pid=; stop "$reader"; reader=; }
 rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+pss_mb() { awk '/^Pss:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
+# Resident memory of a process by what holds it, in MB: allocated (heap, anonymous maps, stacks),
+# the QML engines' own heaps, window buffers shared with the X server, the program's own code
+# (its executable and the App library), Qt's libraries and plugins, the other libraries, and
+# mapped files (fonts, caches, the database's shared memory).
+rss_breakdown() {
+    awk '
+        /^[0-9a-f]+-[0-9a-f]+ / { name = $6; next }
+        /^Rss:/ {
+            if (name == "" || name ~ /^\[(heap|stack)/) kind = "allocated"
+            else if (name ~ /^\/memfd:.*QtQml/) kind = "QML heaps"
+            else if (name ~ /^\/memfd:/) kind = "window buffers"
+            else if (name ~ /(libzorvik_app\.so|\/zorvik[^\/]*)$/) kind = "own code"
+            else if (name ~ /libQt6|\/qt6\//) kind = "Qt"
+            else if (name ~ /\.so/) kind = "other libraries"
+            else kind = "mapped files"
+            kb[kind] += $2
+        }
+        END {
+            n = split("allocated,QML heaps,window buffers,own code,Qt,other libraries,mapped files", order, ",")
+            for (i = 1; i <= n; i++) printf "%s%s %.1f", (i > 1 ? ", " : ""), order[i], kb[order[i]] / 1024
+        }' "/proc/$1/smaps"
+}
 # Shared objects: those the loader maps at exec, and those a running process has mapped.
 objects_at_exec() { LD_TRACE_LOADED_OBJECTS=1 "$1" | grep -v vdso | grep -c ' (0x'; }
 objects_mapped() { awk '$6 ~ /\.so/ { print $6 }' "/proc/$1/maps" | sort -u | wc -l; }
@@ -148,6 +171,8 @@ launch "$floor" floor-idle
 sleep 2
 [[ $(focused_pid) == "$pid" ]] || echo "  (the floor's window does not have the focus)"
 floor_rss=$(rss_mb "$pid")
+floor_pss=$(pss_mb "$pid")
+floor_kinds=$(rss_breakdown "$pid")
 floor_cpu=$(idle_cpu "$pid")
 end_launch
 
@@ -171,8 +196,11 @@ wait_for "$work/app.log" "$first_frame" 20 || { echo "the app showed no main win
 
 sleep 10
 app_mb=$(rss_mb "$pid")
-echo "whole app in the tray, 3 engines:"
-echo "  resident memory after 10 idle seconds: ${app_mb} MB beside the minimal window's ${floor_rss} MB (target < ${target_app_mb} MB): $(verdict "$app_mb" "$target_app_mb")"
+echo "whole app in the tray, 3 engines (uptime:$(uptime | sed 's/.*load/ load/')):"
+echo "  resident memory after 10 idle seconds, first start (no model yet: its download is tried): ${app_mb} MB beside the minimal window's ${floor_rss} MB (target < ${target_app_mb} MB): $(verdict "$app_mb" "$target_app_mb")"
+echo "    proportional share $(pss_mb "$pid") MB beside ${floor_pss} MB"
+echo "    by kind, MB: $(rss_breakdown "$pid")"
+echo "    the minimal window:    ${floor_kinds}"
 [[ $(focused_pid) == "$pid" ]] || echo "  (the notes window does not have the focus)"
 cpu=$(idle_cpu "$pid")
 echo "  idle processor over ${idle_seconds} s, notes window shown: ${cpu} % of one core beside the focused text area's ${floor_cpu} % (target ≤ the text area): $(verdict "$cpu" "$floor_cpu")"
@@ -205,5 +233,28 @@ sleep 2
 cpu=$(idle_cpu "$pid")
 echo "  idle processor over ${idle_seconds} s, notes window hidden: ${cpu} % of one core (target 0): $(verdict "$cpu" 0)"
 exec 3>&-
+stop "$pid"
+pid=
+
+# Idle as on every later start: the model installed (a record and a file of an admitted size,
+# sparse; the model is opened only by the first request that needs it), so nothing is fetched.
+home="$work/home-installed"
+models="$home/.local/share/zorvik/models"
+mkdir -p "$models"
+model_file=gemma-3n-E4B-it-Q4_K_M.gguf
+truncate -s 4500000000 "$models/$model_file"
+printf '{"fileName": "%s", "path": "%s", "downloaded": true, "size": 4500000000}\n' \
+    "$model_file" "$models/$model_file" >"$models/installed-model.json"
+QT_MESSAGE_PATTERN='%{time yyyy-MM-dd HH:mm:ss.zzz} %{message}' HOME="$home" \
+    XDG_RUNTIME_DIR="$runtime" "$app" >"$work/app-installed.log" 2>&1 &
+pid=$!
+wait_for "$work/app-installed.log" "$first_frame" 20 || { echo "the app showed no main window"; exit 1; }
+sleep 10
+! grep -q -F "[Model] The model download" "$work/app-installed.log" ||
+    echo "  (the installed model was not recognised: a download was tried)"
+app_mb=$(rss_mb "$pid")
+echo "  resident memory after 10 idle seconds, model installed: ${app_mb} MB (target < ${target_app_mb} MB): $(verdict "$app_mb" "$target_app_mb")"
+echo "    proportional share $(pss_mb "$pid") MB"
+echo "    by kind, MB: $(rss_breakdown "$pid")"
 stop "$pid"
 pid=

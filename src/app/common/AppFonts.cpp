@@ -5,14 +5,19 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace zorvik {
 
 bool AppFonts::load() {
     static const bool loaded = [] {
         QStringList families;
-        for (const QFileInfo& file : QDir(QStringLiteral(":/fonts")).entryInfoList({"*.ttf"})) {
-            const int id = QFontDatabase::addApplicationFont(file.filePath());
+        // Every file there is a font: a name filter would compile the process's first regular
+        // expression, and with it load pcre2's JIT, for nothing else at idle.
+        for (const QFileInfo& file : QDir(QStringLiteral(":/fonts")).entryInfoList(QDir::Files)) {
+            // The resource's own bytes, not a copy: they stay where the library maps them.
+            const int id = QFontDatabase::addApplicationFontFromData(
+                QResource(file.filePath()).uncompressedData());
             if (id < 0)
                 qCWarning(lcFonts).noquote() << "[Fonts] cannot load" << file.fileName();
             else

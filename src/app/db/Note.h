@@ -18,7 +18,8 @@ struct Note {
     // Column "body", in UTF-8 as stored: a list of every note never holds it in UTF-16.
     QByteArray content;
     std::optional<QStringList> tags;
-    std::optional<QString> raw;
+    // In UTF-8 as stored, like the content.
+    std::optional<QByteArray> raw;
     std::optional<QDateTime> createdAt;
 
     bool operator==(const Note&) const = default;

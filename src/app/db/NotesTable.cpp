@@ -7,6 +7,8 @@
 #include "app/db/StringListConverter.h"
 #include "ground/logging/LogCategories.h"
 
+#include <QHash>
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -32,10 +34,22 @@ ColumnValues columnsOf(const db::NotesCompanion& values) {
     return columns;
 }
 
+// The tag lists read by one select, by their text: notes share a few lists, and rows with the
+// same tags then share one list rather than each holding a copy.
+using TagLists = QHash<QString, QStringList>;
+
 // One unreadable tags value must not hide every note: that row reads without tags.
-std::optional<QStringList> readTags(qint64 id, const std::optional<QString>& text) {
+std::optional<QStringList> readTags(qint64 id, const std::optional<QString>& text,
+                                    TagLists& lists) {
+    if (!text)
+        return std::nullopt;
+    if (const auto found = lists.constFind(*text); found != lists.cend())
+        return *found;
     try {
-        return StringListConverter::fromSql(text);
+        const std::optional<QStringList> tags = StringListConverter::fromSql(text);
+        if (tags)
+            lists.insert(*text, *tags);
+        return tags;
     } catch (const DatabaseException& e) {
         qCWarning(lcDatabase).noquote()
             << "[Database] note" << id << "read without tags:" << e.message();
@@ -43,14 +57,14 @@ std::optional<QStringList> readTags(qint64 id, const std::optional<QString>& tex
     }
 }
 
-db::Note readNote(SQLite::Statement& statement) {
+db::Note readNote(SQLite::Statement& statement, TagLists& tagLists) {
     RowReader reader(statement);
     db::Note note;
     note.id = reader.integer();
     note.title = reader.text();
     note.content = reader.utf8();
-    note.tags = readTags(note.id, reader.optionalText());
-    note.raw = reader.optionalText();
+    note.tags = readTags(note.id, reader.optionalText(), tagLists);
+    note.raw = reader.optionalUtf8();
     note.createdAt = reader.optionalDateTime();
     return note;
 }
@@ -68,8 +82,9 @@ const char* const NotesTable::kCreateSql = "CREATE TABLE IF NOT EXISTS notes ("
 std::vector<db::Note> NotesTable::selectAll() const {
     SQLite::Statement statement(database_, std::string(kSelectColumns) + " ORDER BY id ASC");
     std::vector<db::Note> notes;
+    TagLists tagLists;
     while (statement.executeStep())
-        notes.push_back(readNote(statement));
+        notes.push_back(readNote(statement, tagLists));
     return notes;
 }
 
@@ -129,8 +144,9 @@ QList<db::Note> NotesTable::selectWhere(const std::string& sql, const QList<qint
     for (qsizetype i = 0; i < ids.size(); ++i)
         statement.bind(int(i + 1), static_cast<int64_t>(ids[i]));
     QList<db::Note> notes;
+    TagLists tagLists;
     while (statement.executeStep())
-        notes.append(readNote(statement));
+        notes.append(readNote(statement, tagLists));
     return notes;
 }
 

@@ -26,6 +26,14 @@ QByteArray RowReader::utf8() {
     return QByteArray(text, column.getBytes());
 }
 
+std::optional<QByteArray> RowReader::optionalUtf8() {
+    if (statement_.getColumn(index_).isNull()) {
+        ++index_;
+        return std::nullopt;
+    }
+    return utf8();
+}
+
 std::optional<QString> RowReader::optionalText() {
     if (statement_.getColumn(index_).isNull()) {
         ++index_;

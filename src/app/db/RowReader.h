@@ -22,6 +22,7 @@ public:
     QString text();
     // The text as SQLite holds it, in UTF-8, in a buffer of its own size.
     QByteArray utf8();
+    std::optional<QByteArray> optionalUtf8();
     std::optional<QString> optionalText();
     QDateTime dateTime();
     std::optional<QDateTime> optionalDateTime();

@@ -20,10 +20,13 @@ void runLogged(const std::function<void()>& job, const QString& name) {
 } // namespace
 
 SerialWorker::SerialWorker(const QString& name, QThread::Priority priority)
-    : home_(new QObject), inbox_(std::make_unique<QObject>()) {
+    : priority_(priority), home_(new QObject), inbox_(std::make_unique<QObject>()) {
     thread_.setObjectName(name);
     inbox_->moveToThread(&thread_);
-    thread_.start(priority);
+}
+
+void SerialWorker::startThread() {
+    std::call_once(started_, [this] { thread_.start(priority_); });
 }
 
 SerialWorker::~SerialWorker() {
@@ -37,6 +40,7 @@ SerialWorker::~SerialWorker() {
 void SerialWorker::stop(std::function<void()> last) {
     if (!inbox_)
         return;
+    startThread(); // a start would clear the request
     thread_.requestInterruption();
     endThread(std::move(last));
     // Deleting a pending call drops its promise, which cancels its future.
@@ -46,6 +50,7 @@ void SerialWorker::stop(std::function<void()> last) {
 
 void SerialWorker::endThread(std::function<void()> last) {
     // Queued behind every submitted job, so none is lost unless stopping drops it.
+    startThread();
     QObject* inbox = inbox_.release();
     QMetaObject::invokeMethod(
         inbox,
@@ -62,6 +67,7 @@ void SerialWorker::endThread(std::function<void()> last) {
 void SerialWorker::post(std::function<void()> job) {
     if (!inbox_)
         return;
+    startThread();
     QMetaObject::invokeMethod(
         inbox_.get(),
         [this, job = std::move(job)]() mutable {

@@ -10,13 +10,15 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <variant>
 
 namespace zorvik {
 
-// One thread that runs jobs one after another, in the order submitted. Create and destroy it on
+// One thread that runs jobs one after another, in the order submitted; the thread starts with
+// the first job, so a worker that is never asked costs no thread. Create and destroy it on
 // one thread (its home, usually the GUI thread): the futures of run() finish there, through its
 // event loop, so their continuations never race with the job's end (Qt 6.4 may run a
 // continuation twice when it is attached on one thread while the future finishes on another).
@@ -79,9 +81,12 @@ public:
     bool isWorkerThread() const { return QThread::currentThread() == &thread_; }
 
 private:
+    void startThread();
     void endThread(std::function<void()> last);
     bool isStopping() const { return thread_.isInterruptionRequested(); }
 
+    QThread::Priority priority_;
+    std::once_flag started_;
     QThread thread_;
     // Lives on the home thread; completions are posted to it. Deleted later, since the last
     // owner of a worker may let go inside one of these completions.

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QList>
+#include <QObject>
 #include <QUrl>
 
 #include <atomic>
@@ -137,10 +138,23 @@ private:
             own_ = own;
             ++changeCount_;
         }
-        if (announces && changeHandler_)
+        if (!announces)
+            return;
+        // As on X11: a write of ours is told once the writer's turn is over.
+        if (own) {
+            QMetaObject::invokeMethod(
+                &turn_,
+                [this] {
+                    if (changeHandler_)
+                        changeHandler_();
+                },
+                Qt::QueuedConnection);
+        } else if (changeHandler_) {
             changeHandler_();
+        }
     }
 
+    QObject turn_; // the context of the announcements of our own writes
     mutable std::mutex mutex_;
     Content content_;
     qint64 changeCount_ = 0;

@@ -7,9 +7,12 @@ pkg_check_modules(ZORVIK_XCB_KEYS REQUIRED IMPORTED_TARGET xcb xcb-xkb xkbcommon
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_KEYS)
 
 # The pasteboard reader's and the frontmost application's own XCB connections; X-Resource tells
-# which process owns a selection, XFixes when its owner changes.
-pkg_check_modules(ZORVIK_XCB_PASTE REQUIRED IMPORTED_TARGET xcb xcb-res xcb-xfixes)
+# which process owns a selection, XFixes when its owner changes. libxcb-res is opened on the
+# first capture that asks (LazyLibrary), not linked: headers only.
+pkg_check_modules(ZORVIK_XCB_PASTE REQUIRED IMPORTED_TARGET xcb xcb-xfixes)
 target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_PASTE)
+pkg_check_modules(ZORVIK_XCB_RES REQUIRED xcb-res)
+target_include_directories(zorvik_platform_linux PRIVATE ${ZORVIK_XCB_RES_INCLUDE_DIRS})
 
 # Display brightness: XRandR gamma ramps on an own XCB connection, DDC/CI through libddcutil.
 # libddcutil is opened when the menu first looks for displays (LazyLibrary), not linked: it
@@ -27,9 +30,10 @@ pkg_check_modules(ZORVIK_PULSE REQUIRED libpulse)
 target_include_directories(zorvik_platform_linux PRIVATE ${ZORVIK_PULSE_INCLUDE_DIRS})
 target_compile_options(zorvik_platform_linux PUBLIC ${ZORVIK_PULSE_CFLAGS_OTHER})
 
-# Synthetic keystrokes (selection capture, paste-back) through XTEST.
-pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
-target_link_libraries(zorvik_platform_linux PUBLIC PkgConfig::ZORVIK_XCB_XTEST)
+# Synthetic keystrokes (selection capture, paste-back) through XTEST. libxcb-xtest is opened
+# with the first key posted (LazyLibrary), not linked: headers only.
+pkg_check_modules(ZORVIK_XCB_XTEST REQUIRED xcb-xtest)
+target_include_directories(zorvik_platform_linux PRIVATE ${ZORVIK_XCB_XTEST_INCLUDE_DIRS})
 
 # Desktop notifications and revealing a file in the file manager, over the session bus.
 find_package(Qt6 REQUIRED COMPONENTS DBus)

@@ -207,8 +207,15 @@ void X11Pasteboard::write(QMimeData* mime) {
     // server may refuse it.
     lastWriteHeld_ = watch_->ownedByQt();
     ++changeCount_;
-    if (changeHandler_)
-        changeHandler_();
+    // Told once the writer's turn is over: one that marks its own change as seen (a paste from
+    // the history) has done so by the time the watcher looks.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (changeHandler_)
+                changeHandler_();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace zorvik

@@ -22,8 +22,11 @@ constexpr xcb_keysym_t kLowerV = 0x0076;
 X11SyntheticKeys::X11SyntheticKeys() : connection_(std::make_unique<XcbConnection>()) {
     if (!connection_->isValid())
         return;
-    const xcb_query_extension_reply_t* xtest =
-        xcb_get_extension_data(connection_->get(), &xcb_test_id);
+    // Asked by name, in the core protocol: the XTEST library is opened with the first key posted.
+    static constexpr char kXtest[] = "XTEST";
+    const XcbReply<xcb_query_extension_reply_t> xtest(xcb_query_extension_reply(
+        connection_->get(), xcb_query_extension(connection_->get(), sizeof kXtest - 1, kXtest),
+        nullptr));
     hasXtest_ = xtest && xtest->present;
 }
 

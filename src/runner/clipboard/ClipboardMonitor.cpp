@@ -100,6 +100,17 @@ void ClipboardMonitor::finishCapture(quint64 number,
     } catch (...) {
         qCWarning(lcClipboard).noquote() << "[Clipboard] fallo desconocido al enviar la captura";
     }
+    if (!event && number == lastCapture_)
+        endBurstNow();
+}
+
+void ClipboardMonitor::endBurstNow() {
+    // A look that reported nothing (an owner gone, a read a newer copy overtook) leaves nothing
+    // for a second announcement to repeat: what came meanwhile is looked at now, as a burst of
+    // its own.
+    burstEnd_.stop();
+    if (std::exchange(recheck_, false))
+        changeAnnounced();
 }
 
 } // namespace zorvik

@@ -21,8 +21,8 @@ class Pasteboard;
 // pasteboard announces a change, or every kPollInterval when it cannot announce changes;
 // captures every new content on one serial worker and reports it to the clipboard engine as
 // "clipboardEntryCaptured". Announcements that follow the first within kCoalesceDelay make one
-// more look at the end of it, and a burst is reported once, with its last state. Its public
-// fields belong to the GUI thread.
+// more look at the end of it, and a burst is reported once, with its last state; a look that
+// reports nothing ends its burst at once. Its public fields belong to the GUI thread.
 class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +55,7 @@ signals:
 private:
     void changeAnnounced();
     void endBurst();
+    void endBurstNow();
     void scheduleCapture(qint64 changeCount);
     void finishCapture(quint64 number, const std::optional<ClipboardCaptureEvent>& event);
 
@@ -62,7 +63,8 @@ private:
     const ClipboardCapture capture_;
     Clock& clock_;
     RepeatingTask pollTask_;
-    TimerHandle burstEnd_;    // active for kCoalesceDelay after an announcement looked at at once
+    TimerHandle burstEnd_;    // active for kCoalesceDelay after an announcement looked at at once,
+                              // or until that look reports nothing
     bool recheck_ = false;    // another announcement came since: look again when the burst ends
     quint64 lastCapture_ = 0; // the number of the capture scheduled last
     // One thread, in order: two captures of one copy running side by side would report it

@@ -43,7 +43,7 @@ TEST_F(NotesTableTest, InsertedNoteReadsBackWithWholeSeconds) {
                             "Title",
                             "Body",
                             QStringList{"a", "b"},
-                            QString("# Title\nBody"),
+                            QByteArray("# Title\nBody"),
                             QDateTime(QDate(2024, 1, 1), QTime(12, 0, 0))};
     ASSERT_EQ(selectAll(), std::vector<db::Note>{expected});
     EXPECT_EQ(qHash(selectAll().at(0)), qHash(expected));
@@ -57,6 +57,20 @@ TEST_F(NotesTableTest, NullTagsAndEmptyTagsAreStoredApart) {
     const std::vector<db::Note> notes = selectAll();
     EXPECT_EQ(notes.at(0).tags, std::nullopt);
     EXPECT_EQ(notes.at(1).tags, QStringList{});
+}
+
+// A list holds every note: notes with the same tags hold one list between them, not a copy each.
+TEST_F(NotesTableTest, RowsWithTheSameTagsShareOneList) {
+    for (const char* title : {"a", "b", "c"})
+        insert(db::NotesCompanion::insert(title, "", QStringList{"work", "home"}, std::nullopt,
+                                          std::nullopt));
+    insert(db::NotesCompanion::insert("d", "", QStringList{"home"}, std::nullopt, std::nullopt));
+    const std::vector<db::Note> notes = selectAll();
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes.at(0).tags, (QStringList{"work", "home"}));
+    EXPECT_TRUE(notes.at(0).tags->isSharedWith(*notes.at(1).tags));
+    EXPECT_TRUE(notes.at(0).tags->isSharedWith(*notes.at(2).tags));
+    EXPECT_EQ(notes.at(3).tags, QStringList{"home"});
 }
 
 TEST_F(NotesTableTest, UnreadableTagsHideOnlyTheirOwnRow) {

@@ -8,7 +8,7 @@ using namespace zorvik;
 
 TEST(NoteModelTest, TheInsertBundleLeavesTheIdOutAndFillsAMissingCreationTimeWithNow) {
     const QDateTime given(QDate(2023, 3, 14), QTime(9, 5));
-    const NoteModel dated{7, "T", "C", QStringList{"a"}, QString("raw"), given};
+    const NoteModel dated{7, "T", "C", QStringList{"a"}, QByteArray("raw"), given};
     EXPECT_EQ(dated.toCompanion(),
               db::NotesCompanion::insert("T", "C", QStringList{"a"}, QString("raw"), given));
 
@@ -27,7 +27,7 @@ TEST(NoteModelTest, RowsAndEntitiesConvertFieldByField) {
                        "T",
                        "body text",
                        std::nullopt,
-                       QString("raw"),
+                       QByteArray("raw"),
                        QDateTime(QDate(2024, 1, 1), QTime(12, 0))};
     const NoteModel model = NoteModel::fromRow(row);
     EXPECT_EQ(model.content, "body text");

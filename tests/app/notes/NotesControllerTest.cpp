@@ -124,7 +124,8 @@ TEST(NotesControllerTest, EachWriteMovesOnlyItsRowAndTheRawTextIsReadFromTheStor
 }
 
 // Every note of the list is held: its content takes the room of its UTF-8 text and no more,
-// whether read from the store or built from a text in memory.
+// whether read from the store or built from a text in memory. So does the raw text of every note
+// read with it, as an export reads them all.
 TEST(NotesControllerTest, AListedNoteHoldsItsContentInTheRoomOfItsUtf8Text) {
     NotesEngine notes;
     const QString contents[] = {"plans for next week, call Anna",
@@ -132,13 +133,21 @@ TEST(NotesControllerTest, AListedNoteHoldsItsContentInTheRoomOfItsUtf8Text) {
     for (const QString& content : contents)
         ASSERT_TRUE(notes.run(notes.controller().addNote("t", content, std::nullopt, content)));
     const QList<Note>& listed = notes.controller().allNotes();
+    const QList<Note> withRaw = notes.stored();
     ASSERT_EQ(listed.size(), std::size(contents));
+    ASSERT_EQ(withRaw.size(), std::size(contents));
     for (qsizetype i = 0; i < listed.size(); ++i) {
         SCOPED_TRACE(contents[i].toStdString());
-        const Note built(std::nullopt, "t", contents[i]);
+        const qsizetype utf8Size = contents[i].toUtf8().size();
+        const Note built(std::nullopt, "t", contents[i], std::nullopt, contents[i]);
         for (const Note& note : {listed[i], built}) {
             EXPECT_EQ(note.content(), contents[i]);
-            EXPECT_EQ(note.contentUtf8().capacity(), contents[i].toUtf8().size());
+            EXPECT_EQ(note.contentUtf8().capacity(), utf8Size);
+        }
+        for (const Note& note : {withRaw[i], built}) {
+            ASSERT_TRUE(note.rawUtf8());
+            EXPECT_EQ(note.raw(), contents[i]);
+            EXPECT_EQ(note.rawUtf8()->capacity(), utf8Size);
         }
     }
 }

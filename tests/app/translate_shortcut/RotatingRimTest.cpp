@@ -89,5 +89,53 @@ TEST(RotatingRimTest, ATurnLooksAsTheStrokePaintedWithTheTurnedGradient) {
     }
 }
 
+bool hasInk(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Every step repaints whatever lies under the pieces, the card on the rim's inner side too: a
+// piece reaching past the stroke costs that repaint for nothing. Cut generously, as the aura
+// cuts them (strips a pixel wider than the stroke, into the card), each piece comes back with
+// ink on each of its four borders.
+TEST(RotatingRimTest, EachPieceShrinksToThePixelsTheStrokeCovers) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        RotatingRim rim(kSweep);
+        RotatingRim::Shape shape;
+        shape.rect = kRect;
+        shape.radius = kRadius;
+        shape.width = kWidth;
+        shape.ratio = ratio;
+        const qreal strip = kWidth + 1;
+        shape.pieces = {{9, 9, 20, 20},
+                        {29, 9, 262, strip},
+                        {9, 29, strip, 82},
+                        {311 - strip, 29, strip, 82},
+                        {29, 131 - strip, 262, strip}};
+        rim.reshape(shape);
+        const QList<QImage> pictures = rim.pictures(0.3);
+        const QList<QRectF> targets = rim.targets();
+        ASSERT_EQ(pictures.size(), shape.pieces.size());
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", piece " << i);
+            const QImage& picture = pictures[i];
+            const QRect all = picture.rect();
+            EXPECT_TRUE(hasInk(picture, QRect(all.left(), all.top(), all.width(), 1)));
+            EXPECT_TRUE(hasInk(picture, QRect(all.left(), all.bottom(), all.width(), 1)));
+            EXPECT_TRUE(hasInk(picture, QRect(all.left(), all.top(), 1, all.height())));
+            EXPECT_TRUE(hasInk(picture, QRect(all.right(), all.top(), 1, all.height())));
+            EXPECT_EQ(targets[i].size() * ratio, QSizeF(picture.size()));
+        }
+        // The straight strips are as wide as the stroke: it lies on whole pixels.
+        EXPECT_EQ(targets[2].width(), kWidth);
+        EXPECT_EQ(targets[1].height(), kWidth);
+    }
+}
+
 } // namespace
 } // namespace zorvik

@@ -3,6 +3,8 @@
 
 #include "support/FutureWait.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSemaphore>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -117,6 +119,37 @@ TEST(SerialWorkerTest, StopEndsTheRunningJobDropsTheRestAndRunsTheLastOnTheWorke
         EXPECT_TRUE(future.isFinished());
         EXPECT_TRUE(future.isCanceled());
     }
+}
+
+int threadsNamed(const QString& name) {
+    int count = 0;
+    for (const QFileInfo& task :
+         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(task.filePath() + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toUtf8())
+            ++count;
+    }
+    return count;
+}
+
+// A worker nobody has asked yet costs no thread; stopped or destroyed, it still runs its last.
+TEST(SerialWorkerTest, TheThreadStartsWithTheFirstJob) {
+    const QString name = QStringLiteral("lazy-worker");
+    {
+        SerialWorker worker(name);
+        EXPECT_EQ(threadsNamed(name), 0);
+        QFuture<int> done = worker.run([] { return 1; });
+        ASSERT_TRUE(waitFor(done));
+        EXPECT_EQ(threadsNamed(name), 1);
+    }
+    // A name of its own: the first worker's ended thread may linger a moment in /proc.
+    const QString unusedName = QStringLiteral("idle-worker");
+    SerialWorker unused(unusedName);
+    EXPECT_EQ(threadsNamed(unusedName), 0);
+    QThread* lastRanOn = nullptr;
+    unused.stop([&lastRanOn] { lastRanOn = QThread::currentThread(); });
+    EXPECT_NE(lastRanOn, nullptr);
+    EXPECT_NE(lastRanOn, QThread::currentThread());
 }
 
 TEST(SerialWorkerTest, JobsRunAtTheWorkersPriority) {

@@ -393,6 +393,40 @@ TEST_F(ClipboardMonitorTest, AnAnnouncedCopyIsTakenAtOnceAndABurstOnceWithItsLas
     EXPECT_EQ(texts(), QStringList({"alone", "third", "later"}));
 }
 
+TEST_F(ClipboardMonitorTest, ALookThatFindsNothingEndsItsBurstAndTheNextCopyIsTakenAtOnce) {
+    // An owner that quits empties the clipboard just before the next copy comes.
+    for (const bool whileLooking : {false, true}) {
+        SCOPED_TRACE(whileLooking ? "the copy comes while the empty clipboard is looked at"
+                                  : "the copy comes once the empty clipboard was looked at");
+        FakePasteboard announcing;
+        announcing.announces = true;
+        ClipboardMonitorRig watcher(announcing, frontmost);
+        QSemaphore looking, goOn;
+        std::atomic<bool> holdFirstLook = whileLooking;
+        announcing.onTypesRead = [&] {
+            if (!holdFirstLook.exchange(false))
+                return;
+            looking.release();
+            goOn.acquire();
+        };
+
+        announcing.setContent({});
+        if (whileLooking)
+            ASSERT_TRUE(looking.tryAcquire(1, 5000));
+        else
+            ASSERT_TRUE(watcher.waitForCaptures(1));
+        announcing.setContent({{Pasteboard::kTextType, "next"}});
+        goOn.release();
+
+        // No time passes: the burst window is not waited for.
+        ASSERT_TRUE(watcher.waitForCaptures(2));
+        ASSERT_EQ(watcher.events().size(), 1);
+        EXPECT_EQ(watcher.events().front().value("text"), "next");
+        // The new copy opened a burst of its own, so a second announcement of it still folds.
+        EXPECT_EQ(watcher.clock.pendingCount(), 1);
+    }
+}
+
 TEST_F(ClipboardMonitorTest, ContentOverItsCapIsRefusedWithoutAnEvent) {
     const QByteArray huge(ClipboardCapture::kMaxTextBytes + 1, 'x');
     const struct Case {
@@ -428,7 +462,10 @@ TEST_F(ClipboardMonitorTest, ImageDataIsDecodedOnlyAsTheFormatItIsOfferedAs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const qsizetype blobs = rig.files("clipboard_blobs").size();
         EXPECT_EQ(captureOf(c.content).value("type").toString(), c.type);
+        // Data that does not decode leaves no blob behind.
+        EXPECT_EQ(rig.files("clipboard_blobs").size() - blobs, c.type == "image" ? 1 : 0);
     }
 }
 

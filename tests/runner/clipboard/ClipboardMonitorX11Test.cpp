@@ -210,3 +210,16 @@ TEST_F(ClipboardMonitorX11Test, AnOvertakenIncrementalOwnerWritesNothingIntoTheN
     EXPECT_EQ(text.size(), kBytes);
     EXPECT_TRUE(text == QString(kBytes, QLatin1Char('b')));
 }
+
+TEST_F(ClipboardMonitorX11Test, APasteFromTheHistoryIsNotCapturedAgain) {
+    // As the clipboard panel writes an entry back: the write, then its mark.
+    const qint64 before = pasteboard.changeCount();
+    pasteboard.writeText(QStringLiteral("from the history"));
+    rig.monitor.ignoreNextChangeCount = pasteboard.changeCount();
+    ASSERT_TRUE(captureChange(before));
+    EXPECT_EQ(rig.events().size(), 0);
+
+    ASSERT_TRUE(xclip("UTF8_STRING", Pasteboard::kTextType, writeFile("text", "foreign")));
+    ASSERT_EQ(rig.events().size(), 1);
+    EXPECT_EQ(lastEvent().value("text"), "foreign");
+}

@@ -126,6 +126,38 @@ TEST(NoteTransferTest, TheBundleHoldsEveryNoteInOrderThenItsManifest) {
     EXPECT_EQ(e.notes().allNotes().size(), 7);
 }
 
+// Each entry holds its note's raw text byte for byte, as python3's zipfile reads it back; a note
+// stored without one exports its content.
+TEST(NoteTransferTest, EachEntryHoldsItsNotesTextByteForByte) {
+    TransferEngine e;
+    const QString raws[] = {"# Día\nñandú café", "# Sun\n日本語 ✓ 🙂\u00a0end",
+                            "# Plain\ntext"};
+    for (const QString& raw : raws)
+        e.add(raw.section('\n', 0, 0).mid(2), raw);
+    ASSERT_TRUE(e.run(e.notes().addNote("Bare", "ü content", std::nullopt, std::nullopt,
+                                        local("2025-03-05T14:07:00"))));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.zorvik");
+    NoteTransfer transfer(e.notes(), *e.toasts, nullptr, {});
+    const QFuture<bool> exported = transfer.exportAllTo(path, local("2025-03-05T14:07:00"));
+    ASSERT_TRUE(waitFor(exported));
+    ASSERT_TRUE(exported.result());
+
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, zipfile\n"
+                             "for i in zipfile.ZipFile(sys.argv[1]).infolist()[:-1]:\n"
+                             "    print(zipfile.ZipFile(sys.argv[1]).read(i).hex())",
+                             path});
+    python.waitForFinished(20000);
+    QList<QByteArray> seen = python.readAllStandardOutput().trimmed().split('\n');
+    QList<QByteArray> expected;
+    for (const QString& raw : raws)
+        expected << raw.toUtf8().toHex();
+    expected << QString("ü content").toUtf8().toHex();
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(NoteTransferTest, ImportTakesBundlesAndMarkdownOnceEachAndNamesWhatItCannotRead) {
     TransferEngine e;
     QTemporaryDir dir;
@@ -237,6 +269,45 @@ TEST(NoteImportReaderTest, CapsBoundWhatIsReadAndABadEntryCostsOnlyItsNote) {
     }
 }
 
+// The files given are read a batch of drafts at a time, in order across files; a text stored
+// already or read earlier in this import is skipped, a file that cannot be read is named.
+TEST(NoteImportReaderTest, FilesAreReadABatchAtATimeInOrder) {
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return NoteImportReader::File{name, file.fileName()};
+    };
+    NoteImportReader reader({NoteImportReader::digestOf("# C\nc")});
+    reader.add({write("one.zorvik", zipOf({{"a.md", "# A\na"},
+                                           {"b.md", "# B\nb"},
+                                           {"c.md", "# C\nc"},
+                                           {"d.md", "# D\nd"},
+                                           {"e.md", "# E\ne"}})),
+                write("f.md", "# F\nf"), write("broken.zorvik", "PK\x03\x04 not really")});
+    reader.add({write("two.zorvik",
+                      zipOf({{"g.md", "# G\ng"}, {"a-again.md", "# A\na"}, {"h.md", "# H\nh"}}))});
+    QList<QStringList> batches;
+    int skipped = 0;
+    QStringList failed;
+    for (int round = 0; round < 10; ++round) {
+        const NoteImportReader::FileResult result = reader.next(3);
+        skipped += result.skipped;
+        for (const NoteImportReader::Failure& failure : result.failures)
+            failed << failure.name + ": " + failure.reason;
+        if (result.drafts.isEmpty())
+            break;
+        QStringList titles;
+        for (const NoteDraft& draft : result.drafts)
+            titles << draft.title;
+        batches << titles;
+    }
+    EXPECT_EQ(batches, (QList<QStringList>{{"A", "B", "D"}, {"E", "F", "G"}, {"H"}}));
+    EXPECT_EQ(skipped, 2);
+    EXPECT_EQ(failed, QStringList{"broken.zorvik: not a readable ZIP archive: Not a zip archive"});
+}
+
 TEST(NoteImportReaderTest, AMarkdownFileOverTheNoteCapIsRefusedUnread) {
     QTemporaryDir dir;
     QFile big(dir.filePath("big.md"));
@@ -245,7 +316,7 @@ TEST(NoteImportReaderTest, AMarkdownFileOverTheNoteCapIsRefusedUnread) {
     big.close();
     NoteImportReader reader({});
     try {
-        reader.readFile(big.fileName(), "big.md");
+        reader.readMarkdownFile(big.fileName(), "big.md");
         ADD_FAILURE() << "accepted";
     } catch (const NoteImportReader::FileError& error) {
         EXPECT_STREQ(error.what(), "larger than 16 MB, the most a note can hold");

@@ -43,28 +43,44 @@ void RotatingRim::reshape(const Shape& shape) {
     const QPointF centre = shape.rect.center();
     const auto device = [&](qreal logical) { return int(std::lround(logical * ratio_)); };
     pieces_.clear();
-    for (const QRectF& piece : shape.pieces) {
-        Piece cut;
-        cut.device = QRect(QPoint(device(piece.left()), device(piece.top())),
-                           QPoint(device(piece.right()) - 1, device(piece.bottom()) - 1));
-        const QRect inside = cut.device.intersected(bounds);
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            const uchar* line = coverage.constScanLine(y);
-            for (int x = inside.left(); x <= inside.right(); ++x) {
-                if (line[x] == 0)
-                    continue;
-                // Where the gradient puts the pixel's centre, measured as a conical gradient
-                // measures it.
-                const qreal dx = (x + 0.5) / ratio_ - centre.x();
-                const qreal dy = (y + 0.5) / ratio_ - centre.y();
-                const qreal place = 1 - std::atan2(dy, dx) / (2 * std::numbers::pi);
-                cut.pixels.push_back(
-                    {qsizetype(y - cut.device.top()) * cut.device.width() + (x - cut.device.left()),
-                     line[x], float(place - std::floor(place))});
-            }
+    for (const QRectF& piece : shape.pieces)
+        pieces_.push_back(cut(coverage,
+                              QRect(QPoint(device(piece.left()), device(piece.top())),
+                                    QPoint(device(piece.right()) - 1, device(piece.bottom()) - 1)),
+                              centre));
+}
+
+// The piece shrinks to the pixels the stroke covers in it: a piece that reaches past the stroke
+// would repaint whatever lies there (the card, on the rim's inner side) on every step.
+RotatingRim::Piece RotatingRim::cut(const QImage& coverage, const QRect& area,
+                                    const QPointF& centre) const {
+    const QRect inside = area.intersected(coverage.rect());
+    QRect covered;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const uchar* line = coverage.constScanLine(y);
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (line[x] != 0)
+                covered |= QRect(x, y, 1, 1);
         }
-        pieces_.push_back(std::move(cut));
     }
+    Piece piece;
+    piece.device = covered;
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        const uchar* line = coverage.constScanLine(y);
+        for (int x = covered.left(); x <= covered.right(); ++x) {
+            if (line[x] == 0)
+                continue;
+            // Where the gradient puts the pixel's centre, measured as a conical gradient
+            // measures it.
+            const qreal dx = (x + 0.5) / ratio_ - centre.x();
+            const qreal dy = (y + 0.5) / ratio_ - centre.y();
+            const qreal place = 1 - std::atan2(dy, dx) / (2 * std::numbers::pi);
+            piece.pixels.push_back(
+                {qsizetype(y - covered.top()) * covered.width() + (x - covered.left()), line[x],
+                 float(place - std::floor(place))});
+        }
+    }
+    return piece;
 }
 
 QList<QRectF> RotatingRim::targets() const {

@@ -13,7 +13,8 @@ namespace zorvik {
 // The aura's rim: a rounded rectangle stroked with a sweep gradient that turns. Its shape is
 // drawn once; a turn of the gradient only moves the colours along the pixels the stroke
 // covers, each of which keeps its coverage and its place on the gradient. The pictures are cut
-// into pieces that lie where the rim has pixels, so that nothing around it is drawn again.
+// into pieces that lie where the rim has pixels, so that nothing around it is drawn again: each
+// piece is cut down to the pixels the stroke covers in it.
 class RotatingRim {
 public:
     struct Shape {
@@ -48,6 +49,7 @@ private:
         std::vector<Pixel> pixels;
     };
 
+    Piece cut(const QImage& coverage, const QRect& area, const QPointF& centre) const;
     QRgb colourAt(float place, uchar coverage) const;
 
     std::array<QRgb, kTableSize> table_{};

@@ -54,8 +54,9 @@ QFuture<bool> NotesLocalDataSourceImpl::updateNote(const NoteModel& model) {
     }
     // Every column is written, nulls included; a row deleted meanwhile is not created again.
     const qint64 id = *model.id;
-    const db::NotesCompanion values = db::NotesCompanion::insert(
-        model.title, QString::fromUtf8(model.content), model.tags, model.raw, model.createdAt);
+    const db::NotesCompanion values =
+        db::NotesCompanion::insert(model.title, QString::fromUtf8(model.content), model.tags,
+                                   model.rawText(), model.createdAt);
     return wrapFailure(database_->write(
                            [id, values](DatabaseConnection& connection) {
                                return connection.notes().updateById(id, values) > 0;

@@ -20,7 +20,7 @@ struct NoteModel {
     QString title;
     QByteArray content; // in UTF-8
     std::optional<QStringList> tags;
-    std::optional<QString> raw;
+    std::optional<QByteArray> raw; // in UTF-8
     std::optional<QDateTime> createdAt;
 
     static NoteModel fromEntity(const Note& note);
@@ -28,6 +28,7 @@ struct NoteModel {
     Note toEntity() const;
     // The insert bundle: the id is left out, and a missing creation time becomes the clock's now.
     db::NotesCompanion toCompanion(const Clock& clock = Clock::system()) const;
+    std::optional<QString> rawText() const;
 
     bool operator==(const NoteModel&) const = default;
 };

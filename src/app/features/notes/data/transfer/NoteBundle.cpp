@@ -1,6 +1,5 @@
 #include "app/features/notes/data/transfer/NoteBundle.h"
 
-#include "app/core/utils/CompactUtf8.h"
 #include "app/core/utils/OrderedJsonObject.h"
 #include "app/features/notes/data/transfer/NoteFileName.h"
 #include "app/features/notes/data/transfer/ZipArchive.h"
@@ -31,7 +30,7 @@ QByteArray NoteBundle::write(const QList<Note>& notes, const QDateTime& exported
     QSet<QString> used;
     for (const Note& note : notes) {
         const QString name = entryName(note, used);
-        entries.append({name, compactUtf8(markdownOf(note))});
+        entries.append({name, markdownOf(note)});
         OrderedJsonObject meta;
         meta.insert(QStringLiteral("filename"), name)
             .insert(QStringLiteral("title"), note.title())
@@ -55,8 +54,8 @@ QString NoteBundle::defaultName(const QDateTime& now) {
            now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".zorvik");
 }
 
-QString NoteBundle::markdownOf(const Note& note) {
-    return note.raw().value_or(note.content());
+QByteArray NoteBundle::markdownOf(const Note& note) {
+    return note.rawUtf8().value_or(note.contentUtf8());
 }
 
 QString NoteBundle::localIso(const QDateTime& time) {

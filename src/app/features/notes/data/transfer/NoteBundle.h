@@ -15,8 +15,8 @@ public:
     static QByteArray write(const QList<Note>& notes, const QDateTime& exportedAt);
     // "Zorvik_Export_2025-03-05.zorvik", from the local date.
     static QString defaultName(const QDateTime& now);
-    // The text a note exports as: its raw text, or its content when it has none.
-    static QString markdownOf(const Note& note);
+    // The text a note exports as, in UTF-8: its raw text, or its content when it has none.
+    static QByteArray markdownOf(const Note& note);
     // 2025-03-05T14:07:00.000, local, no zone.
     static QString localIso(const QDateTime& time);
 };

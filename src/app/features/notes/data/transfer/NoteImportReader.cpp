@@ -2,6 +2,7 @@
 
 #include "app/features/notes/data/transfer/NoteFileName.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -118,10 +119,72 @@ std::optional<QDateTime> createdAtOf(const QJsonObject& meta) {
     return time.isValid() ? std::optional(time) : std::nullopt;
 }
 
+bool isBundle(const QString& name) {
+    return name.endsWith(QLatin1String(".zorvik"));
+}
+
 } // namespace
 
-NoteImportReader::NoteImportReader(QSet<QString> known, NoteParser parser, ZipReader::Limits limits)
+struct NoteImportReader::OpenBundle {
+    ZipReader archive;
+    QString name;
+    QHash<QString, QJsonObject> metas;
+    qsizetype next = 0;
+};
+
+NoteImportReader::NoteImportReader(QSet<QByteArray> known, NoteParser parser,
+                                   ZipReader::Limits limits)
     : known_(std::move(known)), parser_(std::move(parser)), limits_(limits) {}
+
+NoteImportReader::~NoteImportReader() = default;
+
+QByteArray NoteImportReader::digestOf(QByteArrayView utf8) {
+    return QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
+}
+
+void NoteImportReader::add(const QList<File>& files) {
+    pending_ += files;
+}
+
+NoteImportReader::FileResult NoteImportReader::next(qsizetype count) {
+    FileResult result;
+    while (result.drafts.size() < count) {
+        if (open_) {
+            readEntries(open_->archive, open_->metas, open_->name, open_->next,
+                        count - result.drafts.size(), result);
+            if (open_->next >= open_->archive.count())
+                open_.reset();
+            continue;
+        }
+        if (pending_.isEmpty())
+            break;
+        const File file = pending_.takeFirst();
+        try {
+            if (isBundle(file.name)) {
+                open_ = openBundle(file);
+                continue;
+            }
+            FileResult read = readMarkdownFile(file.path, file.name);
+            result.drafts += std::move(read.drafts);
+            result.skipped += read.skipped;
+            result.failures += read.failures;
+        } catch (const FileError& error) {
+            result.failures.append({file.name, QString::fromUtf8(error.what())});
+        }
+    }
+    return result;
+}
+
+std::unique_ptr<NoteImportReader::OpenBundle> NoteImportReader::openBundle(const File& file) const {
+    try {
+        auto bundle = std::make_unique<OpenBundle>(
+            OpenBundle{ZipReader::openFile(file.path, limits_), file.name, {}, 0});
+        bundle->metas = manifestNotes(bundle->archive, limits_);
+        return bundle;
+    } catch (const ZipReader::Error& error) {
+        throw FileError(error.what());
+    }
+}
 
 ZipReader::Limits NoteImportReader::defaultLimits() {
     ZipReader::Limits limits;
@@ -129,15 +192,8 @@ ZipReader::Limits NoteImportReader::defaultLimits() {
     return limits;
 }
 
-NoteImportReader::FileResult NoteImportReader::readFile(const QString& path, const QString& name) {
-    if (name.endsWith(QLatin1String(".zorvik"))) {
-        try {
-            ZipReader archive = ZipReader::openFile(path, limits_);
-            return readBundle(archive, name);
-        } catch (const ZipReader::Error& error) {
-            throw FileError(error.what());
-        }
-    }
+NoteImportReader::FileResult NoteImportReader::readMarkdownFile(const QString& path,
+                                                                const QString& name) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(file.errorString().toStdString());
@@ -162,27 +218,36 @@ NoteImportReader::FileResult NoteImportReader::readMarkdown(const QByteArray& by
 NoteImportReader::FileResult NoteImportReader::readBundle(ZipReader& archive, const QString& name) {
     const QHash<QString, QJsonObject> metas = manifestNotes(archive, limits_);
     FileResult result;
-    for (qsizetype i = 0; i < archive.count(); ++i) {
-        const QString entryName = archive.name(i);
+    qsizetype next = 0;
+    readEntries(archive, metas, name, next, archive.count(), result);
+    return result;
+}
+
+void NoteImportReader::readEntries(ZipReader& archive, const QHash<QString, QJsonObject>& metas,
+                                   const QString& name, qsizetype& next, qsizetype count,
+                                   FileResult& result) {
+    const qsizetype wanted = result.drafts.size() + count;
+    for (; next < archive.count() && result.drafts.size() < wanted; ++next) {
+        const QString entryName = archive.name(next);
         if (entryName == QLatin1String(kManifest) || !entryName.endsWith(QLatin1String(".md")))
             continue;
-        const ZipReader::Entry entry = archive.read(i);
+        const ZipReader::Entry entry = archive.read(next);
         try {
             if (entry.problem != ZipReader::Problem::none)
                 throw EntryError(problemOf(entry, limits_).toStdString());
             const QString text = strictUtf8<EntryError>(entry.data);
-            if (known_.contains(text)) {
+            const QByteArray digest = digestOf(text.toUtf8());
+            if (known_.contains(digest)) {
                 ++result.skipped;
                 continue;
             }
             result.drafts.append(bundleDraftOf(text, metas.value(entryName)));
-            known_.insert(text);
+            known_.insert(digest);
         } catch (const EntryError& error) {
             result.failures.append(
                 {name + QLatin1Char('/') + entryName, QString::fromUtf8(error.what())});
         }
     }
-    return result;
 }
 
 NoteDraft NoteImportReader::bundleDraftOf(const QString& text, const QJsonObject& meta) const {
@@ -201,9 +266,10 @@ NoteDraft NoteImportReader::bundleDraftOf(const QString& text, const QJsonObject
 }
 
 bool NoteImportReader::isDuplicate(const QString& text) {
-    if (known_.contains(text))
+    const QByteArray digest = digestOf(text.toUtf8());
+    if (known_.contains(digest))
         return true;
-    known_.insert(text);
+    known_.insert(digest);
     return false;
 }
 

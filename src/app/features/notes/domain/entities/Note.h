@@ -17,19 +17,22 @@ class Note {
 public:
     Note() = default;
     Note(std::optional<qint64> id, QString title, const QString& content,
-         std::optional<QStringList> tags = std::nullopt, std::optional<QString> raw = std::nullopt,
+         std::optional<QStringList> tags = std::nullopt,
+         const std::optional<QString>& raw = std::nullopt,
          std::optional<QDateTime> createdAt = std::nullopt)
         : id_(id), title_(std::move(title)), content_(compactUtf8(content)), tags_(std::move(tags)),
-          raw_(std::move(raw)), createdAt_(std::move(createdAt)) {}
+          raw_(raw ? std::optional(compactUtf8(*raw)) : std::nullopt),
+          createdAt_(std::move(createdAt)) {}
 
-    // The same note from a content already in UTF-8, as the store reads it: shared, not copied.
-    static Note withUtf8Content(std::optional<qint64> id, QString title, QByteArray content,
-                                std::optional<QStringList> tags = std::nullopt,
-                                std::optional<QString> raw = std::nullopt,
-                                std::optional<QDateTime> createdAt = std::nullopt) {
-        Note note(id, std::move(title), QString(), std::move(tags), std::move(raw),
+    // The same note from texts already in UTF-8, as the store reads them: shared, not copied.
+    static Note withUtf8Texts(std::optional<qint64> id, QString title, QByteArray content,
+                              std::optional<QStringList> tags = std::nullopt,
+                              std::optional<QByteArray> raw = std::nullopt,
+                              std::optional<QDateTime> createdAt = std::nullopt) {
+        Note note(id, std::move(title), QString(), std::move(tags), std::nullopt,
                   std::move(createdAt));
         note.content_ = std::move(content);
+        note.raw_ = std::move(raw);
         return note;
     }
 
@@ -42,7 +45,10 @@ public:
     // Null when the text has no tag line.
     const std::optional<QStringList>& tags() const { return tags_; }
     // The complete text as written; null for notes stored before it was kept.
-    const std::optional<QString>& raw() const { return raw_; }
+    std::optional<QString> raw() const {
+        return raw_ ? std::optional(QString::fromUtf8(*raw_)) : std::nullopt;
+    }
+    const std::optional<QByteArray>& rawUtf8() const { return raw_; }
     // Local time.
     const std::optional<QDateTime>& createdAt() const { return createdAt_; }
 
@@ -51,11 +57,11 @@ public:
 private:
     std::optional<qint64> id_;
     QString title_;
-    // In UTF-8: the notes list holds every note's content, and most text takes half the room
-    // it would in UTF-16.
+    // In UTF-8: the notes list holds every note's content, an export every raw text, and most
+    // text takes half the room it would in UTF-16.
     QByteArray content_;
     std::optional<QStringList> tags_;
-    std::optional<QString> raw_;
+    std::optional<QByteArray> raw_;
     std::optional<QDateTime> createdAt_;
 };
 

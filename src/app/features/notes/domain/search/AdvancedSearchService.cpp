@@ -3,10 +3,12 @@
 #include "app/core/utils/CaseInsensitiveFinder.h"
 #include "ground/logging/LogCategories.h"
 
-#include <QtConcurrent>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -137,6 +139,28 @@ template <typename Hit> bool found(const Hit& hit) {
         return hit.has_value();
 }
 
+// scan of every slice, in the slices' order. Threads of the global pool that are free now take
+// slices too, beside the calling thread; none is waited for that has not started.
+template <typename Scan> auto scanSlices(const QList<qsizetype>& slices, const Scan& scan) {
+    QList<std::invoke_result_t<Scan, qsizetype>> parts(slices.size());
+    auto* part = parts.data(); // detached once, before any thread writes
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i = next++; i < slices.size(); i = next++)
+            part[i] = scan(slices[i]);
+    };
+    QSemaphore finished;
+    int helpers = 0;
+    while (helpers < slices.size() - 1 && QThreadPool::globalInstance()->tryStart([&] {
+        work();
+        finished.release();
+    }))
+        ++helpers;
+    work();
+    finished.acquire(helpers);
+    return parts;
+}
+
 // The hits of hitOf over the notes, in their order. Long lists are scanned in slices on the
 // global thread pool, the calling thread taking part, since a scan reads every note's text.
 template <typename HitOf> auto collectHits(const QList<Note>& notes, const HitOf& hitOf) {
@@ -163,7 +187,7 @@ template <typename HitOf> auto collectHits(const QList<Note>& notes, const HitOf
     for (qsizetype begin = 0; begin < notes.size(); begin += kSliceSize)
         slices.append(begin);
     QList<Found> hits;
-    for (const QList<Found>& part : QtConcurrent::blockingMapped(slices, scan))
+    for (const QList<Found>& part : scanSlices(slices, scan))
         hits += part;
     return hits;
 }

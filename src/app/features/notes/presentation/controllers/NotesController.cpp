@@ -67,8 +67,9 @@ QFuture<bool> NotesController::addNotes(const QList<Note>& notes) {
             QList<Note> stamped;
             stamped.reserve(notes.size());
             for (const Note& note : notes)
-                stamped.append(Note(std::nullopt, note.title(), note.content(), note.tags(),
-                                    note.raw(), note.createdAt().value_or(now)));
+                stamped.append(Note::withUtf8Texts(std::nullopt, note.title(), note.contentUtf8(),
+                                                   note.tags(), note.rawUtf8(),
+                                                   note.createdAt().value_or(now)));
             return (*createNote_)(stamped).then([](qsizetype) {});
         },
         {QString(), QStringLiteral("Error creating note: ")});

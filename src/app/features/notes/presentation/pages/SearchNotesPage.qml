@@ -106,6 +106,7 @@ Item {
             clip: true
             cellWidth: 320 + 16
             cellHeight: 400 + 16
+            cacheBuffer: 0
             model: SearchNotesController.results
             delegate: NoteWidget {}
             currentIndex: NoteCardFocus.focusedIndex

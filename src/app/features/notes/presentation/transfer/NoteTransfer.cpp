@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QSet>
 
 #include <memory>
 
@@ -119,7 +120,7 @@ QFuture<bool> NoteTransfer::exportNoteTo(const Note& note, const QString& path) 
                  [this, note, path](const std::optional<QString>& raw) {
                      const Note stored(note.id(), note.title(), note.content(), note.tags(), raw,
                                        note.createdAt());
-                     const QByteArray bytes = NoteBundle::markdownOf(stored).toUtf8();
+                     const QByteArray bytes = NoteBundle::markdownOf(stored);
                      return worker_.run([path, bytes] { return saveFile(path, bytes); });
                  })
             .unwrap();
@@ -181,68 +182,66 @@ QFuture<void> NoteTransfer::importFiles(const QList<ImportFile>& files) {
     notes_.readNotesWithRawText()
         .then(this,
               [this, files, run](const QList<Note>& stored) {
-                  QSet<QString> known;
-                  for (const Note& note : stored) {
-                      if (note.raw())
-                          known.insert(*note.raw());
-                  }
-                  readFiles(files, std::move(known), run);
+                  worker_
+                      .run([files, stored, run] {
+                          QSet<QByteArray> known;
+                          for (const Note& note : stored) {
+                              if (note.rawUtf8())
+                                  known.insert(NoteImportReader::digestOf(*note.rawUtf8()));
+                          }
+                          run->reader = std::make_unique<NoteImportReader>(std::move(known));
+                          for (const ImportFile& file : files)
+                              run->reader->add({{file.name, file.path}});
+                      })
+                      .then(this, [this, run] { readNext(run); });
               })
         .onFailed(this, [this, run](const std::exception& e) {
             run->failures.append({QStringLiteral("the stored notes"), QString::fromUtf8(e.what())});
-            storeNext(run);
+            finish(run);
         });
     return done;
 }
 
-// Reading and unpacking can take seconds for a large bundle: off the GUI thread.
-void NoteTransfer::readFiles(const QList<ImportFile>& files, QSet<QString> known,
-                             const std::shared_ptr<ImportRun>& run) {
-    worker_
-        .run([files, known = std::move(known), run]() mutable {
-            NoteImportReader reader(std::move(known));
-            for (const ImportFile& file : files) {
-                try {
-                    NoteImportReader::FileResult result = reader.readFile(file.path, file.name);
-                    run->drafts.append(std::move(result.drafts));
-                    run->skipped += result.skipped;
-                    run->failures.append(result.failures);
-                } catch (const NoteImportReader::FileError& error) {
-                    run->failures.append({file.name, QString::fromUtf8(error.what())});
-                }
-            }
-        })
-        .then(this, [this, run] { storeNext(run); });
+// Reading and unpacking can take seconds for a large bundle: off the GUI thread, a batch at a
+// time, the next read once the last is stored.
+void NoteTransfer::readNext(const std::shared_ptr<ImportRun>& run) {
+    worker_.run([run] { return run->reader->next(kStoreBatch); })
+        .then(this, [this, run](NoteImportReader::FileResult read) {
+            run->skipped += read.skipped;
+            run->failures += read.failures;
+            if (read.drafts.isEmpty())
+                finish(run);
+            else
+                store(run, std::move(read.drafts));
+        });
 }
 
-// In batches, one write each: a note at a time would cost a transaction and a change of the
-// notes list for every one of them. Only the batches stored count.
-void NoteTransfer::storeNext(const std::shared_ptr<ImportRun>& run) {
-    if (run->drafts.isEmpty()) {
-        const QString text = summary(run->imported, run->skipped, run->failures);
-        if (run->failures.isEmpty())
-            toasts_.showSuccess(text);
-        else
-            toasts_.showWarning(text);
-        run->done.finish();
-        return;
-    }
+// One write a batch: a note at a time would cost a transaction and a change of the notes list
+// for every one of them. Only the batches stored count.
+void NoteTransfer::store(const std::shared_ptr<ImportRun>& run, QList<NoteDraft> drafts) {
     QList<Note> batch;
-    const qsizetype size = std::min(kStoreBatch, run->drafts.size());
-    batch.reserve(size);
-    for (qsizetype i = 0; i < size; ++i) {
-        NoteDraft& draft = run->drafts[i];
-        batch.append(Note(std::nullopt, std::move(draft.title), std::move(draft.content),
-                          std::move(draft.tags), std::move(draft.raw), draft.createdAt));
-    }
-    run->drafts.remove(0, size);
+    batch.reserve(drafts.size());
+    for (NoteDraft& draft : drafts)
+        batch.append(Note(std::nullopt, std::move(draft.title), draft.content,
+                          std::move(draft.tags), draft.raw, draft.createdAt));
+    drafts.clear();
+    const qsizetype size = batch.size();
     notes_.addNotes(batch).then(this, [this, run, size](bool stored) {
         if (stored)
             run->imported += int(size);
         else
             run->failures.append({QStringLiteral("%1 notes").arg(size), notes_.errorMessage()});
-        storeNext(run);
+        readNext(run);
     });
+}
+
+void NoteTransfer::finish(const std::shared_ptr<ImportRun>& run) {
+    const QString text = summary(run->imported, run->skipped, run->failures);
+    if (run->failures.isEmpty())
+        toasts_.showSuccess(text);
+    else
+        toasts_.showWarning(text);
+    run->done.finish();
 }
 
 QString NoteTransfer::summary(int imported, int skipped, const QList<Failure>& failures) {

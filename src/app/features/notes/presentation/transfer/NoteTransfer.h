@@ -12,7 +12,6 @@
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -25,10 +24,10 @@ class ToastService;
 
 // Writes notes out to files and reads them back in, telling the user with toasts. Files are
 // chosen in the platform's dialogs; the work runs off the GUI thread. Exports go through
-// QSaveFile, so a failed write leaves the user's earlier file untouched. Imports go file by
-// file; the summary counts as skipped only the notes already stored and names, with its reason,
-// each file or note that could not be imported. One operation at a time: a request while one
-// runs is ignored.
+// QSaveFile, so a failed write leaves the user's earlier file untouched. Imports read and store
+// a batch of notes at a time; the summary counts as skipped only the notes already stored and
+// names, with its reason, each file or note that could not be imported. One operation at a
+// time: a request while one runs is ignored.
 class NoteTransfer : public QObject, public NotesTransfer {
     Q_OBJECT
 public:
@@ -53,12 +52,12 @@ public:
     using Failure = NoteImportReader::Failure;
     static QString summary(int imported, int skipped, const QList<Failure>& failures = {});
 
-    // Notes stored with one write.
+    // Notes read and then stored with one write; an import holds no more drafts at a time.
     static constexpr qsizetype kStoreBatch = 1'000;
 
 private:
     struct ImportRun {
-        QList<NoteDraft> drafts;
+        std::unique_ptr<NoteImportReader> reader; // used on the worker only
         int imported = 0;
         int skipped = 0;
         QList<Failure> failures;
@@ -70,9 +69,9 @@ private:
     QFuture<void> afterDialog(QFuture<Answer> dialog, Step step);
     // The toast's text is made once the file is written.
     QFuture<bool> reportExport(QFuture<QString> written, std::function<QString()> success);
-    void readFiles(const QList<ImportFile>& files, QSet<QString> known,
-                   const std::shared_ptr<ImportRun>& run);
-    void storeNext(const std::shared_ptr<ImportRun>& run);
+    void readNext(const std::shared_ptr<ImportRun>& run);
+    void store(const std::shared_ptr<ImportRun>& run, QList<NoteDraft> drafts);
+    void finish(const std::shared_ptr<ImportRun>& run);
 
     NotesController& notes_;
     ToastService& toasts_;

@@ -13,6 +13,7 @@ Rectangle {
     required property string title
     required property var titleHighlights
     required property string content
+    required property string contentPreview
     required property var contentHighlights
     required property var tags
     required property var tagHighlighted
@@ -24,6 +25,8 @@ Rectangle {
     // The content's text arrives once the card is complete and its width known: given earlier,
     // the field lays the whole text out unwrapped and then again at its width.
     property bool complete: false
+    // Until its text is scrolled the card lays out only the part that fills it.
+    property bool scrolled: false
 
     width: 320
     height: 400
@@ -87,13 +90,16 @@ Rectangle {
             height: parent.height - y - footer.height - 10
             contentHeight: contentText.contentHeight
             clip: true
-            interactive: contentHeight > height
+            interactive: contentHeight > height || card.contentPreview.length < card.content.length
+            onMovementStarted: card.scrolled = true
+            onContentYChanged: if (contentY > 0) card.scrolled = true
             TextEdit {
                 id: contentText
+                objectName: "cardContent"
                 width: body.width
                 readOnly: true
                 activeFocusOnPress: false
-                text: card.complete ? card.content : ""
+                text: card.complete ? (card.scrolled ? card.content : card.contentPreview) : ""
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 color: Qt.rgba(1, 1, 1, 0.85)
