@@ -58,6 +58,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
 
 namespace zorvik {
 
@@ -190,6 +191,7 @@ bool AppDelegate::createTranslatePanel(const PlatformServices& platform) {
     translatePanel_ = std::make_unique<TranslatePanelController>(
         platform, translationRelay_, telemetryRelay_, std::move(actions));
     translatePanel_->compositing = compositing_.get();
+    translatePanel_->holdView();
     return translatePanel_->initialize();
 }
 
@@ -317,6 +319,7 @@ bool AppDelegate::launch() {
     steps.createStatusItem = [this, &platform] { createStatusItem(platform); };
     steps.installHotkeyHandler = [this] { installHotkeyHandler(); };
     steps.initializeClipboardPanel = [this] {
+        clipboardPanel_->holdView();
         if (!clipboardPanel_->initialize())
             return false;
         databaseProblems_->addEngine(clipboardEngine()->channel());
@@ -371,7 +374,12 @@ void AppDelegate::showMainWindow() {
         mainWindow_.get(), &QQuickWindow::frameSwapped, this,
         [this] {
             qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
-            // The microphone's library and server, after the frame that waits for nothing else.
+            // The panels' views, one a turn of the event loop, and the microphone's library and
+            // server: after the frame that waits for nothing else.
+            QTimer::singleShot(0, this, [this] {
+                clipboardPanel_->buildView();
+                QTimer::singleShot(0, this, [this] { translatePanel_->buildView(); });
+            });
             QMetaObject::invokeMethod(audioInput_.get(), &PulseAudioInput::start,
                                       Qt::QueuedConnection);
             emit mainWindowShown();

@@ -8,19 +8,14 @@ FocusScope {
 
     focus: true
 
+    // Only the editor is on the first frame: the search page, the shortcuts overlay and the
+    // settings drawer are loaded from their files when first shown, not with the window.
     Loader {
         id: pageLoader
         anchors.fill: parent
         focus: true
-        sourceComponent: HomeController.createMode ? editorPage : searchPage
-    }
-    Component {
-        id: editorPage
-        CreateNotePage {}
-    }
-    Component {
-        id: searchPage
-        SearchNotesPage {}
+        source: HomeController.createMode ? "../features/notes/presentation/pages/CreateNotePage.qml"
+                                          : "../features/notes/presentation/pages/SearchNotesPage.qml"
     }
 
     AppVersionLabel {
@@ -34,24 +29,14 @@ FocusScope {
     Loader {
         anchors.fill: parent
         active: KeyboardEvents.shortcutsOverlayVisible
-        sourceComponent: ShortcutsOverlay {
-            // Reached through the context: Qt 6.4's Loader cannot create a bound component.
-            blurSource: pageLoader // qmllint disable unqualified
-            keyLayers: HomeController.keyLayers
-            menuChannel: HomeController.menuChannel
-            settingsShortcut: HomeController.settingsShortcut
-            onDismissed: KeyboardEvents.closeShortcutsOverlay()
-        }
+        source: "HomeShortcutsOverlay.qml"
+        onLoaded: item.blurSource = pageLoader
     }
 
     Loader {
         anchors.fill: parent
         active: KeyboardEvents.settingsDrawerVisible
-        sourceComponent: SettingsDrawer {
-            keyLayers: HomeController.keyLayers
-            hasPrivacy: SettingsDrawerOpening.hasPrivacy
-            onClosed: KeyboardEvents.closeSettingsDrawer()
-        }
+        source: "HomeSettingsDrawer.qml"
     }
 
     QuitConfirmationOverlay {

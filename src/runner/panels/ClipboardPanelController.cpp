@@ -76,6 +76,8 @@ bool ClipboardPanelController::initialize() {
     chain.install(engine_->channel());
     qCInfo(lcClipboardPanel).noquote() << "[Clipboard] canal listo";
 
+    if (viewHeld_)
+        engine_->holdRootView();
     const bool started = engine_->start();
     qCInfo(lcClipboardPanel).noquote()
         << "[Clipboard] engine.run(clipboardMain) ->" << (started ? "true" : "false");
@@ -85,6 +87,16 @@ bool ClipboardPanelController::initialize() {
     qCInfo(lcClipboardPanel).noquote() << "[Clipboard] monitor iniciado";
     qCInfo(lcClipboardPanel).noquote() << "[Clipboard] initialize() done — panel created: true";
     return started;
+}
+
+void ClipboardPanelController::holdView() {
+    viewHeld_ = true;
+}
+
+void ClipboardPanelController::buildView() {
+    viewHeld_ = false;
+    if (engine_)
+        engine_->releaseRootView();
 }
 
 void ClipboardPanelController::buildPanel() {
@@ -119,6 +131,7 @@ void ClipboardPanelController::showPanel() {
         qCWarning(lcClipboardPanel).noquote() << "[Clipboard] showPanel: panel nil";
         return;
     }
+    buildView();
     // While the panel is up, the application in front is this one.
     if (!panel_->isVisible())
         rememberFrontmost();

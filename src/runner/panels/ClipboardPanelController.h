@@ -54,6 +54,11 @@ public:
     // Starts the engine in the panel and gives its channel to the pasteboard monitor, which it
     // starts. Runs once; false when the engine did not start.
     bool initialize();
+    // At launch the panel's view waits for the main window's first frame: after holdView(),
+    // initialize() starts the engine without building its view, which buildView() or the
+    // panel's first show builds.
+    void holdView();
+    void buildView();
 
     // Remembers the application the user is in, then shows the panel centred on the screen under
     // the mouse. The App hears "clipboardPanelShown" once the panel is active. Shown again while
@@ -82,6 +87,7 @@ private:
     Services services_;
     std::unique_ptr<QQuickWindow> panel_;
     std::unique_ptr<EngineHost> engine_;
+    bool viewHeld_ = false;
     QPointer<CardBackdrop> backdrop_;
     std::unique_ptr<PanelMask> mask_;
     std::unique_ptr<WindowDrag> drag_;

@@ -71,6 +71,8 @@ bool TranslatePanelController::initialize() {
     });
     chain.install(engine_->channel());
     relay_.panelChannel = &engine_->channel();
+    if (viewHeld_)
+        engine_->holdRootView();
     const bool started = engine_->start();
     qCInfo(lcTranslate).noquote() << "[Translate] engine.run(translateMain) ->"
                                   << boolWord(started);
@@ -94,6 +96,16 @@ bool TranslatePanelController::initialize() {
     return started;
 }
 
+void TranslatePanelController::holdView() {
+    viewHeld_ = true;
+}
+
+void TranslatePanelController::buildView() {
+    viewHeld_ = false;
+    if (engine_)
+        engine_->releaseRootView();
+}
+
 void TranslatePanelController::send(const char* method, const QVariant& arguments) {
     if (engine_)
         engine_->channel().invokeMethod(QString::fromLatin1(method), arguments);
@@ -109,6 +121,7 @@ void TranslatePanelController::showPanel(bool restore,
         qCWarning(lcTranslate) << "[Translate] showPanel: panel nil → reintentando initialize()";
         initialize();
     }
+    buildView();
     centreOnScreenUnderMouse();
     if (restore)
         endContentBlackout();

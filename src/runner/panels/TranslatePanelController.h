@@ -60,6 +60,11 @@ public:
 
     // Builds window, engine, channel and handlers once; false when the engine did not start.
     bool initialize();
+    // At launch the panel's view waits for the main window's first frame: after holdView(),
+    // initialize() starts the engine without building its view, which buildView() or the
+    // panel's first show builds.
+    void holdView();
+    void buildView();
 
     void showPanel(bool restore, std::optional<TranslateSource> restoreOrigin = std::nullopt);
     void hidePanel(const QString& reason);
@@ -104,6 +109,7 @@ private:
 
     std::unique_ptr<TranslatePanelWindow> panel_;
     std::unique_ptr<EngineHost> engine_;
+    bool viewHeld_ = false;
     TranslateCardBackdrop* backdrop_ = nullptr; // owned by the panel's content item
     std::unique_ptr<PanelMask> mask_;
     bool isInitialized_ = false;

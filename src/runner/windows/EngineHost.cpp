@@ -22,6 +22,14 @@ bool EngineHost::start() {
     return App::run(entryPoint_, *engine_);
 }
 
+void EngineHost::holdRootView() {
+    engine_->holdRootView();
+}
+
+void EngineHost::releaseRootView() {
+    engine_->releaseRootView();
+}
+
 bool EngineHost::isReady() const {
     return engine_->rootItem() != nullptr;
 }

@@ -27,6 +27,9 @@ public:
     // once. Its root view may come later: see ready() and failed().
     bool start();
     bool isReady() const;
+    // A root view held before start() is built only once released.
+    void holdRootView();
+    void releaseRootView();
 
     MethodChannel& channel() { return *channel_; }
     AppEngine& engine() { return *engine_; }

@@ -12,6 +12,7 @@
 #include "runner/paste/PasteTarget.h"
 #include "runner/quicklook/QuickLookCoordinator.h"
 #include "runner/quicklook/QuickLookWindow.h"
+#include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
 #include "support/ManualClock.h"
 
@@ -212,6 +213,15 @@ TEST_F(ClipboardPanelControllerTest, AQuickLookPreviewKeepsThePanelUntilItCloses
 
     other.requestActivate();
     ASSERT_TRUE(test::waitUntil([&] { return !controller->panel()->isVisible(); }));
+}
+
+// A panel shown before the main window's first frame builds its held view at once.
+TEST_F(ClipboardPanelControllerTest, AHeldViewIsBuiltByTheFirstShow) {
+    controller->holdView();
+    ASSERT_TRUE(controller->initialize());
+    EXPECT_FALSE(controller->engineHost()->isReady());
+    controller->showPanel();
+    EXPECT_TRUE(controller->engineHost()->isReady());
 }
 
 TEST_F(ClipboardPanelControllerTest, HidingThePanelGivesTheFocusBackToTheRememberedWindow) {

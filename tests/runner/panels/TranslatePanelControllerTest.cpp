@@ -32,7 +32,9 @@ using Panel = TranslateShortcutController;
 // The translate panel with its real engine; the main engine is a recording stand-in, and time
 // moves only when the test says so.
 struct PanelHostRig {
-    PanelHostRig() {
+    enum class View { atOnce, held };
+
+    explicit PanelHostRig(View view = View::atOnce) {
         MethodChannel::link(notesHost, notes.channel);
         relay.notesChannel = &notesHost;
         telemetry.notesChannel = &notesHost;
@@ -49,6 +51,8 @@ struct PanelHostRig {
         };
         controller = std::make_unique<TranslatePanelController>(platform, relay, telemetry,
                                                                 std::move(actions), clock);
+        if (view == View::held)
+            controller->holdView();
         EXPECT_TRUE(controller->initialize());
     }
 
@@ -90,6 +94,17 @@ struct PanelHostRig {
     QString pasteAnswer = QStringLiteral("pasted"); // what the paste-back answers
     std::unique_ptr<TranslatePanelController> controller;
 };
+
+// At launch the panel's view waits for the main window's first frame, then is built once.
+TEST(TranslatePanelControllerTest, AHeldViewIsBuiltOnceWhenReleased) {
+    PanelHostRig rig{PanelHostRig::View::held};
+    EXPECT_FALSE(rig.controller->engineHost()->isReady());
+    rig.controller->buildView();
+    const QQuickItem* root = rig.controller->engineHost()->engine().rootItem();
+    ASSERT_TRUE(root);
+    rig.controller->showPanel(false);
+    EXPECT_EQ(rig.controller->engineHost()->engine().rootItem(), root);
+}
 
 TEST(TranslatePanelControllerTest, FreshShowBlacksOutUntilTheFailsafeOfTheLastShow) {
     PanelHostRig rig;

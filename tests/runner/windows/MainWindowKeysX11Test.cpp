@@ -156,9 +156,11 @@ TEST_F(MainWindowKeysX11Test, AHeldQuitOnlyArmsTheQuit) {
     auto* home = engine().services().tryFind<HomeController>();
     ASSERT_TRUE(home);
     bool armed = false, quit = false;
-    QObject::connect(home, &HomeController::quitConfirmationVisibleChanged,
+    // The armed quit ends after the test: its change must not reach these locals then.
+    QObject watching;
+    QObject::connect(home, &HomeController::quitConfirmationVisibleChanged, &watching,
                      [&] { armed = armed || home->quitConfirmationVisible(); });
-    QObject::connect(window.get(), &MainWindow::quitRequested, [&] { quit = true; });
+    QObject::connect(window.get(), &MainWindow::quitRequested, &watching, [&] { quit = true; });
     hold("ctrl+q", 1200);
     settle(300);
     EXPECT_TRUE(armed);

@@ -10,6 +10,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <utility>
+
 namespace zorvik {
 
 namespace {
@@ -22,9 +24,15 @@ constexpr char kOwnerProperty[] = "_zorvikAppEngine";
 AppEngine::AppEngine(QQuickWindow* window, const PlatformServices& platform, QObject* parent)
     : QObject(parent), platform_(platform), window_(window),
       channel_(std::make_unique<MethodChannel>(MenuChannelRouter::kChannelName)),
-      qml_(std::make_unique<QQmlEngine>()), services_(std::make_unique<ServiceContainer>()) {
-    qml_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    qml_->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+      services_(std::make_unique<ServiceContainer>()) {}
+
+QQmlEngine& AppEngine::qml() {
+    if (!qml_) {
+        qml_ = std::make_unique<QQmlEngine>();
+        qml_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        qml_->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    }
+    return *qml_;
 }
 
 AppEngine* AppEngine::of(QQmlEngine* qml) {
@@ -40,12 +48,34 @@ AppEngine::~AppEngine() {
 }
 
 bool AppEngine::runRootView(const QString& qmlPath, const QVariantMap& properties) {
-    QQmlComponent component(qml_.get(), QUrl(QStringLiteral("qrc:/qt/qml/Zorvik/") + qmlPath));
+    const RootViewRequest request{qmlPath, properties};
+    if (held_) {
+        heldRequest_ = request;
+        return true;
+    }
+    return build(request);
+}
+
+void AppEngine::holdRootView() {
+    held_ = true;
+}
+
+void AppEngine::releaseRootView() {
+    if (!held_)
+        return;
+    held_ = false;
+    if (const std::optional<RootViewRequest> request = std::exchange(heldRequest_, std::nullopt))
+        runRootView(request->qmlPath, request->properties);
+}
+
+bool AppEngine::build(const RootViewRequest& request) {
+    const QString& qmlPath = request.qmlPath;
+    QQmlComponent component(&qml(), QUrl(QStringLiteral("qrc:/qt/qml/Zorvik/") + qmlPath));
     if (component.isError()) {
         reportStartFailure("cannot load " + qmlPath + ": " + component.errorString());
         return false;
     }
-    QObject* object = component.createWithInitialProperties(properties);
+    QObject* object = component.createWithInitialProperties(request.properties);
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
         delete object;

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 
@@ -31,7 +32,8 @@ public:
     // The engine whose QML engine this is; null for a QML engine of no AppEngine.
     static AppEngine* of(QQmlEngine* qml);
 
-    QQmlEngine& qml() { return *qml_; }
+    // Made on first use: an engine whose view waits builds no QML engine until then.
+    QQmlEngine& qml();
     ServiceContainer& services() { return *services_; }
     MethodChannel& channel() { return *channel_; }
     const PlatformServices& platform() const { return platform_; }
@@ -44,8 +46,13 @@ public:
 
     // Builds the root view from a QML file of the Zorvik module (path inside the module, such as
     // "shell/MainApp.qml") and fills the window with it. Returns false (and
-    // logs why) when the view could not be built.
+    // logs why) when the view could not be built. A held view is built once released:
+    // rootViewReady or startFailed tells.
     bool runRootView(const QString& qmlPath, const QVariantMap& properties = {});
+    // A held engine keeps its root view unbuilt until released: the host builds the panels'
+    // views after the main window's first frame, or when a panel is shown before that.
+    void holdRootView();
+    void releaseRootView();
     // An entry point whose later steps failed says so here; startFailed follows.
     void reportStartFailure(const QString& reason);
 
@@ -55,6 +62,13 @@ signals:
     void startFailed(const QString& reason);
 
 private:
+    struct RootViewRequest {
+        QString qmlPath;
+        QVariantMap properties;
+    };
+
+    bool build(const RootViewRequest& request);
+
     PlatformServices platform_;
     Clock* clock_ = &Clock::system();
     QPointer<QQuickWindow> window_;
@@ -62,6 +76,8 @@ private:
     std::unique_ptr<QQmlEngine> qml_;
     std::unique_ptr<ServiceContainer> services_;
     QPointer<QQuickItem> root_;
+    bool held_ = false;
+    std::optional<RootViewRequest> heldRequest_;
 };
 
 } // namespace zorvik

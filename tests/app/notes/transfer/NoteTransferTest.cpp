@@ -146,11 +146,12 @@ TEST(NoteTransferTest, EachEntryHoldsItsNotesTextByteForByte) {
     QProcess python;
     python.start("python3", {"-c",
                              "import sys, zipfile\n"
-                             "for i in zipfile.ZipFile(sys.argv[1]).infolist()[:-1]:\n"
-                             "    print(zipfile.ZipFile(sys.argv[1]).read(i).hex())",
+                             "z = zipfile.ZipFile(sys.argv[1])\n"
+                             "for i in z.infolist()[:-1]:\n"
+                             "    print(z.read(i).hex())",
                              path});
     python.waitForFinished(20000);
-    QList<QByteArray> seen = python.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> seen = python.readAllStandardOutput().trimmed().split('\n');
     QList<QByteArray> expected;
     for (const QString& raw : raws)
         expected << raw.toUtf8().toHex();

@@ -106,6 +106,8 @@ Item {
             clip: true
             cellWidth: 320 + 16
             cellHeight: 400 + 16
+            // Only the cards on screen are built: each holds a laid-out note, and a row built
+            // ahead of the scroll costs as much again as a row shown.
             cacheBuffer: 0
             model: SearchNotesController.results
             delegate: NoteWidget {}
