@@ -62,16 +62,21 @@ int largestDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
+RotatingRim::Shape cardShape(qreal ratio) {
+    RotatingRim::Shape shape;
+    shape.rect = kRect;
+    shape.radius = kRadius;
+    shape.width = kWidth;
+    shape.ratio = ratio;
+    return shape;
+}
+
 // Turning the colours along the stroke drawn once looks as the stroke painted anew with the
 // gradient turned, on every piece and at every pixel ratio.
 TEST(RotatingRimTest, ATurnLooksAsTheStrokePaintedWithTheTurnedGradient) {
     for (const qreal ratio : {1.0, 2.0}) {
         RotatingRim rim(kSweep);
-        RotatingRim::Shape shape;
-        shape.rect = kRect;
-        shape.radius = kRadius;
-        shape.width = kWidth;
-        shape.ratio = ratio;
+        RotatingRim::Shape shape = cardShape(ratio);
         // Pieces as the aura cuts them: corners, edges, with borders on half pixels.
         shape.pieces = {{0, 0, 40.5, 40.5},      {40.5, 0, 239, 40.5},     {279.5, 0, 40.5, 40.5},
                         {0, 40.5, 40.5, 59},     {279.5, 40.5, 40.5, 59},  {0, 99.5, 40.5, 40.5},
@@ -106,11 +111,7 @@ bool hasInk(const QImage& image, const QRect& area) {
 TEST(RotatingRimTest, EachPieceShrinksToThePixelsTheStrokeCovers) {
     for (const qreal ratio : {1.0, 2.0}) {
         RotatingRim rim(kSweep);
-        RotatingRim::Shape shape;
-        shape.rect = kRect;
-        shape.radius = kRadius;
-        shape.width = kWidth;
-        shape.ratio = ratio;
+        RotatingRim::Shape shape = cardShape(ratio);
         const qreal strip = kWidth + 1;
         shape.pieces = {{9, 9, 20, 20},
                         {29, 9, 262, strip},
