@@ -17,8 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <future>
-
 namespace zorvik {
 
 namespace {
@@ -197,28 +195,17 @@ ClipboardCapture::Step ClipboardCapture::tryImage(const QStringList& types,
     std::optional<PasteboardRead> read = readBounded(type, kMaxDecodedBytes);
     if (!read)
         return Step::stop;
-    const QString uuid = newUuid();
-    const QString blobPath = ClipboardFolders::file(folders_.blobs, uuid + QStringLiteral(".png"));
-    // PNG data that decodes is already the blob (encoding a screenshot again costs far more
-    // than decoding it): it is written while it is decoded, and taken back if it does not decode.
-    std::future<bool> pngWritten;
-    if (format == "png") {
-        pngWritten = std::async(std::launch::async, [&blobPath, png = read->bytes] {
-            return PrivateFiles::write(blobPath, png);
-        });
-    }
     QBuffer buffer(&read->bytes);
     buffer.open(QIODevice::ReadOnly);
     const QImage image = decodeImage(buffer, format);
-    if (image.isNull()) {
-        if (pngWritten.valid() && pngWritten.get())
-            QFile::remove(blobPath);
+    if (image.isNull())
         return Step::next;
-    }
-    const QByteArray png = pngWritten.valid() ? read->bytes : imageToPNG(image);
-    const bool written = pngWritten.valid() ? pngWritten.get()
-                                            : !png.isEmpty() && PrivateFiles::write(blobPath, png);
-    if (!written)
+    // PNG data that decodes is already the blob; encoding a screenshot again costs far more
+    // than decoding it.
+    const QByteArray png = format == "png" ? read->bytes : imageToPNG(image);
+    const QString uuid = newUuid();
+    const QString blobPath = ClipboardFolders::file(folders_.blobs, uuid + QStringLiteral(".png"));
+    if (png.isEmpty() || !PrivateFiles::write(blobPath, png))
         return Step::next;
 
     entry.kind = ClipboardEntryKind::image;
