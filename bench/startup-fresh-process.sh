@@ -7,8 +7,9 @@
 #     the loader maps at exec and those mapped once idle, resident memory after two idle seconds.
 #  2. The whole app as a tray application with openbox, on a private session bus whose tray is
 #     tests/tray_host: resident memory after ten idle seconds; processor use with the notes window
-#     shown beside the floor's focused text area, and with the window hidden; from a click on the
-#     tray icon to the menu popup's first frame.
+#     shown beside the floor's focused text area (the pointer over the window, then away), and
+#     with the window hidden (the minute after the menu, then the next); from a click on the tray
+#     icon to the menu popup's first frame.
 # Every process started here is ended here. ZORVIK_IDLE_SECONDS shortens the idle minutes.
 set -euo pipefail
 build=${1:-build}
@@ -270,8 +271,12 @@ echo "  tray click to the menu popup's first frame: runs ${menu_times[*]} ms, me
 xdotool key ctrl+shift+space
 sleep 2
 [[ $(shown_windows "$pid") -eq 0 ]] || echo "  (a window of the app is still shown)"
-cpu=$(idle_cpu "$pid")
-echo "  idle processor over ${idle_seconds} s, notes window hidden, after the menu: $(cpu_text "$cpu") (target 0): $(silent "$cpu")"
+# The first minute follows the menu: Qt trims its font cache every 10 s after new fonts were
+# loaded, and its painting threads end 30 s after their last use. The next minute is the rest.
+for minute in "the minute after the menu" "the next minute"; do
+    cpu=$(idle_cpu "$pid")
+    echo "  idle processor over ${idle_seconds} s, notes window hidden, ${minute}: $(cpu_text "$cpu") (target 0): $(silent "$cpu")"
+done
 exec 3>&-
 stop "$pid"
 pid=
