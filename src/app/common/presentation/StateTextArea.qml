@@ -28,6 +28,9 @@ TextArea {
     onSelectionEndChanged: report()
     onCursorPositionChanged: report()
     onActiveFocusChanged: fieldState.setHasFocus(activeFocus)
+    // The style's cursor delegate blinks on its own timer. The text control's own blink, which
+    // the focus turns on, would only repaint a cursor it never draws: one more frame a blink.
+    onCursorVisibleChanged: if (cursorVisible) Qt.callLater(() => { area.cursorVisible = false })
 
     Connections {
         target: area.fieldState
