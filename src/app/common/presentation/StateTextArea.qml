@@ -30,7 +30,14 @@ TextArea {
     onActiveFocusChanged: fieldState.setHasFocus(activeFocus)
     // The style's cursor delegate blinks on its own timer. The text control's own blink, which
     // the focus turns on, would only repaint a cursor it never draws: one more frame a blink.
-    onCursorVisibleChanged: if (cursorVisible) Qt.callLater(() => { area.cursorVisible = false })
+    // It is turned off once the focus has been handled.
+    onCursorVisibleChanged: if (cursorVisible) textControlBlink.restart()
+
+    Timer {
+        id: textControlBlink
+        interval: 0
+        onTriggered: area.cursorVisible = false
+    }
 
     Connections {
         target: area.fieldState
