@@ -1,5 +1,6 @@
 #include "app/entry/ClipboardMainEntryPoint.h"
 
+#include "app/common/AppFonts.h"
 #include "app/common/SharedViews.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/features/clipboard_history/di/ClipboardHistoryBinding.h"
@@ -14,7 +15,10 @@ void ClipboardMainEntryPoint::run(AppEngine& engine) {
     NotesBinding::dependencies(engine);
     ClipboardHistoryBinding::dependencies(engine);
     UpdateBadgeController::install(engine);
-    engine.runRootView(QStringLiteral("features/clipboard_history/presentation/ClipboardApp.qml"));
+    // The panel's texts are in the display font, registered as the view is built: the host
+    // builds it after the main window's first frame, which does not use the font.
+    engine.runRootView(QStringLiteral("features/clipboard_history/presentation/ClipboardApp.qml"),
+                       {}, [] { AppFonts::load(); });
 }
 
 } // namespace zorvik
