@@ -1,6 +1,5 @@
 #include "app/entry/ClipboardMainEntryPoint.h"
 
-#include "app/common/AppFonts.h"
 #include "app/common/SharedViews.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/features/clipboard_history/di/ClipboardHistoryBinding.h"
@@ -15,10 +14,7 @@ void ClipboardMainEntryPoint::run(AppEngine& engine) {
     NotesBinding::dependencies(engine);
     ClipboardHistoryBinding::dependencies(engine);
     UpdateBadgeController::install(engine);
-    // The panel's texts are in the display font, registered as the view is built: the host
-    // builds it after the main window's first frame, which does not use the font.
-    engine.runRootView(QStringLiteral("features/clipboard_history/presentation/ClipboardApp.qml"),
-                       {}, [] { AppFonts::load(); });
+    engine.runRootView(QStringLiteral("features/clipboard_history/presentation/ClipboardApp.qml"));
 }
 
 } // namespace zorvik

@@ -10,7 +10,6 @@
 #include "support/FutureWait.h"
 #include "support/ManualClock.h"
 
-#include <QFontDatabase>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -74,26 +73,4 @@ TEST(EntryPointsTest, MainBuildsItsViewOnlyOnceTheModelRuntimeHasSettled) {
     clock.advance(std::chrono::milliseconds(5000));
     ASSERT_TRUE(waitUntil([&] { return engine->rootItem() != nullptr; }));
     EXPECT_FALSE(engine->services().isRegistered<ModelRuntime>());
-}
-
-// The main window uses no display font: it is registered only as a view that uses it is built.
-TEST(EntryPointsTest, TheDisplayFontIsRegisteredAsAPanelsViewIsBuilt) {
-    Platform platform;
-    const auto registered = [] {
-        return QFontDatabase::families().contains(QStringLiteral("Montserrat Alternates"));
-    };
-    QQuickWindow mainWindow;
-    std::unique_ptr<AppEngine> main = App::createEngine(&mainWindow, platform.services);
-    ASSERT_TRUE(App::run("main", *main));
-    ASSERT_TRUE(waitUntil([&] { return main->rootItem() != nullptr; }));
-    EXPECT_FALSE(registered());
-
-    QQuickWindow panelWindow;
-    std::unique_ptr<AppEngine> panel = App::createEngine(&panelWindow, platform.services);
-    panel->holdRootView();
-    ASSERT_TRUE(App::run("clipboardMain", *panel));
-    EXPECT_FALSE(registered()) << "the view waits";
-    panel->releaseRootView();
-    ASSERT_TRUE(waitUntil([&] { return panel->rootItem() != nullptr; }));
-    EXPECT_TRUE(registered());
 }

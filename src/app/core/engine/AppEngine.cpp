@@ -47,11 +47,10 @@ AppEngine::~AppEngine() {
     services_.reset();
 }
 
-bool AppEngine::runRootView(const QString& qmlPath, const QVariantMap& properties,
-                            std::function<void()> prepare) {
-    RootViewRequest request{qmlPath, properties, std::move(prepare)};
+bool AppEngine::runRootView(const QString& qmlPath, const QVariantMap& properties) {
+    const RootViewRequest request{qmlPath, properties};
     if (held_) {
-        heldRequest_ = std::move(request);
+        heldRequest_ = request;
         return true;
     }
     return build(request);
@@ -65,14 +64,12 @@ void AppEngine::releaseRootView() {
     if (!held_)
         return;
     held_ = false;
-    if (std::optional<RootViewRequest> request = std::exchange(heldRequest_, std::nullopt))
-        build(*request);
+    if (const std::optional<RootViewRequest> request = std::exchange(heldRequest_, std::nullopt))
+        runRootView(request->qmlPath, request->properties);
 }
 
 bool AppEngine::build(const RootViewRequest& request) {
     const QString& qmlPath = request.qmlPath;
-    if (request.prepare)
-        request.prepare();
     QQmlComponent component(&qml(), QUrl(QStringLiteral("qrc:/qt/qml/Zorvik/") + qmlPath));
     if (component.isError()) {
         reportStartFailure("cannot load " + qmlPath + ": " + component.errorString());

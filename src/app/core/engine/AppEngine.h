@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,9 +47,8 @@ public:
     // Builds the root view from a QML file of the Zorvik module (path inside the module, such as
     // "shell/MainApp.qml") and fills the window with it. Returns false (and
     // logs why) when the view could not be built. A held view is built once released:
-    // rootViewReady or startFailed tells. `prepare` runs right before the view is built.
-    bool runRootView(const QString& qmlPath, const QVariantMap& properties = {},
-                     std::function<void()> prepare = {});
+    // rootViewReady or startFailed tells.
+    bool runRootView(const QString& qmlPath, const QVariantMap& properties = {});
     // A held engine keeps its root view unbuilt until released: the host builds the panels'
     // views after the main window's first frame, or when a panel is shown before that.
     void holdRootView();
@@ -67,7 +65,6 @@ private:
     struct RootViewRequest {
         QString qmlPath;
         QVariantMap properties;
-        std::function<void()> prepare;
     };
 
     bool build(const RootViewRequest& request);
