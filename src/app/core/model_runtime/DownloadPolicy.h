@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QObject;
+
 #include <chrono>
 #include <functional>
 
@@ -27,8 +29,14 @@ struct DownloadPolicy {
     bool allowLoopbackHttp = false;
     // What the stall checks and the waits before a resume run on.
     Clock* clock = &Clock::system();
+    // Whether a host name has an address; answers on the context's thread while it lives.
+    using HostLookup = std::function<void(const QString& host, QObject* context,
+                                          std::function<void(bool found)> answer)>;
+    HostLookup lookUpHost = defaultLookUpHost;
 
     static qint64 defaultFreeBytes(const QString& folder);
+    static void defaultLookUpHost(const QString& host, QObject* context,
+                                  std::function<void(bool found)> answer);
 };
 
 } // namespace zorvik
