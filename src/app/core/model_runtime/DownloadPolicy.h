@@ -5,10 +5,10 @@
 #include <QList>
 #include <QString>
 
-class QObject;
-
 #include <chrono>
 #include <functional>
+
+class QObject;
 
 namespace zorvik {
 
