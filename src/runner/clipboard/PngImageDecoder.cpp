@@ -1,0 +1,219 @@
+#include "runner/clipboard/PngImageDecoder.h"
+
+#include <QtEndian>
+
+#include <libdeflate.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace zorvik {
+
+namespace {
+
+constexpr QByteArrayView kSignature("\x89PNG\r\n\x1a\n", 8);
+constexpr quint32 kMaxChunkLength = 0x7fffffff;
+// libpng's own bound on either side, which Qt's reader keeps.
+constexpr quint32 kMaxSide = 1000000;
+constexpr int kColourRgb = 2;
+constexpr int kColourRgba = 6;
+
+quint32 bigEndian(QByteArrayView bytes, qsizetype at) {
+    return qFromBigEndian<quint32>(bytes.data() + at);
+}
+
+struct Chunk {
+    QByteArrayView type;
+    QByteArrayView data;
+};
+
+// The PNG's chunks in order, each checked against its CRC.
+class Chunks {
+public:
+    explicit Chunks(QByteArrayView png) : png_(png), at_(kSignature.size()) {}
+
+    // The next chunk; none at the end of the data or at a damaged chunk.
+    std::optional<Chunk> next() {
+        if (png_.size() - at_ < 12)
+            return std::nullopt;
+        const quint32 length = bigEndian(png_, at_);
+        if (length > kMaxChunkLength || png_.size() - at_ - 12 < qsizetype(length))
+            return std::nullopt;
+        const QByteArrayView typeAndData = png_.sliced(at_ + 4, 4 + length);
+        const quint32 crc = bigEndian(png_, at_ + 8 + length);
+        if (libdeflate_crc32(0, typeAndData.data(), size_t(typeAndData.size())) != crc)
+            return std::nullopt;
+        for (const char c : typeAndData.first(4)) {
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+                return std::nullopt;
+        }
+        at_ += 12 + length;
+        return Chunk{typeAndData.first(4), typeAndData.sliced(4)};
+    }
+
+private:
+    QByteArrayView png_;
+    qsizetype at_;
+};
+
+struct Header {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+};
+
+// The header of an image of the kind decoded here; none for any other.
+std::optional<Header> headerOf(const Chunk& chunk) {
+    if (chunk.type != "IHDR" || chunk.data.size() != 13)
+        return std::nullopt;
+    const quint32 width = bigEndian(chunk.data, 0), height = bigEndian(chunk.data, 4);
+    const auto byte = [&](int at) { return int(quint8(chunk.data[at])); };
+    const int colour = byte(9);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || byte(8) != 8 ||
+        (colour != kColourRgb && colour != kColourRgba) || byte(10) != 0 || byte(11) != 0 ||
+        byte(12) != 0)
+        return std::nullopt;
+    return Header{int(width), int(height), colour == kColourRgb ? 3 : 4};
+}
+
+// Chunks whose meaning Qt's reader gives the image (transparency, colour space) and critical
+// chunks other than the image data's: such an image is left to that reader.
+bool leftToQt(QByteArrayView type) {
+    return type == "tRNS" || type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "iCCP" ||
+           (type[0] >= 'A' && type[0] <= 'Z');
+}
+
+struct Layout {
+    Header header;
+    QByteArray compressed;
+    // From pHYs, when given in metres.
+    std::optional<std::pair<int, int>> dotsPerMeter;
+};
+
+// The header, the image data and the resolution of a complete PNG of the kind decoded here.
+std::optional<Layout> layoutOf(QByteArrayView png) {
+    if (!png.startsWith(kSignature))
+        return std::nullopt;
+    Chunks chunks(png);
+    std::optional<Chunk> chunk = chunks.next();
+    const std::optional<Header> header = chunk ? headerOf(*chunk) : std::nullopt;
+    if (!header)
+        return std::nullopt;
+    Layout layout{*header, {}, {}};
+    bool dataBegun = false, dataEnded = false;
+    while ((chunk = chunks.next())) {
+        if (chunk->type == "IEND")
+            return dataBegun ? std::optional(std::move(layout)) : std::nullopt;
+        if (chunk->type == "IDAT") {
+            if (dataEnded)
+                return std::nullopt; // image data must come in one run
+            dataBegun = true;
+            layout.compressed.append(chunk->data);
+            continue;
+        }
+        dataEnded = dataBegun;
+        if (leftToQt(chunk->type))
+            return std::nullopt;
+        if (chunk->type == "pHYs" && !dataBegun && chunk->data.size() == 9 && chunk->data[8] == 1)
+            layout.dotsPerMeter = {int(bigEndian(chunk->data, 0)), int(bigEndian(chunk->data, 4))};
+    }
+    return std::nullopt; // damaged, or no IEND
+}
+
+// The image data inflated: each row its filter byte and its pixels; empty unless the stream
+// holds exactly the rows the header names.
+QByteArray inflated(const Layout& layout, qsizetype rowBytes) {
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
+        decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    QByteArray rows((rowBytes + 1) * layout.header.height, Qt::Uninitialized);
+    if (!decompressor ||
+        libdeflate_zlib_decompress(decompressor.get(), layout.compressed.constData(),
+                                   size_t(layout.compressed.size()), rows.data(),
+                                   size_t(rows.size()), nullptr) != LIBDEFLATE_SUCCESS)
+        return {};
+    return rows;
+}
+
+quint8 paeth(int left, int up, int upLeft) {
+    const int toLeft = std::abs(up - upLeft), toUp = std::abs(left - upLeft),
+              toUpLeft = std::abs(left + up - 2 * upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft)
+        return quint8(left);
+    return quint8(toUp <= toUpLeft ? up : upLeft);
+}
+
+// Undoes the row's filter in place, against the row above (zeros for the first); false for a
+// filter that does not exist.
+bool unfilter(quint8 filter, uchar* row, const uchar* up, qsizetype size, int pixelBytes) {
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (qsizetype x = pixelBytes; x < size; ++x)
+            row[x] += row[x - pixelBytes];
+        return true;
+    case 2:
+        for (qsizetype x = 0; x < size; ++x)
+            row[x] += up[x];
+        return true;
+    case 3:
+        for (qsizetype x = 0; x < pixelBytes; ++x)
+            row[x] += up[x] / 2;
+        for (qsizetype x = pixelBytes; x < size; ++x)
+            row[x] += (row[x - pixelBytes] + up[x]) / 2;
+        return true;
+    case 4:
+        for (qsizetype x = 0; x < pixelBytes; ++x)
+            row[x] += up[x];
+        for (qsizetype x = pixelBytes; x < size; ++x)
+            row[x] += paeth(row[x - pixelBytes], up[x], up[x - pixelBytes]);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void toPixels(const uchar* row, int width, int channels, QRgb* out) {
+    if (channels == 3) {
+        for (int x = 0; x < width; ++x, row += 3)
+            out[x] = qRgb(row[0], row[1], row[2]);
+    } else {
+        for (int x = 0; x < width; ++x, row += 4)
+            out[x] = qRgba(row[0], row[1], row[2], row[3]);
+    }
+}
+
+} // namespace
+
+QImage PngImageDecoder::decode(QByteArrayView png, qint64 maxDecodedBytes) {
+    const std::optional<Layout> layout = layoutOf(png);
+    if (!layout || qint64(layout->header.width) * layout->header.height * 4 > maxDecodedBytes)
+        return {};
+    const Header& header = layout->header;
+    const qsizetype rowBytes = qsizetype(header.width) * header.channels;
+    QByteArray rows = inflated(*layout, rowBytes);
+    if (rows.isEmpty())
+        return {};
+    QImage image(header.width, header.height,
+                 header.channels == 3 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    const QByteArray firstUp(rowBytes, '\0');
+    const uchar* up = reinterpret_cast<const uchar*>(firstUp.constData());
+    for (int y = 0; y < header.height; ++y) {
+        uchar* filtered = reinterpret_cast<uchar*>(rows.data()) + y * (rowBytes + 1);
+        uchar* row = filtered + 1;
+        if (!unfilter(filtered[0], row, up, rowBytes, header.channels))
+            return {};
+        toPixels(row, header.width, header.channels, reinterpret_cast<QRgb*>(image.scanLine(y)));
+        up = row;
+    }
+    if (layout->dotsPerMeter) {
+        image.setDotsPerMeterX(layout->dotsPerMeter->first);
+        image.setDotsPerMeterY(layout->dotsPerMeter->second);
+    }
+    return image;
+}
+
+} // namespace zorvik
