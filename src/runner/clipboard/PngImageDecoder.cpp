@@ -4,9 +4,11 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zorvik {
 
@@ -121,18 +123,14 @@ std::optional<Layout> layoutOf(QByteArrayView png) {
     return std::nullopt; // damaged, or no IEND
 }
 
-// The image data inflated: each row its filter byte and its pixels; empty unless the stream
-// holds exactly the rows the header names.
-QByteArray inflated(const Layout& layout, qsizetype rowBytes) {
+// Inflates the image data into out, each row its filter byte and its pixels; false unless the
+// stream holds exactly that many bytes.
+bool inflateInto(const QByteArray& compressed, uchar* out, qsizetype size) {
     const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
         decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
-    QByteArray rows((rowBytes + 1) * layout.header.height, Qt::Uninitialized);
-    if (!decompressor ||
-        libdeflate_zlib_decompress(decompressor.get(), layout.compressed.constData(),
-                                   size_t(layout.compressed.size()), rows.data(),
-                                   size_t(rows.size()), nullptr) != LIBDEFLATE_SUCCESS)
-        return {};
-    return rows;
+    return decompressor && libdeflate_zlib_decompress(decompressor.get(), compressed.constData(),
+                                                      size_t(compressed.size()), out, size_t(size),
+                                                      nullptr) == LIBDEFLATE_SUCCESS;
 }
 
 quint8 paeth(int left, int up, int upLeft) {
@@ -184,6 +182,22 @@ void toPixels(const uchar* row, int width, int channels, QRgb* out) {
     }
 }
 
+// Unfilters the rows one by one, each copied out first, and widens each to 32 bits a pixel at
+// pixels; false at a filter that does not exist.
+bool toImage(const Header& header, const uchar* filtered, uchar* pixels) {
+    const qsizetype rowBytes = qsizetype(header.width) * header.channels;
+    std::vector<uchar> row(static_cast<size_t>(rowBytes)), up(static_cast<size_t>(rowBytes), 0);
+    for (int y = 0; y < header.height; ++y, filtered += rowBytes + 1) {
+        std::copy_n(filtered + 1, rowBytes, row.begin());
+        if (!unfilter(filtered[0], row.data(), up.data(), rowBytes, header.channels))
+            return false;
+        toPixels(row.data(), header.width, header.channels,
+                 reinterpret_cast<QRgb*>(pixels + qsizetype(y) * header.width * 4));
+        row.swap(up);
+    }
+    return true;
+}
+
 } // namespace
 
 QImage PngImageDecoder::decode(QByteArrayView png, qint64 maxDecodedBytes) {
@@ -191,24 +205,25 @@ QImage PngImageDecoder::decode(QByteArrayView png, qint64 maxDecodedBytes) {
     if (!layout || qint64(layout->header.width) * layout->header.height * 4 > maxDecodedBytes)
         return {};
     const Header& header = layout->header;
-    const qsizetype rowBytes = qsizetype(header.width) * header.channels;
-    QByteArray rows = inflated(*layout, rowBytes);
-    if (rows.isEmpty())
+    // The image data is inflated into the tail of the image's own buffer, and row by row widened
+    // into its head, so that a screenshot takes no more memory than its image. A row gains at
+    // most width - 1 bytes and the data begins height rows of that gain in: no widened row ever
+    // reaches a row not yet read. (A row of RGBA shrinks by its filter byte: the data then
+    // begins at the start, in a buffer larger by one byte a row.)
+    const qsizetype filteredStride = qsizetype(header.width) * header.channels + 1;
+    const qsizetype stride = qsizetype(header.width) * 4;
+    const qsizetype size = qMax(stride, filteredStride) * header.height;
+    auto* pixels = static_cast<uchar*>(std::malloc(size_t(size)));
+    if (!pixels)
         return {};
-    QImage image(header.width, header.height,
-                 header.channels == 3 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-    if (image.isNull())
+    QImage image(
+        pixels, header.width, header.height, stride,
+        header.channels == 3 ? QImage::Format_RGB32 : QImage::Format_ARGB32,
+        [](void* buffer) { std::free(buffer); }, pixels);
+    uchar* filtered = pixels + size - filteredStride * header.height;
+    if (!inflateInto(layout->compressed, filtered, filteredStride * header.height) ||
+        !toImage(header, filtered, pixels))
         return {};
-    const QByteArray firstUp(rowBytes, '\0');
-    const uchar* up = reinterpret_cast<const uchar*>(firstUp.constData());
-    for (int y = 0; y < header.height; ++y) {
-        uchar* filtered = reinterpret_cast<uchar*>(rows.data()) + y * (rowBytes + 1);
-        uchar* row = filtered + 1;
-        if (!unfilter(filtered[0], row, up, rowBytes, header.channels))
-            return {};
-        toPixels(row, header.width, header.channels, reinterpret_cast<QRgb*>(image.scanLine(y)));
-        up = row;
-    }
     if (layout->dotsPerMeter) {
         image.setDotsPerMeterX(layout->dotsPerMeter->first);
         image.setDotsPerMeterY(layout->dotsPerMeter->second);
