@@ -30,34 +30,25 @@ struct Chunk {
     QByteArrayView data;
 };
 
-// The PNG's chunks in order, each checked against its CRC.
-class Chunks {
-public:
-    explicit Chunks(QByteArrayView png) : png_(png), at_(kSignature.size()) {}
-
-    // The next chunk; none at the end of the data or at a damaged chunk.
-    std::optional<Chunk> next() {
-        if (png_.size() - at_ < 12)
+// The chunk at *at, checked against its CRC, and *at moved past it; none at the end of the data
+// or at a damaged chunk.
+std::optional<Chunk> nextChunk(QByteArrayView png, qsizetype* at) {
+    if (png.size() - *at < 12)
+        return std::nullopt;
+    const quint32 length = bigEndian(png, *at);
+    if (length > kMaxChunkLength || png.size() - *at - 12 < qsizetype(length))
+        return std::nullopt;
+    const QByteArrayView typeAndData = png.sliced(*at + 4, 4 + length);
+    const quint32 crc = bigEndian(png, *at + 8 + length);
+    if (libdeflate_crc32(0, typeAndData.data(), size_t(typeAndData.size())) != crc)
+        return std::nullopt;
+    for (const char c : typeAndData.first(4)) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
             return std::nullopt;
-        const quint32 length = bigEndian(png_, at_);
-        if (length > kMaxChunkLength || png_.size() - at_ - 12 < qsizetype(length))
-            return std::nullopt;
-        const QByteArrayView typeAndData = png_.sliced(at_ + 4, 4 + length);
-        const quint32 crc = bigEndian(png_, at_ + 8 + length);
-        if (libdeflate_crc32(0, typeAndData.data(), size_t(typeAndData.size())) != crc)
-            return std::nullopt;
-        for (const char c : typeAndData.first(4)) {
-            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-                return std::nullopt;
-        }
-        at_ += 12 + length;
-        return Chunk{typeAndData.first(4), typeAndData.sliced(4)};
     }
-
-private:
-    QByteArrayView png_;
-    qsizetype at_;
-};
+    *at += 12 + length;
+    return Chunk{typeAndData.first(4), typeAndData.sliced(4)};
+}
 
 struct Header {
     int width = 0;
@@ -97,14 +88,14 @@ struct Layout {
 std::optional<Layout> layoutOf(QByteArrayView png) {
     if (!png.startsWith(kSignature))
         return std::nullopt;
-    Chunks chunks(png);
-    std::optional<Chunk> chunk = chunks.next();
+    qsizetype at = kSignature.size();
+    std::optional<Chunk> chunk = nextChunk(png, &at);
     const std::optional<Header> header = chunk ? headerOf(*chunk) : std::nullopt;
     if (!header)
         return std::nullopt;
     Layout layout{*header, {}, {}};
     bool dataBegun = false, dataEnded = false;
-    while ((chunk = chunks.next())) {
+    while ((chunk = nextChunk(png, &at))) {
         if (chunk->type == "IEND")
             return dataBegun ? std::optional(std::move(layout)) : std::nullopt;
         if (chunk->type == "IDAT") {
