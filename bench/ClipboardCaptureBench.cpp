@@ -4,6 +4,7 @@
 // without decoding or thumbnail). Needs a display (the benchmark script starts Xvfb) and xclip.
 // Every xclip it starts is ended by it. Each figure is printed with the load average at its end.
 #include "BareClipboardClient.h"
+#include "LoadAverage.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
 #include "app/features/clipboard_history/di/ClipboardHistoryBinding.h"
@@ -264,14 +265,6 @@ std::optional<double> figure(const char* name) {
     if (found == samples().end() || found->second.empty())
         return std::nullopt;
     return median(found->second);
-}
-
-// The first three figures of /proc/loadavg: the figures of a loaded machine are not comparable.
-std::string loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "unknown";
-    return file.readLine().split(' ').mid(0, 3).join(' ').toStdString();
 }
 
 void report(const char* name, double targetMs, const char* target) {
