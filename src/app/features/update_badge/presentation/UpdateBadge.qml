@@ -29,7 +29,7 @@ Rectangle {
                 font.bold: true
             }
             Text {
-                text: badge.label
+                text: UpdateBadgeController.badgeText
                 color: "white"
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
