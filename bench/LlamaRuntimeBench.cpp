@@ -5,12 +5,19 @@
 // larger than the caches, so decoding reads the weights from memory for every token). Its
 // 32,000-token vocabulary keeps sampling (which llama-bench leaves out) at the share of a token's
 // time it has with the real model, a 262,144-token vocabulary over some 4.5 GB of weights.
+//
+// The runtime and its floor each generate in a process of their own, as llama-bench does. Every
+// thread that decodes leads its own team of OpenMP threads, and libgomp spins at the barrier
+// between a graph's steps only while all its teams together fit on the cores; beyond that every
+// barrier sleeps in the kernel. Two teams of 7 on 8 cores, the floor's and the runtime's in one
+// process, decoded at a quarter of llama-bench's speed.
 #include "app/core/model_runtime/LlamaLoadedModel.h"
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 #include "app/core/model_runtime/LlamaPrompt.h"
 #include "app/core/model_runtime/RuntimeConversation.h"
 #include "app/core/model_runtime/RuntimeModel.h"
 
+#include "LoadAverage.h"
 #include "app/model_runtime/RandomGgufModel.h"
 
 #include <QCoreApplication>
@@ -39,6 +46,10 @@ namespace {
 constexpr int kGenerated = 128;
 constexpr int kPromptTokens = 200;
 constexpr double kTargetFloorRatio = 0.98;
+// What the runtime kept of llama-bench's speed when last measured on a quiet machine.
+constexpr double kKeptBenchRatio = 0.963;
+// The argument that makes this binary a child that times one round of one of the two.
+const QString kRoundArgument = QStringLiteral("--generation-round=");
 
 struct Figures {
     double ourTokensPerSecond = 0;
@@ -214,26 +225,50 @@ double bareTokensPerSecond(LlamaLoadedModel& model, int pieces) {
     return pieces / seconds;
 }
 
-// Each round runs llama-bench, the floor, then the runtime, so all three see much the same load
-// of the machine. On a shared machine a round can lose half its speed to other work: the best
-// round of each says what the code can do; the medians of the rounds' ratios are reported.
-void BM_GenerationAgainstLlamaBench(benchmark::State& state) {
+// One round in this process, which runs nothing else: the tokens per second of `who` ("runtime"
+// or "floor") after a warm-up like llama-bench's, or 0 when that failed.
+double generationRound(const QString& who) {
+    if (who == "floor") {
+        llama_backend_init();
+        auto bare = LlamaLoadedModel::load(modelPath(), 4096);
+        bareTokensPerSecond(*bare, 8);
+        return bareTokensPerSecond(*bare, kGenerated);
+    }
     OpenRuntime open;
-    converse(*open.model, "Hi", 8); // warm-up, like llama-bench's
-    auto bare = LlamaLoadedModel::load(modelPath(), 4096);
-    bareTokensPerSecond(*bare, 8);
+    converse(*open.model, "Hi", 8);
+    // Pieces are counted, not tokens: a token without text of its own makes this lower.
+    // A random model may draw its end-of-generation token early: that round is run again.
+    double rate = 0;
+    for (int attempt = 0; attempt < 3 && rate <= 0; ++attempt)
+        rate = converse(*open.model, "Hi", kGenerated).tokensPerSecond;
+    return rate;
+}
+
+// One round of `who` in a child process of this binary.
+double generationRoundApart(const QString& who) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {kRoundArgument + who});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return 0;
+    return process.readAllStandardOutput().trimmed().toDouble();
+}
+
+// Each round runs llama-bench, the floor, then the runtime, each in a process of its own, so all
+// three see much the same load of the machine. On a shared machine a round can lose half its
+// speed to other work: the best round of each says what the code can do; the medians of the
+// rounds' ratios are reported.
+void BM_GenerationAgainstLlamaBench(benchmark::State& state) {
     std::vector<double> ours, reference, floors, benchRatios, floorRatios, floorBench;
     for (auto _ : state) {
         const double referenceRate =
             llamaBench({"-p", "0", "-n", QString::number(kGenerated), "-r", "1"});
-        const double floorRate = bareTokensPerSecond(*bare, kGenerated);
-        // Pieces are counted, not tokens: a token without text of its own makes this lower.
-        // A random model may draw its end-of-generation token early: that round is run again.
-        double ourRate = 0;
-        for (int attempt = 0; attempt < 3 && ourRate <= 0; ++attempt)
-            ourRate = converse(*open.model, "Hi", kGenerated).tokensPerSecond;
-        if (referenceRate <= 0 || ourRate <= 0) {
-            state.SkipWithError("llama-bench failed or the answer ended early");
+        const double floorRate = generationRoundApart("floor");
+        const double ourRate = generationRoundApart("runtime");
+        std::printf("  round %zu: llama-bench %.1f, floor %.1f, runtime %.1f tokens/s; load %s\n",
+                    ours.size() + 1, referenceRate, floorRate, ourRate, loadAverage().c_str());
+        if (referenceRate <= 0 || floorRate <= 0 || ourRate <= 0) {
+            state.SkipWithError("llama-bench or a round failed, or the answer ended early");
             return;
         }
         ours.push_back(ourRate);
@@ -257,6 +292,7 @@ void BM_GenerationAgainstLlamaBench(benchmark::State& state) {
     state.counters["median_bench_ratio"] = figures.medianBenchRatio;
 }
 
+// In this process: it is the only one here that decodes.
 void BM_RuntimeFirstPiece200TokenPrompt(benchmark::State& state) {
     OpenRuntime open;
     converse(*open.model, "Hi", 1);
@@ -287,14 +323,27 @@ void printSummary() {
                 "median ratio of the paired rounds: %.3f (target at least %.2f)%s\n",
                 figures.medianFloorRatio, kTargetFloorRatio,
                 figures.medianFloorRatio >= kTargetFloorRatio ? "" : " below target");
-    std::printf("  against llama-bench: runtime %.3f, floor %.3f (median ratios; llama-bench "
-                "samples nothing)\n",
-                figures.medianBenchRatio, figures.floorBenchRatio);
-    std::printf("  best rounds: runtime %.1f, floor %.1f, llama-bench %.1f tokens/s\n",
-                figures.ourTokensPerSecond, figures.floorTokensPerSecond,
-                figures.llamaBenchTokensPerSecond);
+    std::printf("  against llama-bench: runtime %.3f (keep at least %.3f)%s, floor %.3f (median "
+                "ratios; llama-bench samples nothing)\n",
+                figures.medianBenchRatio, kKeptBenchRatio,
+                figures.medianBenchRatio >= kKeptBenchRatio ? "" : " below target",
+                figures.floorBenchRatio);
+    std::printf(
+        "  best rounds: runtime %.1f, floor %.1f, llama-bench %.1f tokens/s (runtime %.3f of "
+        "llama-bench, %.3f of the floor)\n",
+        figures.ourTokensPerSecond, figures.floorTokensPerSecond, figures.llamaBenchTokensPerSecond,
+        figures.ourTokensPerSecond / figures.llamaBenchTokensPerSecond,
+        figures.ourTokensPerSecond / figures.floorTokensPerSecond);
     std::printf("first piece after a %d-token prompt: %.1f ms (llama-bench prompt alone %.1f ms)\n",
                 kPromptTokens, figures.ourFirstPieceMs, figures.llamaBenchPrompt200Ms);
+    std::printf("load %s\n", loadAverage().c_str());
+}
+
+// The child's part: one round, its tokens per second on standard output.
+int runRound(const QString& who) {
+    const double rate = generationRound(who);
+    std::printf("%f\n", rate);
+    return rate > 0 ? 0 : 1;
 }
 
 } // namespace
@@ -302,6 +351,9 @@ void printSummary() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     llama_log_set([](ggml_log_level, const char*, void*) {}, nullptr);
+    const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (first.startsWith(kRoundArgument))
+        return runRound(first.mid(kRoundArgument.size()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
