@@ -280,16 +280,18 @@ void report(const char* name, double targetMs, const char* target) {
 }
 
 // The 4K image beside the bare client that only stores its data, in the same run, against the
-// peer's figure.
+// peer's figure and the figure it already had: the stricter of the two is the target.
 void reportImageBesideFloor() {
     constexpr double kPeerMs = 1045;
     constexpr double kTimesPeer = 0.15;
+    constexpr double kKeptMs = 110;
+    const double targetMs = std::min(kKeptMs, kTimesPeer * kPeerMs);
     const std::optional<double> floor = figure("bare 4K PNG");
     const std::optional<double> image = figure("4K PNG");
     if (!image) {
-        std::printf("capture 4K PNG, copy to committed row: not measured (target at most %.0f ms, "
-                    "%.2fx the peer's %.0f ms)\n",
-                    kTimesPeer * kPeerMs, kTimesPeer, kPeerMs);
+        std::printf("capture 4K PNG, copy to committed row: not measured (target at most %.0f ms: "
+                    "%.0f ms kept, and %.2fx the peer's %.0f ms)\n",
+                    targetMs, kKeptMs, kTimesPeer, kPeerMs);
         return;
     }
     const std::string besideFloor =
@@ -300,11 +302,12 @@ void reportImageBesideFloor() {
                     .arg(*image / *floor, 0, 'f', 2)
                     .toStdString()
               : std::string("; the bare client's floor not measured");
-    std::printf(
-        "capture 4K PNG, copy to committed row: median %.1f ms over %zu copies%s (target at "
-        "most %.0f ms, %.2fx the peer's %.0f ms)%s; load %s\n",
-        *image, samples()["4K PNG"].size(), besideFloor.c_str(), kTimesPeer * kPeerMs, kTimesPeer,
-        kPeerMs, *image <= kTimesPeer * kPeerMs ? "" : " below target", loadAverage().c_str());
+    std::printf("capture 4K PNG, copy to committed row: median %.1f ms over %zu copies%s (target "
+                "at most %.0f ms: %.0f ms kept, and %.2fx the peer's %.0f ms, %.0f ms)%s; load "
+                "%s\n",
+                *image, samples()["4K PNG"].size(), besideFloor.c_str(), targetMs, kKeptMs,
+                kTimesPeer, kPeerMs, kTimesPeer * kPeerMs,
+                *image <= targetMs ? "" : " below target", loadAverage().c_str());
 }
 
 // The text figure beside the bare client's of the same run.

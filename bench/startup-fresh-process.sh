@@ -7,8 +7,9 @@
 #     the loader maps at exec and those mapped once idle, resident memory after two idle seconds.
 #  2. The whole app as a tray application with openbox, on a private session bus whose tray is
 #     tests/tray_host: resident memory after ten idle seconds; processor use with the notes window
-#     shown beside the floor's focused text area, and with the window hidden; from a click on the
-#     tray icon to the menu popup's first frame.
+#     shown beside the floor's focused text area (the pointer over the window, then away), and
+#     with the window hidden (the minute after the menu, then the next); from a click on the tray
+#     icon to the menu popup's first frame.
 # Every process started here is ended here. ZORVIK_IDLE_SECONDS shortens the idle minutes.
 set -euo pipefail
 build=${1:-build}
@@ -154,16 +155,47 @@ bus_pid=$!
 for _ in $(seq 100); do [[ -s "$work/bus" ]] && break; sleep 0.05; done
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# Processor use of a process over the idle seconds, in % of one core.
+# Every thread of a process: its id, the nanoseconds it has run and the times it was put on a
+# processor (schedstat), so that a single wake-up shows, where clock ticks round it to 0 or 10 ms.
+thread_times() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        echo "${t##*/} $(cut -d' ' -f1,3 "$t/schedstat" 2>/dev/null)"
+    done
+}
+# Processor use of a process over the idle seconds: "<% of one core> <ms> <wake-ups> <threads
+# started> <threads ended> <load average at the end>". A thread started meanwhile counts whole;
+# one that ended is counted apart, as its last run cannot be read any more.
 idle_cpu() {
     local before after
-    before=$(ticks "$1")
+    before=$(thread_times "$1")
     sleep "$idle_seconds"
-    after=$(ticks "$1")
-    awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" \
-        'BEGIN { printf "%.2f", 100 * d / hz / s }'
+    after=$(thread_times "$1")
+    awk -v s="$idle_seconds" '
+        NR == FNR { ns[$1] = $2; runs[$1] = $3; next }
+        { if ($1 in ns) { t += $2 - ns[$1]; w += $3 - runs[$1]; delete ns[$1] }
+          else { t += $2; w += $3; started++ } }
+        END { for (id in ns) ended++
+              printf "%.3f %.2f %d %d %d", t / 1e7 / s, t / 1e6, w, started, ended }' \
+        <(echo "$before") <(echo "$after")
+    echo " $(cut -d' ' -f1 /proc/loadavg)"
 }
+# "0.290 % of one core (174.00 ms, 620 wake-ups; load 1.20)", and the threads that came or went.
+cpu_text() {
+    local -a f=($1)
+    printf '%s %% of one core (%s ms, %s wake-up%s' "${f[0]}" "${f[1]}" "${f[2]}" \
+        "$( ((f[2] == 1)) || echo s)"
+    ((f[3] == 0)) || printf ', %s threads started' "${f[3]}"
+    ((f[4] == 0)) || printf ', %s threads ended' "${f[4]}"
+    printf '; load %s)' "${f[5]}"
+}
+cpu_of() { cut -d' ' -f1 <<<"$1"; }
+# Nothing at all: no thread ran, none started or ended.
+silent() { [[ $1 == "0.000 0.00 0 0 0 "* ]] && echo "within target" || echo "below target"; }
+# The pointer over the window's middle (Qt then re-checks hover under it every frame), or away
+# in the screen's corner: a user at rest leaves it anywhere.
+pointer_over() { xdotool mousemove 960 540 mousemove 961 541; sleep 1; }
+pointer_away() { xdotool mousemove 0 0; sleep 1; }
 focused_pid() { xdotool getactivewindow getwindowpid 2>/dev/null || echo none; }
 shown_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 
@@ -173,7 +205,10 @@ sleep 2
 floor_rss=$(rss_mb "$pid")
 floor_pss=$(pss_mb "$pid")
 floor_kinds=$(rss_breakdown "$pid")
-floor_cpu=$(idle_cpu "$pid")
+pointer_over
+floor_over=$(idle_cpu "$pid")
+pointer_away
+floor_away=$(idle_cpu "$pid")
 end_launch
 
 mkfifo "$work/tray-in"
@@ -202,8 +237,14 @@ echo "    proportional share $(pss_mb "$pid") MB beside ${floor_pss} MB"
 echo "    by kind, MB: $(rss_breakdown "$pid")"
 echo "    the minimal window:    ${floor_kinds}"
 [[ $(focused_pid) == "$pid" ]] || echo "  (the notes window does not have the focus)"
+pointer_over
 cpu=$(idle_cpu "$pid")
-echo "  idle processor over ${idle_seconds} s, notes window shown: ${cpu} % of one core beside the focused text area's ${floor_cpu} % (target ≤ the text area): $(verdict "$cpu" "$floor_cpu")"
+echo "  idle processor over ${idle_seconds} s, notes window shown, the pointer over it: $(cpu_text "$cpu")"
+echo "    beside the focused text area's $(cpu_text "$floor_over") (target ≤ the text area): $(verdict "$(cpu_of "$cpu")" "$(cpu_of "$floor_over")")"
+pointer_away
+cpu=$(idle_cpu "$pid")
+echo "  idle processor over ${idle_seconds} s, notes window shown, the pointer away: $(cpu_text "$cpu")"
+echo "    beside the focused text area's $(cpu_text "$floor_away") (target ≤ the text area): $(verdict "$(cpu_of "$cpu")" "$(cpu_of "$floor_away")")"
 
 stamp_ms() { date -d "$1" +%s%3N; }
 drawn="[StatusMenu] menú dibujado"
@@ -230,8 +271,12 @@ echo "  tray click to the menu popup's first frame: runs ${menu_times[*]} ms, me
 xdotool key ctrl+shift+space
 sleep 2
 [[ $(shown_windows "$pid") -eq 0 ]] || echo "  (a window of the app is still shown)"
-cpu=$(idle_cpu "$pid")
-echo "  idle processor over ${idle_seconds} s, notes window hidden: ${cpu} % of one core (target 0): $(verdict "$cpu" 0)"
+# The first minute follows the menu: Qt trims its font cache every 10 s after new fonts were
+# loaded, and its painting threads end 30 s after their last use. The next minute is the rest.
+for minute in "the minute after the menu" "the next minute"; do
+    cpu=$(idle_cpu "$pid")
+    echo "  idle processor over ${idle_seconds} s, notes window hidden, ${minute}: $(cpu_text "$cpu") (target 0): $(silent "$cpu")"
+done
 exec 3>&-
 stop "$pid"
 pid=

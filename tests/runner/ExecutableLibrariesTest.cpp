@@ -17,9 +17,10 @@ TEST(ExecutableLibrariesTest, TheLoaderMapsNoLibraryThatIsOpenedOnFirstUse) {
     const QString mapped = QString::fromLocal8Bit(loader.readAllStandardOutput());
     ASSERT_TRUE(mapped.contains(QStringLiteral("libQt6Core.so"))) << mapped.toStdString();
 
-    for (const char* library : {"libllama.so", "libggml", "libpulse.so", "libsecret-1.so",
-                                "libddcutil.so", "libzip.so", "libQt6Svg.so", "libQt6Concurrent.so",
-                                "libxcb-res.so", "libxcb-xtest.so", "libsimdjson.so"}) {
+    for (const char* library :
+         {"libllama.so", "libggml", "libpulse.so", "libsecret-1.so", "libddcutil.so", "libzip.so",
+          "libQt6Svg.so", "libQt6Concurrent.so", "libxcb-res.so", "libxcb-xtest.so",
+          "libsimdjson.so", "libdeflate.so"}) {
         SCOPED_TRACE(library);
         EXPECT_FALSE(mapped.contains(QString::fromLatin1(library)));
     }

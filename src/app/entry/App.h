@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppExport.h"
 #include "app/core/engine/AppEngine.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace zorvik {
 
 // The App as the host sees it, and the one header of the App the host includes: engines, each
 // started by the name of its entry point ("main", "translateMain", "clipboardMain").
-class App {
+class ZORVIK_APP_EXPORT App {
 public:
     static QStringList entryPointNames();
 

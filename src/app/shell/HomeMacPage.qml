@@ -9,7 +9,8 @@ FocusScope {
     focus: true
 
     // Only the editor is on the first frame: the search page, the shortcuts overlay and the
-    // settings drawer are loaded from their files when first shown, not with the window.
+    // settings drawer are loaded from their files when first shown, not with the window, and
+    // the quit confirmation is built when it shows.
     Loader {
         id: pageLoader
         anchors.fill: parent
@@ -39,8 +40,9 @@ FocusScope {
         source: "HomeSettingsDrawer.qml"
     }
 
-    QuitConfirmationOverlay {
+    Loader {
         anchors.fill: parent
-        visible: HomeController.quitConfirmationVisible
+        active: HomeController.quitConfirmationVisible
+        sourceComponent: QuitConfirmationOverlay {}
     }
 }

@@ -3,6 +3,7 @@
 #include "ground/logging/LogCategories.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/Pasteboard.h"
+#include "runner/clipboard/PngImageDecoder.h"
 #include "runner/clipboard/PrivateFiles.h"
 
 #include <QBuffer>
@@ -192,12 +193,10 @@ ClipboardCapture::Step ClipboardCapture::tryImage(const QStringList& types,
     const QByteArray format = formatOfType(type);
     if (format.isEmpty())
         return Step::next;
-    std::optional<PasteboardRead> read = readBounded(type, kMaxDecodedBytes);
+    const std::optional<PasteboardRead> read = readBounded(type, kMaxDecodedBytes);
     if (!read)
         return Step::stop;
-    QBuffer buffer(&read->bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QImage image = decodeImage(buffer, format);
+    const QImage image = decodeImage(read->bytes, format);
     if (image.isNull())
         return Step::next;
     // PNG data that decodes is already the blob; encoding a screenshot again costs far more
@@ -302,6 +301,18 @@ QImage ClipboardCapture::thumbnailImage(const QImage& image, int maxDimension) {
         return image;
     const QSize size(qMax(1, qRound(width * scale)), qMax(1, qRound(height * scale)));
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage ClipboardCapture::decodeImage(const QByteArray& data, const QByteArray& format) {
+    if (format == "png") {
+        const QImage image = PngImageDecoder::decode(data, kMaxDecodedBytes);
+        if (!image.isNull())
+            return image;
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return decodeImage(buffer, format);
 }
 
 QImage ClipboardCapture::decodeImage(QIODevice& device, const QByteArray& format) {

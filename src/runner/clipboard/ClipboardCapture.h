@@ -56,6 +56,8 @@ public:
     // Decodes with the named format only (never guessed from the bytes); null for data that is
     // not of that format and for images over kMaxDecodedBytes.
     static QImage decodeImage(QIODevice& device, const QByteArray& format);
+    // The same for data in memory; the PNGs of screenshots go to PngImageDecoder first.
+    static QImage decodeImage(const QByteArray& data, const QByteArray& format);
     // The same size limit for a reader set up by the caller (files we show or write back).
     static QImage decodeImage(QImageReader& reader);
     // The decoder of an offered image type ("image/png" gives "png"); empty when none.

@@ -1,3 +1,4 @@
+#include "app/core/model_runtime/ModelDownload.h"
 #include "app/core/model_runtime/LlamaModelRuntime.h"
 #include "app/features/ai_assist/data/GemmaInferenceEngine.h"
 
@@ -8,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -129,6 +132,19 @@ protected:
 };
 
 ModelServer* ModelDownloadTest::shared_ = nullptr;
+
+// A network manager that notes every request made through it.
+class RecordingNetwork : public QNetworkAccessManager {
+public:
+    QList<QUrl> requested;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                                 QIODevice* body) override {
+        requested << request.url();
+        return QNetworkAccessManager::createRequest(op, request, body);
+    }
+};
 
 TEST_F(ModelDownloadTest, StoresTheFileAndRecordsItsSize) {
     const qint64 size = ModelServer::kSize;
@@ -350,6 +366,51 @@ TEST_F(ModelDownloadTest, AFailedDownloadSaysWhyAndKeepsNoFile) {
     const QStringList always = server_.requests("always");
     EXPECT_GE(always.size(), 1 + testPolicy().resumeDelays.size());
     EXPECT_TRUE(always.filter(QRegularExpression("^200 0 R$")).isEmpty());
+}
+
+// An https connection loads the TLS libraries for good: a host without an address is reported
+// before any connection, unless a proxy is to look it up.
+TEST_F(ModelDownloadTest, AHostWithoutAnAddressIsReportedBeforeAnyConnection) {
+    const QUrl url("https://models.example/model.gguf");
+    struct Case {
+        const char* name;
+        QNetworkProxy proxy;
+        QStringList lookups;
+        bool connects;
+        const char* message;
+    } cases[] = {
+        {"direct",
+         QNetworkProxy(QNetworkProxy::NoProxy),
+         {"models.example"},
+         false,
+         "The model download failed: Host models.example not found"},
+        {"through a proxy",
+         QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", 9),
+         {},
+         true,
+         "Proxy connection refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingNetwork network;
+        network.setProxy(c.proxy);
+        QStringList lookups;
+        DownloadPolicy policy = testPolicy();
+        policy.lookUpHost = [&lookups](const QString& host, QObject*,
+                                       std::function<void(bool)> answer) {
+            lookups << host;
+            answer(false);
+        };
+        ModelDescriptor model{"model.gguf", {}, ModelServer::kSize, {}};
+        model.downloadUrl = url;
+        const QString target = appData_.filePath("model.gguf");
+        ModelDownload download(&network, model, target, policy, {});
+        const QString failure = failureMessage(download.start());
+        EXPECT_TRUE(failure.contains(c.message, Qt::CaseInsensitive)) << failure.toStdString();
+        EXPECT_EQ(lookups, c.lookups);
+        EXPECT_EQ(!network.requested.isEmpty(), c.connects);
+        EXPECT_FALSE(QFileInfo::exists(target + ".partial"));
+    }
 }
 
 // Through the engine: a transfer that stays cut after its resumes gets the one fresh download.

@@ -2,7 +2,9 @@
 
 #include <QMutex>
 #include <QQmlAbstractUrlInterceptor>
+#include <QQuickItem>
 
+#include <algorithm>
 #include <functional>
 
 using namespace zorvik;
@@ -29,6 +31,14 @@ private:
     QMutex mutex_;
     QStringList names_;
 };
+
+// Whether a text item under the root, shown or not, starts with the text.
+bool hasTextStartingWith(const QQuickItem& root, const QString& text) {
+    const QList<QQuickItem*> items = root.findChildren<QQuickItem*>();
+    return std::any_of(items.cbegin(), items.cend(), [&text](const QQuickItem* item) {
+        return item->inherits("QQuickText") && item->property("text").toString().startsWith(text);
+    });
+}
 
 } // namespace
 
@@ -62,4 +72,29 @@ TEST(HomeMacPageTest, TheViewsTheFirstFrameDoesNotShowLoadWhenFirstShown) {
         }
     }
     rig.engine.qml().removeUrlInterceptor(&files);
+}
+
+// What the editor's first frame hides is built when it shows, so its texts are not laid out
+// before the window first draws.
+TEST(HomeMacPageTest, TheEditorsHiddenPartsAreBuiltWhenTheyShow) {
+    const struct {
+        const char* text;
+        std::function<void(MainPageRig&)> show;
+    } parts[] = {
+        {"Press ⌘Q again to Quit", [](MainPageRig& rig) { rig.command(Qt::Key_Q); }},
+        {"Editing: ",
+         [](MainPageRig& rig) {
+             rig.editor().loadNoteForEdit(KeyboardEvent::loadNoteForEdit(
+                 7, "Groceries\nmilk", QDateTime::currentDateTime()));
+         }},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.text);
+        MainPageRig rig;
+        ASSERT_TRUE(rig.engine.runRootView("shell/MainApp.qml"));
+        EXPECT_FALSE(hasTextStartingWith(*rig.engine.rootItem(), part.text));
+        part.show(rig);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(hasTextStartingWith(*rig.engine.rootItem(), part.text));
+    }
 }

@@ -105,14 +105,20 @@ TEST(UpdateBadgeControllerTest, TheBadgeShowsTheVersionAndATapAsksForOneCheck) {
     ASSERT_TRUE(object) << component.errorString().toStdString();
     auto* item = qobject_cast<QQuickItem*>(object.get());
     EXPECT_TRUE(item->isVisible());
-    QStringList texts;
-    for (QQuickItem* child : item->childItems().first()->childItems())
-        texts << child->property("text").toString();
-    EXPECT_TRUE(texts.contains("Update: v1.3.0"));
+    const auto texts = [item] {
+        QStringList shown;
+        for (const QQuickItem* child : item->findChildren<QQuickItem*>()) {
+            if (child->inherits("QQuickText"))
+                shown << child->property("text").toString();
+        }
+        return shown;
+    };
+    EXPECT_TRUE(texts().contains("Update: v1.3.0"));
 
     badge.openUpdateDialog();
     ASSERT_TRUE(waitUntil([&] { return b.checks == 1; }));
     b.push(QVariant());
     EXPECT_FALSE(item->isVisible());
     EXPECT_EQ(item->implicitWidth(), 0);
+    EXPECT_TRUE(texts().isEmpty()) << "a hidden badge lays out no text";
 }

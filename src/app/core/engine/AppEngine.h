@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppExport.h"
 #include "app/core/di/ServiceContainer.h"
 #include "ground/async/Clock.h"
 #include "platform/PlatformServices.h"
@@ -22,7 +23,7 @@ class MethodChannel;
 
 // One engine of the App: its own QML engine (own JavaScript heap), its own service container and
 // its own end of the menu channel. Engines share nothing in memory.
-class AppEngine : public QObject {
+class ZORVIK_APP_EXPORT AppEngine : public QObject {
     Q_OBJECT
 public:
     // The window belongs to the host; the engine draws its root view into it.

@@ -1,6 +1,7 @@
 #include "app/core/model_runtime/DownloadPolicy.h"
 
 #include <QFile>
+#include <QHostInfo>
 
 #include <sys/statvfs.h>
 
@@ -13,6 +14,13 @@ qint64 DownloadPolicy::defaultFreeBytes(const QString& folder) {
     if (statvfs(QFile::encodeName(folder).constData(), &info) != 0)
         return -1;
     return qint64(info.f_bavail) * qint64(info.f_frsize);
+}
+
+void DownloadPolicy::defaultLookUpHost(const QString& host, QObject* context,
+                                       std::function<void(bool found)> answer) {
+    QHostInfo::lookupHost(host, context, [answer = std::move(answer)](const QHostInfo& info) {
+        answer(info.error() == QHostInfo::NoError && !info.addresses().isEmpty());
+    });
 }
 
 } // namespace zorvik

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+class QObject;
+
 namespace zorvik {
 
 // How model downloads may reach the network and the disk.
@@ -27,8 +29,14 @@ struct DownloadPolicy {
     bool allowLoopbackHttp = false;
     // What the stall checks and the waits before a resume run on.
     Clock* clock = &Clock::system();
+    // Whether a host name has an address; answers on the context's thread while it lives.
+    using HostLookup = std::function<void(const QString& host, QObject* context,
+                                          std::function<void(bool found)> answer)>;
+    HostLookup lookUpHost = defaultLookUpHost;
 
     static qint64 defaultFreeBytes(const QString& folder);
+    static void defaultLookUpHost(const QString& host, QObject* context,
+                                  std::function<void(bool found)> answer);
 };
 
 } // namespace zorvik

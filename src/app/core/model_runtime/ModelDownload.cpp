@@ -7,7 +7,9 @@
 #include "ground/logging/LogCategories.h"
 
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -52,6 +54,19 @@ bool isTransient(QNetworkReply::NetworkError error) {
     default:
         return false;
     }
+}
+
+bool connectsDirectly(const QNetworkAccessManager& network, const QUrl& url) {
+    if (network.proxy().type() != QNetworkProxy::DefaultProxy)
+        return network.proxy().type() == QNetworkProxy::NoProxy;
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    return proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy;
+}
+
+// A proxy looks the host up itself, and an address needs no lookup.
+bool needsLookup(const QNetworkAccessManager& network, const QUrl& url) {
+    return connectsDirectly(network, url) && QHostAddress(url.host()).isNull();
 }
 
 QString sizeText(qint64 bytes) {
@@ -105,8 +120,23 @@ QFuture<qint64> ModelDownload::start() {
         return future;
     }
     reportProgress(percentReceived());
-    sendRequest();
+    sendFirstRequest();
     return future;
+}
+
+// A host that has no address is reported as the network would report it, before any connection
+// is made: an https connection loads the TLS libraries, which stay loaded for good.
+void ModelDownload::sendFirstRequest() {
+    const QUrl& url = model_.downloadUrl;
+    if (!needsLookup(*network_, url))
+        return sendRequest();
+    policy_.lookUpHost(url.host(), this, [this, host = url.host()](bool found) {
+        if (done_)
+            return;
+        if (!found)
+            return fail("The model download failed: Host " + host + " not found");
+        sendRequest();
+    });
 }
 
 void ModelDownload::sendRequest() {

@@ -41,6 +41,7 @@ public:
     QFuture<qint64> start();
 
 private:
+    void sendFirstRequest();
     void sendRequest();
     bool acceptResponse();
     bool acceptBody(const ModelDownloadResponse& response);

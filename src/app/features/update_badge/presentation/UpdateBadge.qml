@@ -14,23 +14,27 @@ Rectangle {
     radius: height / 2
     color: "#34C759"
 
-    Row {
+    // Built while an update is offered: the texts are laid out only then.
+    Loader {
         id: row
         anchors.centerIn: parent
-        spacing: 4
+        active: badge.visible
+        sourceComponent: Row {
+            spacing: 4
 
-        Text {
-            text: "↑"
-            color: "white"
-            font.pixelSize: 12
-            font.bold: true
-        }
-        Text {
-            text: badge.label
-            color: "white"
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            textFormat: Text.PlainText
+            Text {
+                text: "↑"
+                color: "white"
+                font.pixelSize: 12
+                font.bold: true
+            }
+            Text {
+                text: UpdateBadgeController.badgeText
+                color: "white"
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                textFormat: Text.PlainText
+            }
         }
     }
 

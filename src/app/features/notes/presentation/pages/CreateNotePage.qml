@@ -43,15 +43,27 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
         }
 
-        AiDownloadFailedBanner {
+        // The banners are built while they show: their texts are laid out only then.
+        Loader {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: AiAssistController.downloadFailed && !AiAssistController.downloading
-            onTapped: AiAssistController.retryModelDownload()
+            active: AiAssistController.downloadFailed && !AiAssistController.downloading
+            visible: active
+            sourceComponent: AiDownloadFailedBanner {
+                onTapped: AiAssistController.retryModelDownload()
+            }
         }
 
-        Rectangle {
+        Loader {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: AiAssistController.downloading && !AiAssistController.modelReady
+            active: AiAssistController.downloading && !AiAssistController.modelReady
+            visible: active
+            sourceComponent: downloadBanner
+        }
+    }
+
+    Component {
+        id: downloadBanner
+        Rectangle {
             width: 420
             height: download.implicitHeight + 24
             radius: 10
@@ -99,21 +111,24 @@ Item {
             anchors.margins: CreateNoteController.editing ? 4 : 0
             spacing: 0
 
-            RowLayout {
-                visible: CreateNoteController.editing
+            Loader {
+                active: CreateNoteController.editing
+                visible: active
                 Layout.fillWidth: true
                 Layout.margins: 8
-                Text {
-                    Layout.fillWidth: true
-                    text: "Editing: " + CreateNoteController.editingTitle
-                    color: "white"
-                    elide: Text.ElideRight
-                    font.pixelSize: 14
-                }
-                ToolButton {
-                    text: "✕"
-                    focusPolicy: Qt.NoFocus
-                    onClicked: CreateNoteController.stopEditing()
+                sourceComponent: RowLayout {
+                    Text {
+                        Layout.fillWidth: true
+                        text: "Editing: " + CreateNoteController.editingTitle
+                        color: "white"
+                        elide: Text.ElideRight
+                        font.pixelSize: 14
+                    }
+                    ToolButton {
+                        text: "✕"
+                        focusPolicy: Qt.NoFocus
+                        onClicked: CreateNoteController.stopEditing()
+                    }
                 }
             }
 
