@@ -104,6 +104,9 @@ Item {
         color: "transparent"
         border.width: CreateNoteController.editing ? 4 : 0
         border.color: "#9900E6"
+        // All it holds lies inside it. Clipped, it is also left out of the hover check Qt makes
+        // every frame while the pointer rests over the window, unless the pointer is over it.
+        clip: true
 
         ColumnLayout {
             id: composerColumn
