@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zorvik;
@@ -51,6 +52,7 @@ struct Rig {
     AppDelegate delegate;
     test::X11CopySource source{"selected words"};
     int round = 0;
+    bool panelShown = false; // its view is built at the first show's hot key
 
     TranslateShortcutController& panel() {
         return delegate.translateEngine()->engine().services().find<TranslateShortcutController>();
@@ -148,8 +150,9 @@ void BM_HotkeyToCapturedTextAndPanelFrame(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(*captured / 1000);
-        samples()["captured"].push_back(*captured);
-        samples()["visible"].push_back(*visible);
+        const std::string show = std::exchange(rig->panelShown, true) ? "" : " first";
+        samples()["captured" + show].push_back(*captured);
+        samples()["visible" + show].push_back(*visible);
     }
 }
 
@@ -493,6 +496,8 @@ int main(int argc, char** argv) {
     report("baseline", "xdotool key ctrl+c, then xclip -o, on the same window", 0);
     report("captured", "hot key to the selected text in the panel's engine", 120);
     report("visible", "hot key to the panel's first frame", 150);
+    report("captured first", "hot key to the selected text, the panel's first show", 120);
+    report("visible first", "hot key to the panel's first frame, its first show", 150);
     report("token", "model token to its frame on screen", 20);
     reportCpu();
     reportLatency();

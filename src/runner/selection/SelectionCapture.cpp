@@ -166,6 +166,7 @@ void SelectionCapture::copyWith(Snapshot snapshot) {
     pending_->baseline = pasteboard_.changeCount();
     if (!keys_.postCopy())
         qCWarning(lcTranslate) << "[Translate] SelectionCapture: no se pudo enviar Ctrl+C";
+    emit copySent();
     if (pasteboard_.changeCount() != pending_->baseline)
         copyLanded();
     else

@@ -28,6 +28,16 @@ TextArea {
     onSelectionEndChanged: report()
     onCursorPositionChanged: report()
     onActiveFocusChanged: fieldState.setHasFocus(activeFocus)
+    // The style's cursor delegate blinks on its own timer. The text control's own blink, which
+    // the focus turns on, would only repaint a cursor it never draws: one more frame a blink.
+    // It is turned off once the focus has been handled.
+    onCursorVisibleChanged: if (cursorVisible) textControlBlink.restart()
+
+    Timer {
+        id: textControlBlink
+        interval: 0
+        onTriggered: area.cursorVisible = false
+    }
 
     Connections {
         target: area.fieldState

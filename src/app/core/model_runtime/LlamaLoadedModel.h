@@ -12,7 +12,9 @@ struct llama_vocab;
 namespace zorvik {
 
 // A model file loaded by llama.cpp with its one decoding context. Used on the model worker only:
-// conversations take turns on the context, each starting from an empty memory.
+// conversations take turns on the context, each starting from an empty memory. One thread also
+// keeps decoding fast: every thread that decodes leads a team of OpenMP threads of its own, and
+// once two teams outnumber the cores their barriers sleep instead of spinning (4x slower).
 class LlamaLoadedModel {
 public:
     // Loads on the calling thread, CPU only; throws std::runtime_error.
