@@ -342,11 +342,9 @@ bool AppDelegate::launch() {
         return true;
     };
     steps.showMainWindow = [this] {
-        // Opening the menu or a panel leaves the main window where it is.
-        QWidget& menu = statusItem_->menu().popup();
-        menu.winId();
-        mainWindow_->setPanels(
-            {clipboardPanel_->panel(), translatePanel_->panelWindow(), menu.windowHandle()});
+        // Opening a panel leaves the main window where it is. The status menu is a popup, which
+        // the window lets pass anyway: its native window waits until the menu first opens.
+        mainWindow_->setPanels({clipboardPanel_->panel(), translatePanel_->panelWindow()});
         if (mainEngine()->isReady())
             showMainWindow();
         else

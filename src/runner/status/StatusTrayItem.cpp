@@ -1,10 +1,9 @@
 #include "runner/status/StatusTrayItem.h"
 
-#include "runner/menu/SymbolPainter.h"
+#include "runner/menu/SymbolIconEngine.h"
 #include "runner/status/StatusMenuModel.h"
 
 #include <QCursor>
-#include <QPainter>
 
 namespace zorvik {
 
@@ -33,16 +32,7 @@ void StatusTrayItem::show() {
 }
 
 QIcon StatusTrayItem::icon(const QString& symbol) {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        SymbolPainter::paint(painter, QRectF(0, 0, size, size), symbol, QColor(230, 230, 235));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new SymbolIconEngine(symbol, QColor(230, 230, 235)));
 }
 
 void StatusTrayItem::setMicrophoneMuted(bool muted) {

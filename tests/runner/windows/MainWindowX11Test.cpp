@@ -151,6 +151,19 @@ TEST_F(MainWindowX11Test, APanelTakingTheFocusLeavesItOnScreen) {
     panel.hide();
 }
 
+// The status menu is such a popup, opened over the window without being one of its panels.
+TEST_F(MainWindowX11Test, APopupOfTheAppTakingTheFocusLeavesItOnScreen) {
+    QWindow popup;
+    popup.setFlags(Qt::Popup);
+    popup.setGeometry(300, 300, 320, 400);
+    popup.show();
+    popup.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &popup; }));
+    QTest::qWait(600); // longer than the toolkit's grace time for a focus that moves away
+    EXPECT_TRUE(window->isVisible());
+    popup.hide();
+}
+
 TEST_F(MainWindowX11Test, AnotherApplicationTakingTheFocusHidesIt) {
     QProcess peer;
     peer.start("xmessage", {"-name", "zorvikpeer", "-geometry", "+300+300", "peer"});
