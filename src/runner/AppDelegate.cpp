@@ -334,10 +334,6 @@ bool AppDelegate::launch() {
         selectionCapture_ = std::make_unique<SelectionCapture>(
             services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
             services_->frontmostApplication(), services_->primarySelection());
-        // The panel's view is built while the application in front answers the copy: it
-        // costs nothing then, and no memory until the panel is first used.
-        connect(selectionCapture_.get(), &SelectionCapture::copySent, translatePanel_.get(),
-                &TranslatePanelController::buildView);
         emit panelsLaunched();
         return true;
     };
@@ -376,9 +372,12 @@ void AppDelegate::showMainWindow() {
         mainWindow_.get(), &QQuickWindow::frameSwapped, this,
         [this] {
             qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
-            // The clipboard panel's view, which shows at once on its hot key, and the
-            // microphone's library and server: after the frame that waits for nothing else.
-            QTimer::singleShot(0, this, [this] { clipboardPanel_->buildView(); });
+            // The panels' views, one a turn of the event loop, and the microphone's library and
+            // server: after the frame that waits for nothing else.
+            QTimer::singleShot(0, this, [this] {
+                clipboardPanel_->buildView();
+                QTimer::singleShot(0, this, [this] { translatePanel_->buildView(); });
+            });
             QMetaObject::invokeMethod(audioInput_.get(), &PulseAudioInput::start,
                                       Qt::QueuedConnection);
             emit mainWindowShown();

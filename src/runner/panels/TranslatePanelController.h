@@ -60,8 +60,9 @@ public:
 
     // Builds window, engine, channel and handlers once; false when the engine did not start.
     bool initialize();
-    // After holdView(), initialize() starts the engine without building its view, which
-    // buildView() or the panel's first show builds, once.
+    // At launch the panel's view waits for the main window's first frame: after holdView(),
+    // initialize() starts the engine without building its view, which buildView() or the
+    // panel's first show builds.
     void holdView();
     void buildView();
 

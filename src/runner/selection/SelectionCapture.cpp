@@ -166,7 +166,6 @@ void SelectionCapture::copyWith(Snapshot snapshot) {
     pending_->baseline = pasteboard_.changeCount();
     if (!keys_.postCopy())
         qCWarning(lcTranslate) << "[Translate] SelectionCapture: no se pudo enviar Ctrl+C";
-    emit copySent();
     if (pasteboard_.changeCount() != pending_->baseline)
         copyLanded();
     else

@@ -49,10 +49,6 @@ public:
     bool capture(Completion completion);
     bool isRunning() const { return pending_.has_value(); }
 
-signals:
-    // The copy has been sent: the capture now waits for the application in front to answer.
-    void copySent();
-
 private:
     // What the PRIMARY selection gave: taken, or left to the copy.
     struct Selection {

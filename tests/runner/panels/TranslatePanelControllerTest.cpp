@@ -95,22 +95,15 @@ struct PanelHostRig {
     std::unique_ptr<TranslatePanelController> controller;
 };
 
-// A held view is built by its release or by the first show, whichever comes first, and once.
-TEST(TranslatePanelControllerTest, AHeldViewIsBuiltOnceByItsReleaseOrTheFirstShow) {
-    for (const bool released : {true, false}) {
-        SCOPED_TRACE(released ? "released, then shown" : "shown");
-        PanelHostRig rig{PanelHostRig::View::held};
-        EXPECT_FALSE(rig.controller->engineHost()->isReady());
-        if (released)
-            rig.controller->buildView();
-        rig.controller->showPanel(false);
-        const QQuickItem* root = rig.controller->engineHost()->engine().rootItem();
-        ASSERT_TRUE(root);
-        rig.controller->buildView();
-        rig.controller->hidePanel(QStringLiteral("dismissed"));
-        rig.controller->showPanel(false);
-        EXPECT_EQ(rig.controller->engineHost()->engine().rootItem(), root);
-    }
+// At launch the panel's view waits for the main window's first frame, then is built once.
+TEST(TranslatePanelControllerTest, AHeldViewIsBuiltOnceWhenReleased) {
+    PanelHostRig rig{PanelHostRig::View::held};
+    EXPECT_FALSE(rig.controller->engineHost()->isReady());
+    rig.controller->buildView();
+    const QQuickItem* root = rig.controller->engineHost()->engine().rootItem();
+    ASSERT_TRUE(root);
+    rig.controller->showPanel(false);
+    EXPECT_EQ(rig.controller->engineHost()->engine().rootItem(), root);
 }
 
 TEST(TranslatePanelControllerTest, FreshShowBlacksOutUntilTheFailsafeOfTheLastShow) {

@@ -23,7 +23,8 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     ASSERT_TRUE(delegate.launch());
     // The main engine builds its handlers once its model runtime has settled.
     ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
-    ASSERT_TRUE(test::waitUntil([&] { return delegate.mainEngine()->isReady(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return delegate.mainEngine()->isReady() && delegate.translateEngine()->isReady(); }));
     // The launch shows the main window active; the panel's own show comes after that.
     ASSERT_TRUE(
         test::waitUntil([&] { return QGuiApplication::focusWindow() == delegate.mainWindow(); }));

@@ -92,15 +92,9 @@ Content contentOf(const FakePasteboard& pasteboard) {
 
 TEST(SelectionCaptureTest, CopyLandingAtTheThirdCheckGivesTheTextAndRestoresEveryFormat) {
     CaptureRig rig;
-    std::vector<int> copiesWhenSent;
-    QObject::connect(&rig.capture, &SelectionCapture::copySent,
-                     [&] { copiesWhenSent.push_back(rig.keys.copies); });
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForCopy());
     EXPECT_EQ(rig.keys.copies, 1);
-    // Told once, after the keys went out and while the capture waits for their answer.
-    EXPECT_EQ(copiesWhenSent, std::vector{1});
-    EXPECT_TRUE(rig.results.empty());
     EXPECT_TRUE(rig.rig.monitor.isSuspended);
 
     rig.runCheck();

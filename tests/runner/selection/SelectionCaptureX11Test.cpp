@@ -152,8 +152,6 @@ TEST_F(SelectionCaptureX11Test, HotkeyCopiesTheSelectionAndRestoresTheForeignCli
     ASSERT_TRUE(activate(source.window()));
     settle(1000);
     const int rowsBefore = historyRows();
-    // The panel's view costs its memory only once the panel is used.
-    EXPECT_FALSE(delegate->translateEngine()->isReady());
 
     // Held down as a user holds it: the copy is posted while the hot key's key is still down.
     XvfbSession::run("xdotool", {"keydown", kTranslateHotkey});
