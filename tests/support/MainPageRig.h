@@ -24,6 +24,7 @@
 #include "support/RecordingToastService.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,20 @@ struct MainPageRig {
                          [this](const KeyboardEvent& event) { events << event; });
         settle();
         toasts->shown.clear();
+    }
+
+    // The main window's whole view shown, with the focus in the note editor; null when it did not
+    // load.
+    QQuickItem* showWithFocusedEditor() {
+        window.resize(1200, 800);
+        if (!engine.runRootView(QStringLiteral("shell/MainApp.qml")))
+            return nullptr;
+        auto* editor = engine.rootItem()->findChild<QQuickItem*>("noteEditor");
+        if (!editor)
+            return nullptr;
+        window.show();
+        editor->forceActiveFocus();
+        return editor;
     }
 
     NotesController& notes() { return engine.services().find<NotesController>(); }

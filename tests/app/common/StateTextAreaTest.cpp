@@ -32,12 +32,8 @@ QQuickItem* cursorDelegateOf(QQuickItem* area) {
 TEST(StateTextAreaTest, AFocusedEditorDrawsAFrameOnlyWhenTheStylesCursorBlinks) {
     FastCursorBlink blink;
     MainPageRig rig;
-    rig.window.resize(1200, 800);
-    ASSERT_TRUE(rig.engine.runRootView("shell/MainApp.qml"));
-    auto* editor = rig.engine.rootItem()->findChild<QQuickItem*>("noteEditor");
+    QQuickItem* editor = rig.showWithFocusedEditor();
     ASSERT_TRUE(editor);
-    rig.window.show();
-    editor->forceActiveFocus();
     QQuickItem* cursor = cursorDelegateOf(editor);
     ASSERT_TRUE(cursor);
     const auto grown = [&] { // the page's opening animation has ended

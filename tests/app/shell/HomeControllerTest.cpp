@@ -336,12 +336,8 @@ TEST(HomeControllerTest, TwoEnginesSeeTheirOwnControllersThroughOneQmlType) {
 
 TEST(HomeControllerTest, TheWindowsViewLoadsAndItsKeysReachTheRulesBeforeTheField) {
     MainPageRig rig;
-    rig.window.resize(1200, 800);
-    ASSERT_TRUE(rig.engine.runRootView("shell/MainApp.qml"));
-    auto* editor = rig.engine.rootItem()->findChild<QQuickItem*>("noteEditor");
+    QQuickItem* editor = rig.showWithFocusedEditor();
     ASSERT_TRUE(editor);
-    rig.window.show();
-    editor->forceActiveFocus();
     rig.editor().textField()->setValue({"# Typed", 7, 7});
     QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, "\x13");
     QCoreApplication::sendEvent(&rig.window, &save);
