@@ -193,6 +193,9 @@ TEST_F(X11PasteboardTest, OffTheGuiThreadTheTargetsAreAskedForOncePerCopy) {
 TEST_F(X11PasteboardTest, AWriteRefusedWhileQtIsBehindTheServerHoldsOnceQtHasCaughtUp) {
     ASSERT_TRUE(xclip("UTF8_STRING", "before")); // Qt has seen a time of the server's
     ASSERT_FALSE(pasteboard.hasUnseenChange());
+    // The server's clock counts milliseconds: a change stamped in the millisecond Qt last saw
+    // would not be older than Qt's write, and the write would win.
+    QThread::msleep(5);
     // Taken on the server while this thread turns no event loop, as while it is busy.
     const test::X11SelectionOwner other(
         test::X11SelectionOwner::Targets{{"UTF8_STRING", "theirs"}});
