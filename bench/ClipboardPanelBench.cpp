@@ -28,6 +28,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -138,6 +140,17 @@ struct Panel {
 
 Panel* panel = nullptr;
 
+// In the app the main window's engine has loaded Qt Quick and its controls long before the panel
+// first shows; here a throw-away engine does, so the first show pays only what is the panel's.
+void loadQtQuickAsTheMainWindowHas() {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls.Material\n"
+                      "Control { TextArea {} ScrollView {} Button {} }",
+                      QUrl());
+    delete component.create();
+}
+
 void report(benchmark::State& state, const char* what, double median, double target) {
     state.counters[what] = median;
     state.counters["target"] = target;
@@ -161,7 +174,9 @@ void BM_HotkeyToPanelVisible(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    report(state, "show_ms", median(times), kShowTargetMs);
+    // The first show draws the panel's first frame.
+    report(state, "first_show_ms", times.front(), kShowTargetMs);
+    report(state, "show_ms", median({times.begin() + 1, times.end()}), kShowTargetMs);
 }
 
 // Typing a letter and taking it back: "e" keeps every entry listed, "7" narrows the list to a
@@ -225,6 +240,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    loadQtQuickAsTheMainWindowHas();
     {
         Panel shared;
         panel = &shared;
