@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <system_error>
 
 namespace zorvik {
 
@@ -174,8 +175,12 @@ void AiAuraRim::prepare() {
     const GlowShape shape = glowShape(window()->effectiveDevicePixelRatio());
     if (drawnShape_ == shape || (prepared_ && prepared_->shape == shape))
         return;
-    prepared_ =
-        PreparedGlow{shape, std::async(std::launch::async, [shape] { return drawGlow(shape); })};
+    try {
+        prepared_ = PreparedGlow{
+            shape, std::async(std::launch::async, [shape] { return drawGlow(shape); })};
+    } catch (const std::system_error&) {
+        // No thread to be had: the first frame draws the glow itself.
+    }
 }
 
 QImage AiAuraRim::takeGlow(const GlowShape& shape) {
