@@ -24,6 +24,8 @@ inline constexpr const char* kTranslateError = "translateError";
 inline constexpr const char* kTranslateDismiss = "translateDismiss";
 inline constexpr const char* kTranslateRestoreLast = "translateRestoreLast";
 inline constexpr const char* kTranslatePanelShown = "translatePanelShown";
+// The panel shows once the selected text is in: the screen may get its first frame ready.
+inline constexpr const char* kTranslatePanelWillShow = "translatePanelWillShow";
 inline constexpr const char* kTranslateFocusPanel = "translateFocusPanel";
 
 // Both ways: the App tells the host that its database cannot be used, and the host tells the

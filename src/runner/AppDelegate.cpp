@@ -161,6 +161,7 @@ void AppDelegate::captureAndShowPanel(TranslateMode mode) {
                 QVariantMap{{TranslateKeys::kMode, translateModeWord(mode)}});
         return;
     }
+    translatePanel_->prepareShow();
     QPointer<TranslatePanelController> panel(translatePanel_.get());
     selectionCapture_->capture([panel, mode](std::optional<QString> text) {
         if (!panel)

@@ -111,6 +111,10 @@ void TranslatePanelController::send(const char* method, const QVariant& argument
         engine_->channel().invokeMethod(QString::fromLatin1(method), arguments);
 }
 
+void TranslatePanelController::prepareShow() {
+    send(MenuMethods::kTranslatePanelWillShow);
+}
+
 void TranslatePanelController::showPanel(bool restore,
                                          std::optional<TranslateSource> restoreOrigin) {
     ++captureEpoch_;

@@ -66,6 +66,9 @@ public:
     void holdView();
     void buildView();
 
+    // The panel will show once the selected text is in: its screen gets its first frame ready
+    // meanwhile.
+    void prepareShow();
     void showPanel(bool restore, std::optional<TranslateSource> restoreOrigin = std::nullopt);
     void hidePanel(const QString& reason);
     void deliver(const std::optional<QString>& text, qint64 epoch, TranslateMode mode);

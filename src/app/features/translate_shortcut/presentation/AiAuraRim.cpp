@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <system_error>
 
 namespace zorvik {
 
@@ -100,17 +101,12 @@ void AiAuraRim::step() {
     setProgress(qreal((rimStep() + 1) % kRimSteps) / kRimSteps);
 }
 
-void AiAuraRim::changeShape() {
-    shapeChanged_ = true;
-    update();
-}
-
 void AiAuraRim::setCornerRadius(qreal radius) {
     if (qFuzzyCompare(cornerRadius_, radius))
         return;
     cornerRadius_ = radius;
     emit cornerRadiusChanged();
-    changeShape();
+    update();
 }
 
 void AiAuraRim::setRimWidth(qreal width) {
@@ -118,7 +114,7 @@ void AiAuraRim::setRimWidth(qreal width) {
         return;
     rimWidth_ = width;
     emit rimWidthChanged();
-    changeShape();
+    update();
 }
 
 void AiAuraRim::setGlowMargin(qreal margin) {
@@ -126,7 +122,7 @@ void AiAuraRim::setGlowMargin(qreal margin) {
         return;
     glowMargin_ = margin;
     emit glowMarginChanged();
-    changeShape();
+    update();
 }
 
 void AiAuraRim::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -141,33 +137,57 @@ QRectF AiAuraRim::rimRect() const {
 }
 
 qreal AiAuraRim::cornerSpan() const {
-    return glowMargin_ + cornerRadius_ + rimWidth_ + 1;
+    return glowShape(1).cornerSpan();
+}
+
+AiAuraRim::GlowShape AiAuraRim::glowShape(qreal ratio) const {
+    return {glowMargin_, cornerRadius_, rimWidth_, ratio};
 }
 
 // The glow of a card just big enough for its corners, drawn at the highest
 // intensity: outside the corners the glow does not change along an edge, so the
 // pieces stretch its middle.
-QImage AiAuraRim::drawGlow(qreal ratio) const {
-    const qreal span = cornerSpan();
+QImage AiAuraRim::drawGlow(const GlowShape& shape) {
+    const qreal margin = shape.glowMargin;
+    const qreal span = shape.cornerSpan();
     const QSizeF size(2 * span + 1, 2 * span + 1);
-    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
+    QImage image((size * shape.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(shape.ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r =
-        QRectF(QPointF(0, 0), size).adjusted(glowMargin_, glowMargin_, -glowMargin_, -glowMargin_);
-    const qreal radius = cornerRadius_ + rimWidth_;
+    const QRectF r = QRectF(QPointF(0, 0), size).adjusted(margin, margin, -margin, -margin);
+    const qreal radius = shape.cornerRadius + shape.rimWidth;
     // Only outside the card: the glows never cover it.
     QPainterPath outside;
     outside.setFillRule(Qt::OddEvenFill);
     outside.addRect(QRectF(QPointF(0, 0), size));
     outside.addPath(rounded(r, radius));
     painter.setClipPath(outside);
-    paintGlow(painter, r.adjusted(-1, -1, 1, 1), radius + 1, kBlue, 0.7 * kHighest, 20,
-              glowMargin_);
-    paintGlow(painter, r.adjusted(-3, -3, 3, 3), radius + 3, kViolet, kHighest, 30, glowMargin_);
+    paintGlow(painter, r.adjusted(-1, -1, 1, 1), radius + 1, kBlue, 0.7 * kHighest, 20, margin);
+    paintGlow(painter, r.adjusted(-3, -3, 3, 3), radius + 3, kViolet, kHighest, 30, margin);
     return image;
+}
+
+void AiAuraRim::prepare() {
+    if (!window())
+        return;
+    const GlowShape shape = glowShape(window()->effectiveDevicePixelRatio());
+    if (drawnShape_ == shape || (prepared_ && prepared_->shape == shape))
+        return;
+    try {
+        prepared_ = PreparedGlow{
+            shape, std::async(std::launch::async, [shape] { return drawGlow(shape); })};
+    } catch (const std::system_error&) {
+        // No thread to be had: the first frame draws the glow itself.
+    }
+}
+
+QImage AiAuraRim::takeGlow(const GlowShape& shape) {
+    std::optional<PreparedGlow> prepared = std::exchange(prepared_, std::nullopt);
+    if (prepared && prepared->shape == shape)
+        return prepared->picture.get();
+    return drawGlow(shape);
 }
 
 QImage AiAuraRim::fadedGlow(int level) const {
@@ -249,11 +269,12 @@ QSGNode* AiAuraRim::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         at = image->nextSibling();
     };
 
-    if (shapeChanged_ || fresh) {
-        glow_ = drawGlow(ratio);
+    const GlowShape shape = glowShape(ratio);
+    if (drawnShape_ != shape) {
+        glow_ = takeGlow(shape);
+        drawnShape_ = shape;
         node->glowLevel = -1;
         node->size = QSizeF();
-        shapeChanged_ = false;
     }
     const int step = rimStep();
     const bool resized = node->size != size();

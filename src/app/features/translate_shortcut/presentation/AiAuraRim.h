@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QQuickItem>
 
+#include <future>
+#include <optional>
 #include <utility>
 
 namespace zorvik {
@@ -21,6 +23,9 @@ namespace zorvik {
 // picture; the rim's stroke is drawn once for its shape, and each step of its
 // angle only moves its colours along it. Glow and rim change on the same frames,
 // and nothing wakes between steps: the screen moves 10 times a second, no more.
+//
+// Drawing the glow takes a painter some 17 ms, too long for the first frame of a panel the
+// user waits on: prepare() draws it on a thread of its own while the host fetches the text.
 class AiAuraRim : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -49,6 +54,8 @@ public:
     static int stepMs() { return 6000 / kRimSteps; }
     // Turns the rim on by one step.
     Q_INVOKABLE void step();
+    // Starts drawing the glow for the next frame off this thread, unless it is drawn already.
+    Q_INVOKABLE void prepare();
     qreal cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(qreal radius);
     qreal rimWidth() const { return rimWidth_; }
@@ -70,6 +77,19 @@ protected:
 
 private:
     class Node;
+    // What the glow's picture depends on.
+    struct GlowShape {
+        qreal glowMargin = 0;
+        qreal cornerRadius = 0;
+        qreal rimWidth = 0;
+        qreal ratio = 1;
+        bool operator==(const GlowShape&) const = default;
+        qreal cornerSpan() const { return glowMargin + cornerRadius + rimWidth + 1; }
+    };
+    struct PreparedGlow {
+        GlowShape shape;
+        std::future<QImage> picture;
+    };
 
     int rimStep() const;
     int glowLevel() const;
@@ -77,10 +97,12 @@ private:
     // The side of the squares at the item's corners in which the rounded corners
     // lie.
     qreal cornerSpan() const;
-    void changeShape();
     QList<std::pair<QRectF, QRectF>> glowPieces() const;
     QList<QRectF> rimPieces() const;
-    QImage drawGlow(qreal ratio) const;
+    GlowShape glowShape(qreal ratio) const;
+    static QImage drawGlow(const GlowShape& shape);
+    // The glow for shape: the prepared one when it was prepared for that shape.
+    QImage takeGlow(const GlowShape& shape);
     QImage fadedGlow(int level) const;
     void reshapeRim(qreal ratio);
 
@@ -88,8 +110,9 @@ private:
     qreal cornerRadius_ = 16;
     qreal rimWidth_ = 2;
     qreal glowMargin_ = 48;
-    bool shapeChanged_ = true;
-    QImage glow_; // at the highest intensity
+    std::optional<GlowShape> drawnShape_; // of glow_
+    QImage glow_;                         // at the highest intensity
+    std::optional<PreparedGlow> prepared_;
     RotatingRim rim_;
     int paintCount_ = 0;
 };

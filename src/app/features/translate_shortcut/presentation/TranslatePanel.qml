@@ -68,6 +68,7 @@ FocusScope {
             panel.reportCardFrame()
         }
         function onScrollBodyRequested(delta) { panel.scrollBody(delta) }
+        function onPanelWillShow() { aura.rim.prepare() }
     }
 
     Component.onCompleted: Qt.callLater(panel.focusPanel) // qmllint disable type

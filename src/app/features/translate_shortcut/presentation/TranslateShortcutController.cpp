@@ -62,6 +62,11 @@ void TranslateShortcutController::onInit() {
              emit c.focusRequested();
              return done();
          }},
+        {MenuMethods::kTranslatePanelWillShow,
+         [](TranslateShortcutController& c, const MethodCall&) {
+             emit c.panelWillShow();
+             return done();
+         }},
         {MenuMethods::kTranslateDismiss,
          [](TranslateShortcutController& c, const MethodCall&) {
              c.dismiss();
@@ -78,10 +83,11 @@ void TranslateShortcutController::onInit() {
 }
 
 void TranslateShortcutController::onClose() {
-    for (const char* method : {MenuMethods::kTranslateShow, MenuMethods::kTranslateToken,
-                               MenuMethods::kTranslateDone, MenuMethods::kTranslateError,
-                               MenuMethods::kTranslatePanelShown, MenuMethods::kTranslateFocusPanel,
-                               MenuMethods::kTranslateDismiss, MenuMethods::kTranslateRestoreLast})
+    for (const char* method :
+         {MenuMethods::kTranslateShow, MenuMethods::kTranslateToken, MenuMethods::kTranslateDone,
+          MenuMethods::kTranslateError, MenuMethods::kTranslatePanelShown,
+          MenuMethods::kTranslateFocusPanel, MenuMethods::kTranslatePanelWillShow,
+          MenuMethods::kTranslateDismiss, MenuMethods::kTranslateRestoreLast})
         router_.removeHandler(QString::fromLatin1(method));
 }
 

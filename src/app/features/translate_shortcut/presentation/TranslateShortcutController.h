@@ -133,6 +133,8 @@ public:
 signals:
     // The screen focuses the panel and reports its card frame.
     void focusRequested();
+    // The panel is about to show: the screen gets ready what its first frame draws.
+    void panelWillShow();
     // The screen scrolls the body by delta, clamped to its content; nothing when it fits.
     void scrollBodyRequested(qreal delta);
     void statusChanged();
