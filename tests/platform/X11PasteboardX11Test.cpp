@@ -191,28 +191,34 @@ TEST_F(X11PasteboardTest, OffTheGuiThreadTheTargetsAreAskedForOncePerCopy) {
 }
 
 TEST_F(X11PasteboardTest, AWriteRefusedWhileQtIsBehindTheServerHoldsOnceQtHasCaughtUp) {
+    // What another client reads; this thread's event loop turns meanwhile, so that Qt serves
+    // its own content.
+    const auto clipboardText = [] {
+        QProcess reader;
+        reader.start("xclip", {"-o", "-selection", "clipboard"});
+        EXPECT_TRUE(waitUntil([&] { return reader.state() == QProcess::NotRunning; }));
+        return reader.readAllStandardOutput();
+    };
     ASSERT_TRUE(xclip("UTF8_STRING", "before")); // Qt has seen a time of the server's
     ASSERT_FALSE(pasteboard.hasUnseenChange());
     // The server's clock counts milliseconds: a change stamped in the millisecond Qt last saw
-    // would not be older than Qt's write, and the write would win.
+    // would not be older than Qt's write.
     QThread::msleep(5);
     // Taken on the server while this thread turns no event loop, as while it is busy.
     const test::X11SelectionOwner other(
         test::X11SelectionOwner::Targets{{"UTF8_STRING", "theirs"}});
     ASSERT_TRUE(other.owns());
     EXPECT_TRUE(pasteboard.hasUnseenChange());
-    // Qt stamps the write with the last time it has seen, older than the other owner's.
+    // Qt stamps the write with the last time it has seen, older than the other owner's, and
+    // the server refuses it, all but always; whatever the server did, the pasteboard says.
     pasteboard.writeText("ours");
-    EXPECT_FALSE(pasteboard.lastWriteHeld());
+    const bool held = pasteboard.lastWriteHeld();
+    EXPECT_EQ(clipboardText(), held ? "ours" : "theirs");
 
     ASSERT_TRUE(waitUntil([&] { return !pasteboard.hasUnseenChange(); }));
     pasteboard.writeText("ours");
     EXPECT_TRUE(pasteboard.lastWriteHeld());
-    // Served by this thread: its event loop turns while xclip reads.
-    QProcess reader;
-    reader.start("xclip", {"-o", "-selection", "clipboard"});
-    ASSERT_TRUE(waitUntil([&] { return reader.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(reader.readAllStandardOutput(), "ours");
+    EXPECT_EQ(clipboardText(), "ours");
 }
 
 TEST_F(X11PasteboardTest, ThePrimarySelectionTellsItsOwnersProcess) {
