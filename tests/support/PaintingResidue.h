@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QThread>
 #include <QtGui/private/qfont_p.h>
 
 namespace zorvik::test {
@@ -46,6 +48,15 @@ struct PaintingResidue {
                 ++threads;
         }
         return threads;
+    }
+
+    // Threads told to end are gone from the kernel's list a moment after Qt let them go; the
+    // pool's own expiry would take 30 s.
+    static bool poolThreadsEndSoon() {
+        const QDeadlineTimer soon(2000);
+        while (poolThreads() > 0 && !soon.hasExpired())
+            QThread::msleep(5);
+        return poolThreads() == 0;
     }
 
     static bool pixmapCached() {

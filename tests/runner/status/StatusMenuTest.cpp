@@ -122,7 +122,7 @@ TEST_F(StatusMenuTest, ClosingEndsWhatThePaintingLeftRunning) {
     ASSERT_TRUE(test::PaintingResidue::fontCacheTimerRuns());
 
     QTest::keyClick(&menu->popup(), Qt::Key_Escape);
-    EXPECT_EQ(test::PaintingResidue::poolThreads(), 0);
+    EXPECT_TRUE(test::PaintingResidue::poolThreadsEndSoon());
     EXPECT_FALSE(test::PaintingResidue::fontCacheTimerRuns());
     EXPECT_FALSE(test::PaintingResidue::pixmapCached());
 }
