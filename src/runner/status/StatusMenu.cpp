@@ -8,6 +8,7 @@
 #include "runner/menu/SystemMonitorMenuView.h"
 #include "runner/status/MainWindowPresenter.h"
 #include "runner/status/StatusMenuModel.h"
+#include "runner/windows/PaintingLeftovers.h"
 
 namespace zorvik {
 
@@ -77,6 +78,9 @@ void StatusMenu::menuWillOpen() {
 void StatusMenu::menuDidClose() {
     if (views_.monitor)
         views_.monitor->stopMonitoring();
+    // The menu's painting started threads and loaded fonts that Qt would let go only over the
+    // next 40 s, waking the app (hidden, often) for it.
+    PaintingLeftovers::release();
 }
 
 void StatusMenu::handleInputLockToggle(InputLockTarget target) {

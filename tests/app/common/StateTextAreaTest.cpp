@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace zorvik::test {
 namespace {
@@ -27,30 +28,48 @@ QQuickItem* cursorDelegateOf(QQuickItem* area) {
 
 } // namespace
 
-// The focused editor at rest draws a frame only when the style's cursor blinks: the text
+// A focused text control at rest draws a frame only when the style's cursor blinks: the
 // control's own blink, on a timer of its own, would draw one more frame each time.
-TEST(StateTextAreaTest, AFocusedEditorDrawsAFrameOnlyWhenTheStylesCursorBlinks) {
-    FastCursorBlink blink;
-    MainPageRig rig;
-    QQuickItem* editor = rig.showWithFocusedEditor();
-    ASSERT_TRUE(editor);
-    QQuickItem* cursor = cursorDelegateOf(editor);
-    ASSERT_TRUE(cursor);
-    const auto grown = [&] { // the page's opening animation has ended
-        const auto items = rig.engine.rootItem()->findChildren<QQuickItem*>();
-        return std::all_of(items.begin(), items.end(),
-                           [](QQuickItem* i) { return i->scale() == 1; });
+TEST(StateTextAreaTest, AFocusedTextControlDrawsAFrameOnlyWhenTheStylesCursorBlinks) {
+    const struct {
+        const char* name;
+        const char* control;
+        std::function<void(MainPageRig&)> open;
+    } cases[] = {
+        {"the note editor", "noteEditor", [](MainPageRig&) {}},
+        {"the search field", "searchField", [](MainPageRig& rig) { rig.command(Qt::Key_F); }},
     };
-    ASSERT_TRUE(QTest::qWaitFor(grown, 20000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FastCursorBlink blink;
+        MainPageRig rig;
+        ASSERT_TRUE(rig.showWithFocusedEditor());
+        c.open(rig);
+        QQuickItem* control = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                control = rig.engine.rootItem()->findChild<QQuickItem*>(c.control);
+                return control && control->hasActiveFocus();
+            },
+            20000));
+        QQuickItem* cursor = cursorDelegateOf(control);
+        ASSERT_TRUE(cursor);
+        const auto grown = [&] { // the page's opening animation has ended
+            const auto items = rig.engine.rootItem()->findChildren<QQuickItem*>();
+            return std::all_of(items.begin(), items.end(),
+                               [](QQuickItem* i) { return !i->isVisible() || i->scale() == 1; });
+        };
+        ASSERT_TRUE(QTest::qWaitFor(grown, 20000));
 
-    int blinks = 0;
-    int frames = 0;
-    QObject::connect(cursor, &QQuickItem::opacityChanged, [&] { ++blinks; });
-    QObject::connect(&rig.window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return blinks >= 12; }, 20000));
-    EXPECT_TRUE(editor->hasActiveFocus());
-    EXPECT_LE(frames, blinks + 2) << frames << " frames for " << blinks << " blinks";
-    EXPECT_GE(frames, blinks / 2) << "the cursor's blinks are drawn";
+        int blinks = 0;
+        int frames = 0;
+        QObject::connect(cursor, &QQuickItem::opacityChanged, [&] { ++blinks; });
+        QObject::connect(&rig.window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return blinks >= 12; }, 20000));
+        EXPECT_TRUE(control->hasActiveFocus());
+        EXPECT_LE(frames, blinks + 2) << frames << " frames for " << blinks << " blinks";
+        EXPECT_GE(frames, blinks / 2) << "the cursor's blinks are drawn";
+    }
 }
 
 } // namespace zorvik::test

@@ -17,6 +17,7 @@
 #include "runner/tools/InputLockController.h"
 #include "support/HotkeyRig.h"
 #include "support/ManualClock.h"
+#include "support/PaintingResidue.h"
 #include "support/QStringPrinter.h"
 #include "support/RecordingChannel.h"
 #include "support/RecordingUsageProvider.h"
@@ -109,6 +110,21 @@ TEST_F(StatusMenuTest, OpeningBringsTheToolsUpToDateAndClosingStopsTheMonitor) {
     mainWindow.show();
     openMenu();
     EXPECT_EQ(menu->popup().line(StatusCommand::toggleMainWindow)->title(), "Hide");
+}
+
+// The menu's painting starts pool threads, loads fonts and caches the style's pixmaps (stood in
+// for by a painting sure to fill the font cache): closing lets go of them, where Qt would wake
+// the app for them over the next 40 s.
+TEST_F(StatusMenuTest, ClosingEndsWhatThePaintingLeftRunning) {
+    openMenu();
+    test::PaintingResidue::paint();
+    ASSERT_GT(test::PaintingResidue::poolThreads(), 0);
+    ASSERT_TRUE(test::PaintingResidue::fontCacheTimerRuns());
+
+    QTest::keyClick(&menu->popup(), Qt::Key_Escape);
+    EXPECT_TRUE(test::PaintingResidue::poolThreadsEndSoon());
+    EXPECT_FALSE(test::PaintingResidue::fontCacheTimerRuns());
+    EXPECT_FALSE(test::PaintingResidue::pixmapCached());
 }
 
 TEST_F(StatusMenuTest, UsageRowsOpeningGrowThePopupInPlace) {
