@@ -2,6 +2,7 @@
 #include "platform/linux/UnixSignalQuit.h"
 #include "runner/AppDelegate.h"
 #include "runner/instance/SingleInstance.h"
+#include "runner/launch/FontconfigPreload.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     // A core file would hold the clipboard history and tokens: none is written, and other
     // processes of the user cannot attach to read the memory either.
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    // First of all: its load overlaps the application object and the launch steps.
+    const zorvik::FontconfigPreload fonts;
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QApplication app(argc, argv);
     qCInfo(zorvik::lcStartup).noquote() << "[Startup] aplicación creada";

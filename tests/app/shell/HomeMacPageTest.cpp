@@ -12,24 +12,33 @@ using test::MainPageRig;
 
 namespace {
 
-// The QML files an engine asks for. The QML loader's thread asks too.
+// The QML files and the modules' qmldir files an engine asks for. The QML loader's thread asks
+// too.
 class RequestedFiles : public QQmlAbstractUrlInterceptor {
 public:
     QUrl intercept(const QUrl& url, DataType type) override {
-        if (type == QmlFile) {
-            const QMutexLocker lock(&mutex_);
+        const QMutexLocker lock(&mutex_);
+        if (type == QmlFile)
             names_ << url.fileName();
-        }
+        else if (type == QmldirFile)
+            qmldirs_ << url.path();
         return url;
     }
     bool contains(const QString& name) {
         const QMutexLocker lock(&mutex_);
         return names_.contains(name);
     }
+    bool importedModule(const QString& folder) {
+        const QMutexLocker lock(&mutex_);
+        return std::any_of(qmldirs_.cbegin(), qmldirs_.cend(), [&folder](const QString& path) {
+            return path.endsWith(folder + QStringLiteral("/qmldir"));
+        });
+    }
 
 private:
     QMutex mutex_;
     QStringList names_;
+    QStringList qmldirs_;
 };
 
 // Whether a text item under the root, shown or not, starts with the text.
@@ -71,6 +80,23 @@ TEST(HomeMacPageTest, TheViewsTheFirstFrameDoesNotShowLoadWhenFirstShown) {
             EXPECT_TRUE(shown->property("blurSource").value<QQuickItem*>()) << "blurs the page";
         }
     }
+    rig.engine.qml().removeUrlInterceptor(&files);
+}
+
+// Qt Quick Layouts costs the first frame its plugin, its library and their relocations (about
+// 4 ms): the editor places its parts with positioners and anchors. The module still loads with
+// the first view that uses it.
+TEST(HomeMacPageTest, TheEditorsFirstFrameLoadsNoLayoutsModule) {
+    MainPageRig rig;
+    RequestedFiles files;
+    rig.engine.qml().addUrlInterceptor(&files);
+    ASSERT_TRUE(rig.engine.runRootView("shell/MainApp.qml"));
+    EXPECT_TRUE(files.importedModule(QStringLiteral("QtQuick/Controls/Material")));
+    EXPECT_FALSE(files.importedModule(QStringLiteral("QtQuick/Layouts")));
+
+    rig.bus().openSettingsDrawer();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(files.importedModule(QStringLiteral("QtQuick/Layouts"))) << "the drawer's";
     rig.engine.qml().removeUrlInterceptor(&files);
 }
 

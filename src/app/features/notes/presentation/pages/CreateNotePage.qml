@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Zorvik
 
 // The note editor: hints and the model's download state in the middle, the composer at the
@@ -108,26 +107,36 @@ Item {
         // every frame while the pointer rests over the window, unless the pointer is over it.
         clip: true
 
-        ColumnLayout {
+        // Positioners and anchors, not Qt Quick Layouts: that module would cost the first frame
+        // its plugin and library.
+        Column {
             id: composerColumn
             anchors.fill: parent
             anchors.margins: CreateNoteController.editing ? 4 : 0
-            spacing: 0
 
             Loader {
                 active: CreateNoteController.editing
                 visible: active
-                Layout.fillWidth: true
-                Layout.margins: 8
-                sourceComponent: RowLayout {
+                x: 8
+                width: parent.width - 16
+                height: active ? implicitHeight + 16 : 0
+                sourceComponent: Item {
+                    implicitHeight: Math.max(editingTitle.implicitHeight, stopEditing.implicitHeight)
                     Text {
-                        Layout.fillWidth: true
+                        id: editingTitle
+                        anchors.left: parent.left
+                        anchors.right: stopEditing.left
+                        anchors.rightMargin: 5
+                        anchors.verticalCenter: parent.verticalCenter
                         text: "Editing: " + CreateNoteController.editingTitle
                         color: "white"
                         elide: Text.ElideRight
                         font.pixelSize: 14
                     }
                     ToolButton {
+                        id: stopEditing
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
                         text: "✕"
                         focusPolicy: Qt.NoFocus
                         onClicked: CreateNoteController.stopEditing()
@@ -136,9 +145,9 @@ Item {
             }
 
             ScrollView {
-                Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(Math.max(editor.implicitHeight, 2 * editor.font.pixelSize * 1.4 + 32),
-                                                 5 * editor.font.pixelSize * 1.4 + 32)
+                width: parent.width
+                height: Math.min(Math.max(editor.implicitHeight, 2 * editor.font.pixelSize * 1.4 + 32),
+                                 5 * editor.font.pixelSize * 1.4 + 32)
                 StateTextArea {
                     id: editor
                     objectName: "noteEditor"
