@@ -26,6 +26,8 @@ namespace zorvik {
 //
 // Drawing the glow takes a painter some 17 ms, too long for the first frame of a panel the
 // user waits on: prepare() draws it on a thread of its own while the host fetches the text.
+// A one-off std::async rather than a SerialWorker: the frame may have to wait for the picture
+// on this thread, and a SerialWorker's future finishes only through this thread's event loop.
 class AiAuraRim : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
