@@ -335,6 +335,9 @@ bool AppDelegate::launch() {
         selectionCapture_ = std::make_unique<SelectionCapture>(
             services_->pasteboard(), *clipboardMonitor_, *syntheticKeys_,
             services_->frontmostApplication(), services_->primarySelection());
+        // The panel's first show builds its view while the application answers the copy.
+        connect(selectionCapture_.get(), &SelectionCapture::waitingForCopy, translatePanel_.get(),
+                &TranslatePanelController::buildViewAhead);
         emit panelsLaunched();
         return true;
     };
@@ -373,12 +376,9 @@ void AppDelegate::showMainWindow() {
         mainWindow_.get(), &QQuickWindow::frameSwapped, this,
         [this] {
             qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
-            // The panels' views, one a turn of the event loop, and the microphone's library and
-            // server: after the frame that waits for nothing else.
-            QTimer::singleShot(0, this, [this] {
-                clipboardPanel_->buildView();
-                QTimer::singleShot(0, this, [this] { translatePanel_->buildView(); });
-            });
+            // The clipboard panel's view, and the microphone's library and server: after the
+            // frame that waits for nothing else. The translate panel's waits for its first show.
+            QTimer::singleShot(0, this, [this] { clipboardPanel_->buildView(); });
             QMetaObject::invokeMethod(audioInput_.get(), &PulseAudioInput::start,
                                       Qt::QueuedConnection);
             emit mainWindowShown();

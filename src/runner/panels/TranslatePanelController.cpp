@@ -112,6 +112,14 @@ void TranslatePanelController::send(const char* method, const QVariant& argument
 }
 
 void TranslatePanelController::prepareShow() {
+    if (!viewHeld_)
+        send(MenuMethods::kTranslatePanelWillShow);
+}
+
+void TranslatePanelController::buildViewAhead() {
+    if (!viewHeld_)
+        return;
+    buildView();
     send(MenuMethods::kTranslatePanelWillShow);
 }
 

@@ -60,15 +60,18 @@ public:
 
     // Builds window, engine, channel and handlers once; false when the engine did not start.
     bool initialize();
-    // At launch the panel's view waits for the main window's first frame: after holdView(),
-    // initialize() starts the engine without building its view, which buildView() or the
-    // panel's first show builds.
+    // The panel's view waits for the first show, which many users never ask for: after
+    // holdView(), initialize() starts the engine without building its view, which buildView(),
+    // buildViewAhead() or the panel's first show builds.
     void holdView();
     void buildView();
 
     // The panel will show once the selected text is in: its screen gets its first frame ready
-    // meanwhile.
+    // meanwhile. A view not built yet waits for buildViewAhead().
     void prepareShow();
+    // The text is not in yet and the GUI thread is free: a view not built yet is built now,
+    // its first frame made ready.
+    void buildViewAhead();
     void showPanel(bool restore, std::optional<TranslateSource> restoreOrigin = std::nullopt);
     void hidePanel(const QString& reason);
     void deliver(const std::optional<QString>& text, qint64 epoch, TranslateMode mode);

@@ -166,10 +166,12 @@ void SelectionCapture::copyWith(Snapshot snapshot) {
     pending_->baseline = pasteboard_.changeCount();
     if (!keys_.postCopy())
         qCWarning(lcTranslate) << "[Translate] SelectionCapture: no se pudo enviar Ctrl+C";
-    if (pasteboard_.changeCount() != pending_->baseline)
+    if (pasteboard_.changeCount() != pending_->baseline) {
         copyLanded();
-    else
-        scheduleCheck();
+        return;
+    }
+    scheduleCheck();
+    emit waitingForCopy();
 }
 
 void SelectionCapture::scheduleCheck() {

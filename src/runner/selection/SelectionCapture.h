@@ -49,6 +49,11 @@ public:
     bool capture(Completion completion);
     bool isRunning() const { return pending_.has_value(); }
 
+signals:
+    // Ctrl+C is out and the application has not answered yet: the GUI thread is free until the
+    // next check.
+    void waitingForCopy();
+
 private:
     // What the PRIMARY selection gave: taken, or left to the copy.
     struct Selection {

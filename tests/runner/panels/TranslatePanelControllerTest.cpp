@@ -95,15 +95,33 @@ struct PanelHostRig {
     std::unique_ptr<TranslatePanelController> controller;
 };
 
-// At launch the panel's view waits for the main window's first frame, then is built once.
-TEST(TranslatePanelControllerTest, AHeldViewIsBuiltOnceWhenReleased) {
-    PanelHostRig rig{PanelHostRig::View::held};
-    EXPECT_FALSE(rig.controller->engineHost()->isReady());
-    rig.controller->buildView();
-    const QQuickItem* root = rig.controller->engineHost()->engine().rootItem();
-    ASSERT_TRUE(root);
-    rig.controller->showPanel(false);
-    EXPECT_EQ(rig.controller->engineHost()->engine().rootItem(), root);
+// A held view is built once: while the capture waits for the copy, or else by the first show.
+// Only a built view is told to get its first frame ready.
+TEST(TranslatePanelControllerTest, AHeldViewIsBuiltOnceAheadOfTheFirstShowOrByIt) {
+    for (const bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "built ahead" : "built by the show");
+        PanelHostRig rig{PanelHostRig::View::held};
+        int prepared = 0;
+        QObject::connect(&rig.app(), &Panel::panelWillShow, [&] { ++prepared; });
+        const auto root = [&] { return rig.controller->engineHost()->engine().rootItem(); };
+
+        rig.controller->prepareShow();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(root());
+        EXPECT_EQ(prepared, 0);
+        if (ahead) {
+            rig.controller->buildViewAhead();
+            ASSERT_TRUE(root());
+            EXPECT_TRUE(waitUntil([&] { return prepared == 1; }));
+        }
+        rig.controller->showPanel(false);
+        const QQuickItem* shown = root();
+        ASSERT_TRUE(shown);
+        rig.controller->buildViewAhead();
+        rig.controller->prepareShow();
+        EXPECT_TRUE(waitUntil([&] { return prepared == (ahead ? 2 : 1); }));
+        EXPECT_EQ(root(), shown);
+    }
 }
 
 TEST(TranslatePanelControllerTest, FreshShowBlacksOutUntilTheFailsafeOfTheLastShow) {

@@ -23,11 +23,13 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     ASSERT_TRUE(delegate.launch());
     // The main engine builds its handlers once its model runtime has settled.
     ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return delegate.mainEngine()->isReady() && delegate.translateEngine()->isReady(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.mainEngine()->isReady(); }));
     // The launch shows the main window active; the panel's own show comes after that.
     ASSERT_TRUE(
         test::waitUntil([&] { return QGuiApplication::focusWindow() == delegate.mainWindow(); }));
+    // The panel's view waits for its first show.
+    test::waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(delegate.translateEngine()->isReady());
     MenuChannelRouter& main = MenuChannelRouter::instance(delegate.mainEngine()->engine());
     auto& panel =
         delegate.translateEngine()->engine().services().find<TranslateShortcutController>();

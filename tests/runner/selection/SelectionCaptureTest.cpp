@@ -33,6 +33,7 @@ struct CaptureRig {
         frontmost.set(FrontmostApplicationInfo{7, kEditorPid, "Editor", "gedit"});
         pasteboard.setContent(kUserClipboard);
         rig.monitor.lastChangeCount = pasteboard.changeCount();
+        QObject::connect(&capture, &SelectionCapture::waitingForCopy, [this] { ++waits; });
     }
 
     bool start() {
@@ -78,6 +79,7 @@ struct CaptureRig {
     ClipboardMonitorRig rig{pasteboard, frontmost};
     test::ManualClock clock;
     int checksRun = 0;
+    int waits = 0; // waitingForCopy signals
     SelectionCapture capture{pasteboard, rig.monitor, keys, frontmost, primary, clock};
     std::vector<std::optional<QString>> results;
 };
@@ -96,11 +98,13 @@ TEST(SelectionCaptureTest, CopyLandingAtTheThirdCheckGivesTheTextAndRestoresEver
     ASSERT_TRUE(rig.waitForCopy());
     EXPECT_EQ(rig.keys.copies, 1);
     EXPECT_TRUE(rig.rig.monitor.isSuspended);
+    EXPECT_EQ(rig.waits, 1);
 
     rig.runCheck();
     rig.runCheck();
     rig.pasteboard.setContent({{"text/plain", "selected words"}});
     rig.runCheck();
+    EXPECT_EQ(rig.waits, 1);
 
     ASSERT_TRUE(rig.waitForResult());
     ASSERT_EQ(rig.results.size(), 1u);
@@ -125,6 +129,7 @@ TEST(SelectionCaptureTest, CopyLandingAtOnceNeedsNoCheck) {
     ASSERT_TRUE(rig.waitForResult());
     EXPECT_EQ(rig.results[0], QString("quick"));
     EXPECT_EQ(rig.clock.pendingCount(), 0);
+    EXPECT_EQ(rig.waits, 0);
     EXPECT_EQ(contentOf(rig.pasteboard), kUserClipboard);
 }
 
