@@ -80,6 +80,7 @@ struct Panel {
         platform.urlOpener = &opener;
         controller = std::make_unique<ClipboardPanelController>(ClipboardPanelController::Services{
             platform, frontmost, activation, files, quickLook, pasteBack, pasteTarget, monitor});
+        controller->holdView(); // as the app does: the first show builds the view
         controller->initialize();
     }
 

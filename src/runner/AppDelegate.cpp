@@ -376,9 +376,7 @@ void AppDelegate::showMainWindow() {
         mainWindow_.get(), &QQuickWindow::frameSwapped, this,
         [this] {
             qCInfo(lcStartup).noquote() << "[Startup] primer fotograma de la ventana principal";
-            // The clipboard panel's view, and the microphone's library and server: after the
-            // frame that waits for nothing else. The translate panel's waits for its first show.
-            QTimer::singleShot(0, this, [this] { clipboardPanel_->buildView(); });
+            // The microphone's library and server: after the frame that waits for nothing else.
             QMetaObject::invokeMethod(audioInput_.get(), &PulseAudioInput::start,
                                       Qt::QueuedConnection);
             emit mainWindowShown();

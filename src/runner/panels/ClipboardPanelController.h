@@ -54,11 +54,10 @@ public:
     // Starts the engine in the panel and gives its channel to the pasteboard monitor, which it
     // starts. Runs once; false when the engine did not start.
     bool initialize();
-    // At launch the panel's view waits for the main window's first frame: after holdView(),
-    // initialize() starts the engine without building its view, which buildView() or the
-    // panel's first show builds.
+    // The panel's view waits for the first show, which many users never ask for: after
+    // holdView(), initialize() starts the engine without building its view, which the panel's
+    // first show builds.
     void holdView();
-    void buildView();
 
     // Remembers the application the user is in, then shows the panel centred on the screen under
     // the mouse. The App hears "clipboardPanelShown" once the panel is active. Shown again while
@@ -76,6 +75,7 @@ public:
 
 private:
     void buildPanel();
+    void buildView();
     void panelActiveChanged();
     void updateCards(const QVariant& arguments);
     void setPasteboard(const QVariant& arguments, const MethodChannel::Reply& answer);

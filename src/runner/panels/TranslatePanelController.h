@@ -61,10 +61,9 @@ public:
     // Builds window, engine, channel and handlers once; false when the engine did not start.
     bool initialize();
     // The panel's view waits for the first show, which many users never ask for: after
-    // holdView(), initialize() starts the engine without building its view, which buildView(),
+    // holdView(), initialize() starts the engine without building its view, which
     // buildViewAhead() or the panel's first show builds.
     void holdView();
-    void buildView();
 
     // The panel will show once the selected text is in: its screen gets its first frame ready
     // meanwhile. A view not built yet waits for buildViewAhead().
@@ -92,6 +91,7 @@ public:
     bool handle(const MethodCall& call, const MethodChannel::Reply& answer);
 
 private:
+    void buildView();
     // Orders the panel out and stops its generation, without reporting its session.
     void orderOut(const QString& reason);
     void reportCompleted(TranslateMode mode, const std::optional<QString>& outcome);

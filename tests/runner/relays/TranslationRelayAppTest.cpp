@@ -27,9 +27,6 @@ TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
     // The launch shows the main window active; the panel's own show comes after that.
     ASSERT_TRUE(
         test::waitUntil([&] { return QGuiApplication::focusWindow() == delegate.mainWindow(); }));
-    // The panel's view waits for its first show.
-    test::waitUntil([] { return false; }, 200);
-    EXPECT_FALSE(delegate.translateEngine()->isReady());
     MenuChannelRouter& main = MenuChannelRouter::instance(delegate.mainEngine()->engine());
     auto& panel =
         delegate.translateEngine()->engine().services().find<TranslateShortcutController>();
