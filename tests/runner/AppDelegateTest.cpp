@@ -4,9 +4,9 @@
 #include "runner/panels/TranslatePanelController.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
+#include "support/LaunchedApp.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -14,12 +14,9 @@ using namespace zorvik;
 // Many users never open one panel or the other: an idle app holds neither view until the
 // panel first shows.
 TEST(AppDelegateTest, EachPanelsViewWaitsForItsFirstShow) {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8() + "/data");
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
-    AppDelegate delegate;
-    ASSERT_TRUE(delegate.launch());
-    ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
+    test::LaunchedApp app;
+    ASSERT_TRUE(app.launch());
+    AppDelegate& delegate = app.delegate;
     ASSERT_TRUE(
         test::waitUntil([&] { return QGuiApplication::focusWindow() == delegate.mainWindow(); }));
     test::waitUntil([] { return false; }, 300); // what follows the first frame has run

@@ -6,8 +6,8 @@
 #include "app/core/engine/AppEngine.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
+#include "support/LaunchedApp.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -33,13 +33,9 @@ Answer callFromApp(AppEngine& engine, const QString& method, const QVariant& arg
 
 // Which engine's chain takes which method, with the application as it starts.
 TEST(HostRoutingTest, EachEngineTakesOnlyItsOwnMethods) {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8() + "/data");
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
-    AppDelegate delegate;
-    ASSERT_TRUE(delegate.launch());
-    // The panels follow the main window's first frame.
-    ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
+    test::LaunchedApp app;
+    ASSERT_TRUE(app.launch());
+    AppDelegate& delegate = app.delegate;
 
     enum Engine { Main, Clipboard, Translate };
     const struct {

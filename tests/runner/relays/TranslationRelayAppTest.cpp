@@ -5,10 +5,10 @@
 #include "app/features/translate_shortcut/presentation/TranslateShortcutController.h"
 #include "runner/windows/EngineHost.h"
 #include "support/FutureWait.h"
+#include "support/LaunchedApp.h"
 #include "support/QStringPrinter.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -16,13 +16,10 @@ using namespace zorvik;
 // The assembled application: what the main engine sends for the panel reaches the translate
 // panel's own engine, through the relay the delegate wires.
 TEST(TranslationRelayAppTest, MainEngineRepliesReachTheTranslatePanel) {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8() + "/data");
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/config");
-    AppDelegate delegate;
-    ASSERT_TRUE(delegate.launch());
+    test::LaunchedApp app;
+    ASSERT_TRUE(app.launch());
+    AppDelegate& delegate = app.delegate;
     // The main engine builds its handlers once its model runtime has settled.
-    ASSERT_TRUE(test::waitUntil([&] { return delegate.hasPanels(); }, 20000));
     ASSERT_TRUE(test::waitUntil([&] { return delegate.mainEngine()->isReady(); }));
     // The launch shows the main window active; the panel's own show comes after that.
     ASSERT_TRUE(
