@@ -58,7 +58,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTimer>
 
 namespace zorvik {
 

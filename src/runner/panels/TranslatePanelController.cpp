@@ -120,7 +120,7 @@ void TranslatePanelController::buildViewAhead() {
     if (!viewHeld_)
         return;
     buildView();
-    send(MenuMethods::kTranslatePanelWillShow);
+    prepareShow();
 }
 
 void TranslatePanelController::showPanel(bool restore,
