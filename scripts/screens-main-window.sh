@@ -50,8 +50,17 @@ typed "Milk, eggs and ==fresh== bread for the week."
 shot editor
 key ctrl+s
 
-# Eighteen more notes, so the search finds twenty.
-for i in $(seq 3 20); do
+# A long note with more tags than their area holds: its card shows the text to its bottom.
+typed "# Reading list"; key Return
+typed ">[books, ideas, travel, work, home, weekend, summer, library, friends, family, later, maybe]"
+key Return
+for i in $(seq 1 14); do
+    typed "Chapter $i of the book about the garden, with notes for the next reading week. "
+done
+key ctrl+s
+
+# Seventeen more notes, so the search finds twenty.
+for i in $(seq 4 20); do
     typed "# Note number $i"; key Return; typed "Text of note $i about the weekly plan."; key ctrl+s
 done
 sleep 0.5

@@ -3,8 +3,6 @@
 #include "app/features/notes/domain/search/AdvancedSearchService.h"
 #include "app/features/notes/presentation/search/NoteDates.h"
 
-#include <algorithm>
-
 namespace zorvik {
 
 SearchResultsModel::SearchResultsModel(Clock& clock, QObject* parent)
@@ -39,8 +37,6 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
         return rangesOf(note.title(), highlightsAt(row).value(QStringLiteral("title")));
     case ContentRole:
         return note.content();
-    case ContentPreviewRole:
-        return previewOf(note.content());
     case ContentHighlightsRole:
         return rangesOf(note.content(), highlightsAt(row).value(QStringLiteral("content")));
     case TagsRole:
@@ -78,7 +74,6 @@ QHash<int, QByteArray> SearchResultsModel::roleNames() const {
             {TitleRole, "title"},
             {TitleHighlightsRole, "titleHighlights"},
             {ContentRole, "content"},
-            {ContentPreviewRole, "contentPreview"},
             {ContentHighlightsRole, "contentHighlights"},
             {TagsRole, "tags"},
             {TagHighlightedRole, "tagHighlighted"},
@@ -100,21 +95,6 @@ QVariantList SearchResultsModel::rangesOf(const QString& text,
         offset = end;
     }
     return ranges;
-}
-
-QString SearchResultsModel::previewOf(const QString& content) {
-    qsizetype end = std::min(content.size(), kPreviewLength);
-    qsizetype newline = -1;
-    for (qsizetype line = 0; line < kPreviewLines; ++line) {
-        newline = content.indexOf(u'\n', newline + 1);
-        if (newline < 0 || newline >= end)
-            break;
-    }
-    if (newline >= 0 && newline < end)
-        end = newline;
-    if (end < content.size() && end > 0 && content.at(end - 1).isHighSurrogate())
-        --end;
-    return content.first(end);
 }
 
 QString SearchResultsModel::keyHint(int index) {

@@ -25,7 +25,6 @@ public:
         TitleRole,
         TitleHighlightsRole,
         ContentRole,
-        ContentPreviewRole,
         ContentHighlightsRole,
         TagsRole,
         TagHighlightedRole,
@@ -50,13 +49,6 @@ public:
     static QVariantList rangesOf(const QString& text, const QList<TextHighlight>& highlights);
     // "⌘1" … "⌘10" for the first ten cards, empty after.
     static QString keyHint(int index);
-    // The leading part of a content that fills a card: a card lays out only this until its text
-    // is scrolled, most of a long note's text being out of sight. At most kPreviewLines lines
-    // and kPreviewLength units, more than a card shows even of the narrowest glyphs; a
-    // surrogate pair is never cut.
-    static QString previewOf(const QString& content);
-    static constexpr qsizetype kPreviewLines = 20;
-    static constexpr qsizetype kPreviewLength = 1'600;
 
 signals:
     void countChanged();

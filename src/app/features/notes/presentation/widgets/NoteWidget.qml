@@ -13,7 +13,6 @@ Rectangle {
     required property string title
     required property var titleHighlights
     required property string content
-    required property string contentPreview
     required property var contentHighlights
     required property var tags
     required property var tagHighlighted
@@ -90,7 +89,7 @@ Rectangle {
             height: parent.height - y - footer.height - 10
             contentHeight: contentText.contentHeight
             clip: true
-            interactive: contentHeight > height || card.contentPreview.length < card.content.length
+            interactive: contentHeight > height || contentText.length < card.content.length
             onMovementStarted: card.scrolled = true
             onContentYChanged: if (contentY > 0) card.scrolled = true
             TextEdit {
@@ -99,7 +98,9 @@ Rectangle {
                 width: body.width
                 readOnly: true
                 activeFocusOnPress: false
-                text: card.complete ? (card.scrolled ? card.content : card.contentPreview) : ""
+                text: !card.complete ? ""
+                      : card.scrolled ? card.content
+                      : TextFill.leadingPart(card.content, font, width, body.height)
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 color: Qt.rgba(1, 1, 1, 0.85)
@@ -127,15 +128,17 @@ Rectangle {
             width: parent.width
             spacing: 8
 
-            Flickable {
+            Item {
+                id: tagArea
+                objectName: "cardTags"
                 visible: card.tags.length > 0
                 width: parent.width
                 height: Math.min(tagFlow.implicitHeight, 70)
-                contentHeight: tagFlow.implicitHeight
                 clip: true
                 Flow {
                     id: tagFlow
-                    width: parent.width
+                    objectName: "cardTagFlow"
+                    width: tagArea.width
                     spacing: 6
                     Repeater {
                         model: card.tags
@@ -157,6 +160,16 @@ Rectangle {
                                 font.pixelSize: 12
                             }
                         }
+                    }
+                }
+                // Chips past the area's height scroll under the wheel. A Flickable would cost each
+                // card more to build than all its chips.
+                WheelHandler {
+                    enabled: tagFlow.implicitHeight > tagArea.height
+                    target: null
+                    onWheel: (wheel) => {
+                        const lowest = tagArea.height - tagFlow.implicitHeight
+                        tagFlow.y = Math.max(lowest, Math.min(0, tagFlow.y + wheel.angleDelta.y / 4))
                     }
                 }
             }
