@@ -7,6 +7,7 @@
 #include "LoadAverage.h"
 #include "app/core/engine/AppEngine.h"
 #include "app/db/AppDatabase.h"
+#include "app/db/DatabaseConnection.h"
 #include "app/features/clipboard_history/di/ClipboardHistoryBinding.h"
 #include "app/features/notes/di/NotesBinding.h"
 #include "channel/MethodChannel.h"
@@ -96,6 +97,10 @@ struct Pipeline {
         MethodChannel::link(host, engine->channel());
         monitor.methodChannel = &host;
         monitor.start();
+        // A running app opened its database long ago, as the bare client opens its own before
+        // its copy: the copy waits until the engine's start-up work on the database is done.
+        ready = test::waitFor(
+            engine->services().find<AppDatabase>().read([](DatabaseConnection&) {}), 10000);
     }
 
     // Waits until the commit after `before` has happened; false after the time-out.
@@ -110,6 +115,7 @@ struct Pipeline {
     X11FrontmostApplication frontmost;
     ClipboardMonitor monitor{pasteboard, frontmost, directories.appDataDir()};
     std::atomic<int> commits = 0;
+    bool ready = false;
 };
 
 // xclip owning the clipboard in the foreground until another owner takes it; the benchmark
@@ -194,6 +200,10 @@ void captureFromXclip(benchmark::State& state, const char* name, const QString& 
     if (!onX11(state))
         return;
     Pipeline pipeline;
+    if (!pipeline.ready) {
+        state.SkipWithError("the clipboard database did not open");
+        return;
+    }
     timeCopies(state, name, target, data, [&] { return pipeline.commits.load(); });
 }
 
@@ -235,6 +245,10 @@ void BM_CopyWhileAnOwnerTrickles(benchmark::State& state) {
     file.write(kText);
     file.close();
     Pipeline pipeline;
+    if (!pipeline.ready) {
+        state.SkipWithError("the clipboard database did not open");
+        return;
+    }
     Xclip xclip;
     for (auto _ : state) {
         test::X11SelectionOwner trickler(
