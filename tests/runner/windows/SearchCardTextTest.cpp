@@ -48,6 +48,16 @@ QList<QQuickItem*> cardItems(QQuickItem* root, const QString& name) {
     return items;
 }
 
+// Turns the wheel down by `notches` over the middle of `item`.
+void turnWheelDown(QQuickWindow& window, QQuickItem* item, int notches) {
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    for (int notch = 0; notch < notches; ++notch) {
+        QWheelEvent wheel(at, window.mapToGlobal(at.toPoint()), {}, {0, -120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&window, &wheel);
+    }
+}
+
 struct StoredNote {
     QString content;
     std::optional<QStringList> tags;
@@ -114,7 +124,7 @@ TEST(SearchCardTextTest, ACardShowsTheTextThatFillsItAndAllOfItOnceScrolled) {
     ASSERT_TRUE(page.open({{longText, std::nullopt}, {shortText, std::nullopt}}));
 
     const QList<QQuickItem*> texts = page.cards("cardContent");
-    QQuickItem* body = texts[0]->parentItem()->parentItem(); // the card's Flickable
+    QQuickItem* body = texts[0]->parentItem()->parentItem(); // the card's scrolling area
     EXPECT_TRUE(waitUntil([&] { return texts[1]->property("text").toString() == shortText; }));
     const QString preview = texts[0]->property("text").toString();
     EXPECT_FALSE(preview.isEmpty());
@@ -122,9 +132,9 @@ TEST(SearchCardTextTest, ACardShowsTheTextThatFillsItAndAllOfItOnceScrolled) {
     EXPECT_TRUE(longText.startsWith(preview));
     EXPECT_GE(texts[0]->property("contentHeight").toReal(), body->height());
 
-    ASSERT_TRUE(body->property("interactive").toBool());
-    body->setProperty("contentY", 40);
+    turnWheelDown(page.window, body, 1);
     EXPECT_TRUE(waitUntil([&] { return texts[0]->property("text").toString() == longText; }));
+    EXPECT_LT(texts[0]->mapToItem(body, QPointF()).y(), 0);
 }
 
 // Tags that take more than their 70 px scroll under the wheel, down to their last row; a few
@@ -144,14 +154,9 @@ TEST(SearchCardTextTest, TagsScrollOnlyWhenTheyOverflowTheirArea) {
     EXPECT_LT(areas[1]->height(), 70);
 
     // Turned far down, the wheel stops at the last row.
-    for (QQuickItem* area : areas) {
-        const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
-        for (int notch = 0; notch < 10; ++notch) {
-            QWheelEvent wheel(at, page.window.mapToGlobal(at.toPoint()), {}, {0, -120},
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(&page.window, &wheel);
-        }
-    }
-    EXPECT_EQ(flows[0]->y(), areas[0]->height() - flows[0]->implicitHeight());
-    EXPECT_EQ(flows[1]->y(), 0);
+    for (QQuickItem* area : areas)
+        turnWheelDown(page.window, area, 10);
+    EXPECT_EQ(flows[0]->mapToItem(areas[0], QPointF()).y(),
+              areas[0]->height() - flows[0]->implicitHeight());
+    EXPECT_EQ(flows[1]->mapToItem(areas[1], QPointF()).y(), 0);
 }

@@ -83,15 +83,13 @@ Rectangle {
 
         Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.15) }
 
-        Flickable {
+        WheelScrollArea {
             id: body
             width: parent.width
             height: parent.height - y - footer.height - 10
             contentHeight: contentText.contentHeight
-            clip: true
-            interactive: contentHeight > height || contentText.length < card.content.length
-            onMovementStarted: card.scrolled = true
-            onContentYChanged: if (contentY > 0) card.scrolled = true
+            scrollable: contentHeight > height || contentText.length < card.content.length
+            onWheelTurned: card.scrolled = true
             TextEdit {
                 id: contentText
                 objectName: "cardContent"
@@ -128,13 +126,13 @@ Rectangle {
             width: parent.width
             spacing: 8
 
-            Item {
+            WheelScrollArea {
                 id: tagArea
                 objectName: "cardTags"
                 visible: card.tags.length > 0
                 width: parent.width
                 height: Math.min(tagFlow.implicitHeight, 70)
-                clip: true
+                contentHeight: tagFlow.implicitHeight
                 Flow {
                     id: tagFlow
                     objectName: "cardTagFlow"
@@ -160,16 +158,6 @@ Rectangle {
                                 font.pixelSize: 12
                             }
                         }
-                    }
-                }
-                // Chips past the area's height scroll under the wheel. A Flickable would cost each
-                // card more to build than all its chips.
-                WheelHandler {
-                    enabled: tagFlow.implicitHeight > tagArea.height
-                    target: null
-                    onWheel: (wheel) => {
-                        const lowest = tagArea.height - tagFlow.implicitHeight
-                        tagFlow.y = Math.max(lowest, Math.min(0, tagFlow.y + wheel.angleDelta.y / 4))
                     }
                 }
             }
