@@ -6,6 +6,12 @@
 #include <cmath>
 
 namespace zorvik {
+namespace {
+
+// Kerning and ligatures may set a line tighter than the sum of its advances.
+constexpr qreal kShapingSlack = 1.1;
+
+} // namespace
 
 QString TextFill::leadingPart(const QString& text, const QFont& font, qreal width,
                               qreal height) const {

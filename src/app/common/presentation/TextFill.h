@@ -22,8 +22,6 @@ public:
     // A surrogate pair is never cut.
     Q_INVOKABLE QString leadingPart(const QString& text, const QFont& font, qreal width,
                                     qreal height) const;
-
-    static constexpr qreal kShapingSlack = 1.1;
 };
 
 } // namespace zorvik
